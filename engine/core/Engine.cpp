@@ -1,0 +1,244 @@
+#include "engine/core/Engine.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "engine/core/Layers.hpp"
+#include "engine/core/Loader.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Random.hpp"
+#include "engine/core/Time.hpp"
+
+namespace eng {
+
+float Time::deltaTime_ = 0;
+double Time::time_ = 0;
+float Time::fixedDeltaTime_ = 0.02f;
+double Time::fixedTime_ = 0;
+uint64_t Time::frameCount_ = 0;
+bool Time::inFixedStep_ = false;
+int Time::targetFrameRate = 60;
+double RoutineClock::now = 0;
+uint64_t RoutineClock::frame = 0;
+
+static const auto g_start = std::chrono::steady_clock::now();
+double Time::realtimeSinceStartup() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - g_start).count();
+}
+
+Engine* Engine::current_ = nullptr;
+static std::atomic<bool> g_signalQuit{false};
+
+namespace {
+std::vector<SystemRegistration>& systemRegistry() {
+    static std::vector<SystemRegistration> r;
+    return r;
+}
+std::vector<SceneSource>& sceneSources() {
+    static std::vector<SceneSource> s;
+    return s;
+}
+constexpr double kMaxDeltaTime = 0.1;
+}  // namespace
+
+void registerSystem(SystemRegistration r) { systemRegistry().push_back(std::move(r)); }
+void registerSceneSource(SceneSource s) { sceneSources().push_back(std::move(s)); }
+
+Engine::Engine(EngineOptions options)
+    : options_(std::move(options)),
+      assets_(options_.assetsDir.empty() ? Assets::defaultRoot() : options_.assetsDir) {
+    current_ = this;
+    Time::deltaTime_ = 0;
+    Time::time_ = 0;
+    Time::fixedTime_ = 0;
+    Time::frameCount_ = 0;
+    Time::targetFrameRate = 60;
+    RoutineClock::now = 0;
+    RoutineClock::frame = 0;
+    g_signalQuit = false;
+    if (options_.seeded) Random::InitState(options_.seed);
+    else Random::InitState(uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
+    if (options_.clockLocalMicros) clock_.setLocalNow(*options_.clockLocalMicros);
+    else if (options_.headless) clock_.setUtcNow(clock_.utcNowMicros());  // moves with game time only
+    if (assets_.exists("layers.json")) Layers::load(assets_.json("layers.json"), "layers.json");
+    scene_ = std::make_unique<Scene>(*this);
+    auto regs = systemRegistry();
+    std::stable_sort(regs.begin(), regs.end(), [](auto& a, auto& b) { return a.order < b.order; });
+    for (auto& r : regs)
+        if (auto s = r.create(*this)) systems_.push_back(std::move(s));
+}
+
+Engine::~Engine() {
+    scene_->destroyAllNow();
+    for (auto it = systems_.rbegin(); it != systems_.rend(); ++it) it->reset();
+    systems_.clear();
+    scene_.reset();
+    services_.clear();
+    if (current_ == this) current_ = nullptr;
+}
+
+void Engine::forEachSystem(const std::function<void(EngineSystem&)>& fn) {
+    for (auto& s : systems_) fn(*s);
+}
+
+void Engine::requestQuitFromSignal() { g_signalQuit = true; }
+
+void Engine::setApplicationPaused(bool paused) {
+    if (paused == appPaused_) return;
+    appPaused_ = paused;
+    for (auto& s : systems_) s->applicationPaused(paused);
+    scene_->broadcastApplicationPause(paused);
+}
+
+void Engine::pumpEvents() {
+    if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) quitRequested_ = true;
+        if (e.type == SDL_WINDOWEVENT) {
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_MINIMIZED: setApplicationPaused(true); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                case SDL_WINDOWEVENT_RESTORED: setApplicationPaused(false); break;
+                default: break;
+            }
+        }
+        for (auto& s : systems_) s->handleEvent(e);
+    }
+}
+
+void Engine::step(std::optional<double> dtOpt) {
+    double dt = std::min(dtOpt.value_or(options_.headlessFrameTime), kMaxDeltaTime);
+    inFrame_ = true;
+    current_ = this;
+    Time::deltaTime_ = float(dt);
+    Time::time_ += dt;
+    ++Time::frameCount_;
+    RoutineClock::now = Time::time_;
+    RoutineClock::frame = Time::frameCount_;
+    clock_.advance(dt);
+
+    pumpEvents();
+    for (auto& s : systems_) s->beginFrame();
+    scene_->runStarts();
+
+    fixedAccumulator_ += dt;
+    const double fixedDt = Time::fixedDeltaTime_;
+    while (fixedAccumulator_ + 1e-9 >= fixedDt) {
+        fixedAccumulator_ -= fixedDt;
+        Time::fixedTime_ += fixedDt;
+        Time::inFixedStep_ = true;
+        scene_->runFixedUpdate();
+        for (auto& s : systems_) s->fixedStep(float(fixedDt));
+        Time::inFixedStep_ = false;
+        scene_->runStarts();
+    }
+
+    scene_->runUpdate();
+    scene_->runRoutines();
+    for (auto& s : systems_) s->afterUpdate();
+    scene_->runStarts();
+    scene_->runLateUpdate();
+    for (auto& s : systems_) s->render();
+    scene_->endOfFrame();
+    for (auto& s : systems_) s->endFrame();
+    inFrame_ = false;
+    if (!pendingScene_.empty()) loadPendingScene();
+}
+
+void Engine::LoadScene(const std::string& name) {
+    pendingScene_ = name;
+    if (!inFrame_) loadPendingScene();
+}
+
+void Engine::loadPendingScene() {
+    std::string name = std::move(pendingScene_);
+    pendingScene_.clear();
+    loadSceneNow(name);
+}
+
+bool Engine::sceneExists(const std::string& name) {
+    for (auto& src : sceneSources())
+        if (src.exists(*this, name)) return true;
+    return assets_.exists("scenes/" + name + ".json");
+}
+
+void Engine::beginScene(const nlohmann::json& settings) {
+    for (auto& s : systems_) s->sceneStarting(settings);
+}
+
+void Engine::loadSceneNow(const std::string& name) {
+    for (auto& s : systems_) s->sceneUnloaded();
+    scene_->unloadForSceneChange();
+    scene_->setName(name);
+    for (auto& src : sceneSources()) {
+        if (src.exists(*this, name)) {
+            src.load(*this, name);
+            return;
+        }
+    }
+    std::string path = "scenes/" + name + ".json";
+    if (!assets_.exists(path)) throw LoadError(path, "", "there is no scene \"" + name + "\"");
+    buildSceneFile(path);
+}
+
+void Engine::buildSceneFile(const std::string& path) {
+    const auto& j = assets_.json(path);
+    if (!j.is_object()) throw LoadError(path, "", "a scene must be a JSON object");
+    static const nlohmann::json empty = nlohmann::json::object();
+    beginScene(j.contains("settings") ? j["settings"] : empty);
+    Loader loader(*scene_, assets_);
+    // Shared parts (HUD, camera, managers) come first, in their order.
+    if (j.contains("include")) {
+        if (!j["include"].is_array()) throw LoadError(path, "include", "expected a list of scene files");
+        for (const auto& inc : j["include"]) {
+            if (!inc.is_string()) throw LoadError(path, "include", "expected a scene file path");
+            std::string part = inc.get<std::string>();
+            if (!assets_.exists(part)) throw LoadError(path, "include", "no scene part \"" + part + "\"");
+            loader.buildScene(std::shared_ptr<const nlohmann::json>(std::make_shared<nlohmann::json>(assets_.json(part))),
+                              part);
+        }
+    }
+    loader.buildScene(std::make_shared<const nlohmann::json>(j), path);
+    loader.finish();
+}
+
+GameObject* Engine::buildObject(const nlohmann::json& desc, const std::string& file, Transform* parent,
+                                const nlohmann::json* overrides) {
+    Loader loader(*scene_, assets_);
+    GameObject* o = loader.build(desc, file, parent, overrides);
+    loader.finish();
+    return o;
+}
+
+int Engine::run() {
+    using clock = std::chrono::steady_clock;
+    auto last = clock::now();
+    int64_t frames = 0;
+    while (!quitRequested_ && !g_signalQuit) {
+        if (options_.frames >= 0 && frames >= options_.frames) break;
+        if (options_.headless) {
+            step();
+        } else {
+            auto now = clock::now();
+            double dt = std::chrono::duration<double>(now - last).count();
+            last = now;
+            step(dt);
+            // Pace to the target; vsync usually does this already.
+            if (Time::targetFrameRate > 0) {
+                auto frameEnd = now + std::chrono::duration<double>(1.0 / Time::targetFrameRate);
+                auto spare = frameEnd - clock::now();
+                if (spare > std::chrono::milliseconds(1)) std::this_thread::sleep_for(spare - std::chrono::milliseconds(1));
+            }
+        }
+        ++frames;
+    }
+    for (auto& s : systems_) s->shutdown();
+    return 0;
+}
+
+}  // namespace eng

@@ -1,0 +1,148 @@
+#pragma once
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Assets.hpp"
+#include "engine/core/Clock.hpp"
+#include "engine/core/Scene.hpp"
+
+union SDL_Event;
+
+namespace eng {
+
+class Engine;
+
+struct EngineOptions {
+    bool headless = false;
+    int64_t frames = -1;               // stop after this many frames; -1 runs until closed
+    std::string scene = "DashboardScene";
+    uint64_t seed = 0;
+    bool seeded = false;
+    std::optional<int64_t> clockLocalMicros;  // --clock
+    std::filesystem::path dataDir;     // saves and preferences
+    std::filesystem::path assetsDir;   // designer data; empty: Assets::defaultRoot()
+    std::string inputFile;
+    std::string screenshotFile;
+    int windowWidth = 1280, windowHeight = 720;
+    double headlessFrameTime = 1.0 / 60.0;
+};
+
+// A runtime service of the engine (physics world, renderer, audio, input...).
+// Systems are created with the engine in their registered order and called at
+// fixed points of the frame.
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+    virtual void handleEvent(const SDL_Event&) {}
+    virtual void beginFrame() {}                       // after the platform's events
+    virtual void fixedStep(float /*dt*/) {}            // after the components' FixedUpdate
+    virtual void afterUpdate() {}                      // after Update and routines
+    virtual void render() {}                           // after LateUpdate
+    virtual void endFrame() {}                         // after deferred destruction
+    virtual void sceneUnloaded() {}
+    // A new scene begins; `settings` is its "settings" object (gravity, camera ...).
+    virtual void sceneStarting(const nlohmann::json& /*settings*/) {}
+    virtual void applicationPaused(bool) {}
+    virtual void shutdown() {}                         // the loop has ended
+};
+
+struct SystemRegistration {
+    std::string name;
+    int order;
+    std::function<std::unique_ptr<EngineSystem>(Engine&)> create;
+};
+void registerSystem(SystemRegistration r);
+
+// Turns a scene name into its objects. The JSON scenes under data/scenes are
+// built in; other kinds (Tiled levels) register their own.
+struct SceneSource {
+    std::string name;
+    std::function<bool(Engine&, const std::string& scene)> exists;
+    std::function<void(Engine&, const std::string& scene)> load;  // throws LoadError
+};
+void registerSceneSource(SceneSource s);
+
+class Engine {
+public:
+    explicit Engine(EngineOptions options = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine* current() { return current_; }
+
+    const EngineOptions& options() const { return options_; }
+    Scene& scene() { return *scene_; }
+    Assets& assets() { return assets_; }
+    Clock& clock() { return clock_; }
+    bool headless() const { return options_.headless; }
+
+    // Loads the scene at the end of the current frame (now, if outside a frame).
+    void LoadScene(const std::string& name);
+    void loadSceneNow(const std::string& name);  // throws LoadError
+    bool sceneExists(const std::string& name);
+    const std::string& pendingScene() const { return pendingScene_; }
+
+    // One frame; `dt` is the frame time (the headless fixed one when absent).
+    void step(std::optional<double> dt = std::nullopt);
+    // Runs until closed, --frames reached or a quit request; returns the exit code.
+    int run();
+    void quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+    static void requestQuitFromSignal();
+    void setApplicationPaused(bool paused);
+    bool applicationPaused() const { return appPaused_; }
+
+    template <class T>
+    T* system() const {
+        for (auto& s : systems_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+    void forEachSystem(const std::function<void(EngineSystem&)>& fn);
+
+    // Platform services by interface (preferences, analytics, ads ...).
+    template <class I>
+    void provide(std::shared_ptr<I> service) { services_[typeid(I)] = std::move(service); }
+    template <class I>
+    I* service() const {
+        auto it = services_.find(typeid(I));
+        return it == services_.end() ? nullptr : static_cast<I*>(it->second.get());
+    }
+
+    // Scene sources call this before they build objects.
+    void beginScene(const nlohmann::json& settings);
+    // Builds a scene file (data/scenes/NAME.json form) into the current scene.
+    void buildSceneFile(const std::string& relativePath);
+    // Builds a description (no file) at the root; used by scene sources.
+    GameObject* buildObject(const nlohmann::json& desc, const std::string& file, Transform* parent = nullptr,
+                            const nlohmann::json* overrides = nullptr);
+
+private:
+    void loadPendingScene();
+    void pumpEvents();
+
+    static Engine* current_;
+    EngineOptions options_;
+    Assets assets_;
+    Clock clock_;
+    std::unique_ptr<Scene> scene_;
+    std::vector<std::unique_ptr<EngineSystem>> systems_;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+    std::string pendingScene_;
+    bool inFrame_ = false;
+    bool quitRequested_ = false;
+    bool appPaused_ = false;
+    double fixedAccumulator_ = 0;
+};
+
+}  // namespace eng

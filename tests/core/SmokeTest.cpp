@@ -1,0 +1,13 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.hpp"
+
+TEST(Engine, RunsAnEmptySceneForSomeFrames) {
+    eng::EngineOptions o;
+    o.headless = true;
+    o.frames = 5;
+    eng::Engine e(o);
+    e.loadSceneNow("Demo");
+    EXPECT_EQ(e.run(), 0);
+    EXPECT_NE(e.scene().Find("World/Ground"), nullptr);
+}
