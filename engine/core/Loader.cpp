@@ -82,7 +82,7 @@ void readField(const Json& j, Ref<GameObject>& v, LoadContext& ctx) {
     }
     if (!j.is_string()) ctx.fail("expected an object path");
     if (!ctx.fixups) ctx.fail("references are not allowed here");
-    ctx.fixups->push_back({j.get<std::string>(), ctx.file + ": " + ctx.place, ctx.root,
+    ctx.fixups->push_back({j.get<std::string>(), ctx.where(), ctx.root,
                            [&v](GameObject& target) {
                                v = &target;
                                return true;

@@ -40,7 +40,9 @@ struct LoadContext {
     std::vector<Fixup>* fixups = nullptr;
     std::shared_ptr<const void> document;  // keeps the descriptions alive for cloning
 
-    [[noreturn]] void fail(const std::string& what) const { throw LoadError(file, place, what); }
+    std::string cleanPlace() const { return !place.empty() && place[0] == '.' ? place.substr(1) : place; }
+    std::string where() const { return file + ": " + cleanPlace(); }
+    [[noreturn]] void fail(const std::string& what) const { throw LoadError(file, cleanPlace(), what); }
     // Resolves "Child/Path" from `base`, or "/Root/Child" from the scene roots.
     GameObject* resolvePath(const std::string& path, GameObject* base) const;
 };
@@ -93,7 +95,7 @@ void readField(const Json& j, Ref<T>& v, LoadContext& ctx) {
     }
     if (!j.is_string()) ctx.fail("expected an object path");
     if (!ctx.fixups) ctx.fail("references are not allowed here");
-    ctx.fixups->push_back({j.get<std::string>(), ctx.file + ": " + ctx.place, ctx.root,
+    ctx.fixups->push_back({j.get<std::string>(), ctx.where(), ctx.root,
                            [&v](GameObject& target) {
                                T* c = target.GetComponent<T>();
                                v = c;

@@ -1,0 +1,58 @@
+// Cost of the frame loop per component update: 1,000 objects with one small
+// component each, stepped headless. Compare with a plain loop of virtual calls.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/core/Time.hpp"
+
+namespace {
+
+class Spinner : public eng::Component {
+public:
+    float angle = 0;
+    void Update() override { angle += 90.0f * eng::Time::deltaTime(); }
+};
+
+struct PlainBase {
+    virtual ~PlainBase() = default;
+    virtual void Update(float dt) = 0;
+};
+struct PlainSpinner : PlainBase {
+    float angle = 0;
+    void Update(float dt) override { angle += 90.0f * dt; }
+};
+
+void BM_FrameLoop(benchmark::State& state) {
+    eng::EngineOptions o;
+    o.headless = true;
+    eng::Engine engine(o);
+    const int n = int(state.range(0));
+    for (int i = 0; i < n; ++i) engine.scene().CreateObject("O")->AddComponent<Spinner>();
+    engine.step();
+    for (auto _ : state) engine.step();
+    state.counters["ns_per_component"] =
+        benchmark::Counter(double(n) * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FrameLoop)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+void BM_PlainVirtualLoop(benchmark::State& state) {
+    const int n = int(state.range(0));
+    std::vector<std::unique_ptr<PlainBase>> v;
+    for (int i = 0; i < n; ++i) v.push_back(std::make_unique<PlainSpinner>());
+    for (auto _ : state) {
+        for (auto& p : v) p->Update(1 / 60.0f);
+        benchmark::ClobberMemory();
+    }
+    state.counters["ns_per_component"] =
+        benchmark::Counter(double(n) * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_PlainVirtualLoop)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Component.hpp"
+#include "engine/core/Event.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/core/Time.hpp"
+#include "support/TestEngine.hpp"
+
+namespace {
+
+class Waiter : public eng::Component {
+public:
+    uint64_t startFrame = 0, endFrame = 0;
+    int steps = 0;
+    bool flag = false;
+
+    eng::Routine WaitSeconds(float s) {
+        startFrame = eng::Time::frameCount();
+        co_await eng::WaitForSeconds{s};
+        endFrame = eng::Time::frameCount();
+    }
+    eng::Routine CountFrames(int n) {
+        for (int i = 0; i < n; ++i) {
+            ++steps;
+            co_await eng::NextFrame{};
+        }
+    }
+    eng::Routine Inner() {
+        ++steps;
+        co_await eng::NextFrame{};
+        ++steps;
+    }
+    eng::Routine Outer() {
+        co_await Inner();
+        co_await Inner();
+        endFrame = eng::Time::frameCount();
+    }
+    eng::Routine UntilFlag() {
+        co_await eng::WaitUntil{[this] { return flag; }};
+        endFrame = eng::Time::frameCount();
+    }
+    eng::Routine DeactivateSelf() {
+        co_await eng::NextFrame{};
+        gameObject().SetActive(false);  // stops this routine after it suspends
+        ++steps;
+        co_await eng::NextFrame{};
+        ++steps;
+    }
+};
+
+}  // namespace
+
+class Routines : public ::testing::Test {
+protected:
+    test::TestEngine engine;
+    eng::Scene& scene = engine.scene();
+    Waiter* w = scene.CreateObject("W")->AddComponent<Waiter>();
+};
+
+TEST_F(Routines, WaitForSecondsEndsOnTheFirstFrameAtOrPastItsTime) {
+    engine.frames(3);
+    w->StartCoroutine(w->WaitSeconds(1.5f));
+    EXPECT_EQ(w->startFrame, 3u);
+    engine.frames(89);
+    EXPECT_EQ(w->endFrame, 0u);
+    engine.frames(1);
+    EXPECT_EQ(w->endFrame, 93u);  // 90 frames of 1/60 s later
+}
+
+TEST_F(Routines, NextFrameResumesOncePerFrame) {
+    w->StartCoroutine(w->CountFrames(5));
+    EXPECT_EQ(w->steps, 1);  // runs at once up to its first wait
+    engine.frames(2);
+    EXPECT_EQ(w->steps, 3);
+    engine.frames(10);
+    EXPECT_EQ(w->steps, 5);
+}
+
+TEST_F(Routines, NestedRoutinesRunInPlace) {
+    w->StartCoroutine(w->Outer());
+    EXPECT_EQ(w->steps, 1);
+    engine.frames(1);
+    EXPECT_EQ(w->steps, 3);  // first inner ended, second inner began
+    engine.frames(1);
+    EXPECT_EQ(w->steps, 4);
+    EXPECT_EQ(w->endFrame, 2u);
+}
+
+TEST_F(Routines, WaitUntilChecksEachFrame) {
+    w->StartCoroutine(w->UntilFlag());
+    engine.frames(5);
+    EXPECT_EQ(w->endFrame, 0u);
+    w->flag = true;
+    engine.frames(1);
+    EXPECT_EQ(w->endFrame, 6u);
+}
+
+TEST_F(Routines, StopWithTheirComponentOrItsDeactivation) {
+    w->StartCoroutine(w->CountFrames(100));
+    engine.frames(2);
+    w->gameObject().SetActive(false);
+    w->gameObject().SetActive(true);
+    int before = w->steps;
+    engine.frames(3);
+    EXPECT_EQ(w->steps, before);
+
+    w->StartCoroutine(w->DeactivateSelf());
+    engine.frames(1);
+    EXPECT_EQ(w->steps, before + 1);  // ran on to its next wait, then stopped
+    w->gameObject().SetActive(true);
+    engine.frames(3);
+    EXPECT_EQ(w->steps, before + 1);
+
+    w->StartCoroutine(w->CountFrames(100));
+    scene.Destroy(&w->gameObject());
+    engine.frames(3);  // the routine died with its component: no crash, no steps
+}
+
+TEST_F(Routines, StopCoroutineAndStopAll) {
+    auto id = w->StartCoroutine(w->CountFrames(100));
+    w->StartCoroutine(w->WaitSeconds(0.1f));
+    w->StopCoroutine(id);
+    engine.frames(10);
+    EXPECT_EQ(w->steps, 1);
+    EXPECT_NE(w->endFrame, 0u);
+    w->StartCoroutine(w->CountFrames(100));
+    w->StartCoroutine(w->CountFrames(100));
+    w->StopAllCoroutines();
+    engine.frames(5);
+    EXPECT_EQ(w->steps, 3);
+}
+
+TEST_F(Routines, CannotStartOnAnInactiveObject) {
+    w->gameObject().SetActive(false);
+    EXPECT_EQ(w->StartCoroutine(w->CountFrames(3)), 0u);
+    EXPECT_EQ(w->steps, 0);
+}
+
+TEST(Events, RaiseWithoutSubscribersDoesNothing) {
+    eng::Event<int> e;
+    e.Raise(3);
+    EXPECT_EQ(e.subscriberCount(), 0u);
+}
+
+TEST(Events, SubscribeAndUnsubscribeDuringARaise) {
+    eng::Event<int> e;
+    std::vector<std::string> calls;
+    eng::Event<int>::Id second = 0;
+    int owner = 0;
+    e.Subscribe([&](int v) {
+        calls.push_back("first " + std::to_string(v));
+        e.Unsubscribe(second);                                            // removed before its turn
+        e.Subscribe([&](int) { calls.push_back("late"); }, &owner);       // not in this raise
+    });
+    second = e.Subscribe([&](int) { calls.push_back("second"); });
+    e.Subscribe([&](int v) { calls.push_back("third " + std::to_string(v)); });
+    e.Raise(7);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first 7", "third 7"}));
+    calls.clear();
+    e.Unsubscribe(&owner);  // by owner
+    e.Raise(1);
+    EXPECT_EQ(calls.size(), 2u);  // "first" (which adds another late one) and "third"
+    EXPECT_EQ(calls[0], "first 1");
+}
+
+TEST(Events, AHandlerMayUnsubscribeItself) {
+    eng::Event<> e;
+    int n = 0;
+    eng::Event<>::Id id = 0;
+    id = e.Subscribe([&] {
+        ++n;
+        e.Unsubscribe(id);
+    });
+    e.Raise();
+    e.Raise();
+    EXPECT_EQ(n, 1);
+}

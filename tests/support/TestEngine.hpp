@@ -1,0 +1,41 @@
+#pragma once
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "engine/core/Engine.hpp"
+
+namespace test {
+
+// A scratch folder removed when the object goes.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    const std::filesystem::path& path() const { return path_; }
+    void write(const std::string& relative, const std::string& text) const;
+
+private:
+    std::filesystem::path path_;
+};
+
+// A headless engine with a fixed frame time of 1/60 s over the given data folder
+// (the shipped data/ when none is given) and a scratch data directory for saves.
+class TestEngine {
+public:
+    explicit TestEngine(std::filesystem::path assets = {}, uint64_t seed = 1);
+    eng::Engine& operator*() { return *engine_; }
+    eng::Engine* operator->() { return engine_.get(); }
+    eng::Scene& scene() { return engine_->scene(); }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) engine_->step();
+    }
+    const std::filesystem::path& dataDir() const { return data_.path(); }
+
+private:
+    TempDir data_;
+    std::unique_ptr<eng::Engine> engine_;
+};
+
+}  // namespace test
