@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include "engine/platform/Ads.hpp"
+
+namespace {
+
+struct Net {
+    explicit Net(double failure = 0) : net(config(failure), [this] { return roll; }) {}
+    static eng::SimulatedAdNetwork::Config config(double failure) {
+        eng::SimulatedAdNetwork::Config c;
+        c.loadSeconds = 1;
+        c.failureRate = failure;
+        c.interstitialCloseAfterSeconds = 5;
+        c.rewardedSeconds = 10;
+        return c;
+    }
+    double roll = 0.5;
+    eng::SimulatedAdNetwork net;
+};
+
+}  // namespace
+
+TEST(SimulatedAds, LoadsTakeTimeAndCanFail) {
+    Net n(0.3);
+    std::shared_ptr<eng::InterstitialAd> ad;
+    bool failed = false;
+    n.net.LoadInterstitial("unit", {}, [&](auto a, auto err) {
+        ad = a;
+        failed = err.has_value();
+    });
+    n.net.advance(0.5);
+    EXPECT_FALSE(ad);
+    n.net.advance(0.6);
+    ASSERT_TRUE(ad);
+    EXPECT_FALSE(failed);
+    EXPECT_TRUE(ad->CanShowAd());
+
+    n.roll = 0.1;  // below the failure rate
+    std::shared_ptr<eng::RewardedAd> rewarded;
+    n.net.LoadRewarded("unit", {}, [&](auto a, auto err) {
+        rewarded = a;
+        failed = err.has_value();
+    });
+    n.net.advance(2);
+    EXPECT_FALSE(rewarded);
+    EXPECT_TRUE(failed);
+}
+
+TEST(SimulatedAds, InterstitialClosesOnlyAfterItsCountdown) {
+    Net n;
+    std::shared_ptr<eng::InterstitialAd> ad;
+    n.net.LoadInterstitial("unit", {}, [&](auto a, auto) { ad = a; });
+    n.net.advance(1);
+    ASSERT_TRUE(ad);
+    int closed = 0;
+    ad->OnAdFullScreenContentClosed.Subscribe([&] { ++closed; });
+    ad->Show();
+    ASSERT_TRUE(n.net.showing());
+    EXPECT_FALSE(ad->CanShowAd());
+    EXPECT_FALSE(n.net.close());
+    n.net.advance(5);
+    EXPECT_TRUE(n.net.close());
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(n.net.showing());
+}
+
+TEST(SimulatedAds, RewardOnlyWhenWatchedToTheEnd) {
+    Net n;
+    std::shared_ptr<eng::RewardedAd> ad;
+    n.net.LoadRewarded("unit", {}, [&](auto a, auto) { ad = a; });
+    n.net.advance(1);
+    ASSERT_TRUE(ad);
+    int rewards = 0, closed = 0;
+    ad->OnAdFullScreenContentClosed.Subscribe([&] { ++closed; });
+    ad->Show([&](eng::AdReward) { ++rewards; });
+    n.net.advance(3);
+    EXPECT_TRUE(n.net.close());  // closed early
+    EXPECT_EQ(rewards, 0);
+    EXPECT_EQ(closed, 1);
+
+    std::shared_ptr<eng::RewardedAd> second;
+    n.net.LoadRewarded("unit", {}, [&](auto a, auto) { second = a; });
+    n.net.advance(1);
+    ASSERT_TRUE(second);
+    second->Show([&](eng::AdReward) { ++rewards; });
+    n.net.advance(10);
+    EXPECT_EQ(rewards, 1);
+    EXPECT_FALSE(n.net.showing());
+}
+
+TEST(SimulatedAds, AShownAdvertCannotBeShownAgain) {
+    Net n;
+    std::shared_ptr<eng::InterstitialAd> ad;
+    n.net.LoadInterstitial("unit", {}, [&](auto a, auto) { ad = a; });
+    n.net.advance(1);
+    int failed = 0;
+    ad->OnAdFullScreenContentFailed.Subscribe([&](eng::AdError) { ++failed; });
+    ad->Show();
+    n.net.advance(6);
+    n.net.close();
+    ad->Show();
+    EXPECT_EQ(failed, 1);
+    EXPECT_FALSE(n.net.showing());
+}
