@@ -7,6 +7,16 @@
 
 namespace eng {
 
+// A set of layers, as designers name them: a number, one layer name or a list
+// of names (["Ground", "Platform"]).
+struct LayerMask {
+    uint32_t value = 0;
+    constexpr LayerMask() = default;
+    constexpr LayerMask(uint32_t v) : value(v) {}  // NOLINT: a mask is its bits
+    constexpr operator uint32_t() const { return value; }
+    constexpr bool contains(int layer) const { return layer >= 0 && layer < 32 && ((value >> layer) & 1u); }
+};
+
 // The 32 named layers and which pairs of them collide (data/layers.json).
 class Layers {
 public:

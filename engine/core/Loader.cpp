@@ -90,6 +90,27 @@ void readField(const Json& j, Ref<GameObject>& v, LoadContext& ctx) {
                            "object"});
 }
 
+void readField(const Json& j, LayerMask& v, LoadContext& ctx) {
+    if (j.is_number_integer()) {
+        v = LayerMask(j.get<uint32_t>());
+        return;
+    }
+    auto one = [&ctx](const Json& name) {
+        if (!name.is_string()) ctx.fail("expected a layer name");
+        int layer = Layers::NameToLayer(name.get<std::string>());
+        if (layer < 0) ctx.fail("unknown layer \"" + name.get<std::string>() + "\"");
+        return 1u << layer;
+    };
+    if (j.is_string()) {
+        v = LayerMask(one(j));
+        return;
+    }
+    if (!j.is_array()) ctx.fail("expected a layer mask (a number, a layer name or a list of names)");
+    uint32_t m = 0;
+    for (const auto& n : j) m |= one(n);
+    v = LayerMask(m);
+}
+
 GameObject* LoadContext::resolvePath(const std::string& path, GameObject* base) const {
     if (!path.empty() && path[0] == '/') {
         std::string_view rest(path);

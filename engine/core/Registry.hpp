@@ -13,6 +13,7 @@
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Error.hpp"
+#include "engine/core/Layers.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/Scene.hpp"
@@ -58,6 +59,7 @@ void readField(const Json& j, Vec3& v, LoadContext& ctx);
 void readField(const Json& j, Color& v, LoadContext& ctx);
 void readField(const Json& j, PrefabRef& v, LoadContext& ctx);
 void readField(const Json& j, Ref<GameObject>& v, LoadContext& ctx);
+void readField(const Json& j, LayerMask& v, LoadContext& ctx);
 
 // Enumerations are read from their number, or from their name where the
 // enumeration offers `std::span<const char* const> enumNames(E)`.

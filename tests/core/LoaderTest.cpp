@@ -38,6 +38,7 @@ public:
     eng::Ref<Target> target;
     std::vector<eng::Ref<eng::GameObject>> points;
     eng::PrefabRef spawn;
+    eng::LayerMask mask;
     int awakeSawCount = -1;
     bool awakeSawTarget = false;
     void Awake() override {
@@ -48,7 +49,7 @@ public:
         f("count", &Everything::count)("speed", &Everything::speed)("on", &Everything::on)("label", &Everything::label);
         f("size", &Everything::size)("offset", &Everything::offset)("tint", &Everything::tint)("mood", &Everything::mood);
         f("numbers", &Everything::numbers)("other", &Everything::other)("target", &Everything::target);
-        f("points", &Everything::points)("spawn", &Everything::spawn);
+        f("points", &Everything::points)("spawn", &Everything::spawn)("mask", &Everything::mask);
     }
 };
 
@@ -80,7 +81,8 @@ const char* kHero = R"({
   "components": [ {
     "type": "Everything", "count": 7, "speed": 2.5, "on": true, "label": "hi", "size": [1, 2],
     "offset": [1, 2, 3], "tint": "#ff000080", "mood": "ANGRY", "numbers": [1, 2, 3],
-    "other": "Body/Hand", "target": "Body", "points": ["Body", "Body/Hand", "."], "spawn": "prefabs/Coin.json"
+    "other": "Body/Hand", "target": "Body", "points": ["Body", "Body/Hand", "."], "spawn": "prefabs/Coin.json",
+    "mask": ["Ground", "Collectables"]
   } ],
   "children": [
     { "name": "Body", "components": [ { "type": "Target" } ],
@@ -137,6 +139,9 @@ TEST_F(Loading, PrefabSetsEveryKindOfFieldBeforeAwake) {
     ASSERT_EQ(c->points.size(), 3u);
     EXPECT_EQ(c->points[2].get(), hero);
     ASSERT_TRUE(c->spawn);
+    EXPECT_EQ(uint32_t(c->mask), 0b110u);
+    EXPECT_TRUE(c->mask.contains(1));
+    EXPECT_FALSE(c->mask.contains(0));
     auto* pocket = hero->transform.Find("Pocket");
     ASSERT_NE(pocket, nullptr);
     EXPECT_EQ(pocket->gameObject().tag, "Coin");
@@ -225,6 +230,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"MissingPrefab", R"({"objects":[{"components":[{"type":"Everything","spawn":"prefabs/None.json"}]}]})",
                 "no template \"prefabs/None.json\""},
         BadCase{"UnknownLayer", R"({"objects":[{"layer":"Lava"}]})", "objects[0].layer: unknown layer \"Lava\""},
+        BadCase{"UnknownMaskLayer", R"({"objects":[{"components":[{"type":"Everything","mask":["Ground","Lava"]}]}]})",
+                "mask: unknown layer \"Lava\""},
         BadCase{"UnknownKey", R"({"objects":[{"nmae":"A"}]})", "unknown key \"nmae\""},
         BadCase{"NotAnObject", R"([1, 2])", "a scene must be a JSON object"},
         BadCase{"BadOverride", R"({"objects":[{"prefab":"prefabs/Coin.json","set":{"Everything":{}}}]})",
