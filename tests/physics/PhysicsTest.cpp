@@ -1,0 +1,298 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Layers.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/physics/Physics2D.hpp"
+#include "support/TestEngine.hpp"
+
+using namespace eng;
+
+namespace {
+
+// Records every contact callback it gets.
+struct Recorder : Component {
+    std::vector<std::string> log;
+    std::vector<Collision2D> enters;
+    int stays = 0;
+    void OnTriggerEnter2D(Collider2D& o) override { log.push_back("trigger-enter " + o.gameObject().name); }
+    void OnTriggerExit2D(Collider2D& o) override { log.push_back("trigger-exit " + o.gameObject().name); }
+    void OnCollisionEnter2D(const Collision2D& c) override {
+        log.push_back("enter " + c.gameObject->name);
+        enters.push_back(c);
+    }
+    void OnCollisionStay2D(const Collision2D&) override { ++stays; }
+    void OnCollisionExit2D(const Collision2D& c) override { log.push_back("exit " + c.gameObject->name); }
+    int count(const std::string& s) const { return int(std::count(log.begin(), log.end(), s)); }
+};
+
+struct World {
+    test::TestEngine engine;
+    Scene& scene() { return engine.scene(); }
+
+    GameObject* box(const std::string& name, Vec2 pos, Vec2 size, bool dynamic, bool trigger = false) {
+        GameObject* o = scene().CreateObject(name);
+        o->transform.setPosition(pos);
+        auto* c = o->AddComponent<BoxCollider2D>();
+        c->setSize(size);
+        c->setIsTrigger(trigger);
+        if (dynamic) o->AddComponent<Rigidbody2D>();
+        return o;
+    }
+    GameObject* floorOfTiles(int n, float y = 0) {
+        GameObject* o = scene().CreateObject("Floor");
+        o->layer = Layers::NameToLayer("Ground");
+        std::vector<std::vector<Vec2>> cells;
+        for (int i = 0; i < n; ++i)
+            cells.push_back({{float(i), y - 1}, {float(i + 1), y - 1}, {float(i + 1), y}, {float(i), y}});
+        o->AddComponent<TilemapCollider2D>()->setCells(cells);
+        return o;
+    }
+    void steps(int n) { engine.frames(n); }
+};
+
+}  // namespace
+
+TEST(Physics, FallingBoxLandsOnTileFloorWithUpwardNormal) {
+    World w;
+    w.floorOfTiles(10);
+    GameObject* b = w.box("Box", {5, 3}, {1, 1}, true);
+    auto* rec = b->AddComponent<Recorder>();
+    auto* floorRec = w.scene().Find("Floor")->AddComponent<Recorder>();
+    w.steps(120);
+    ASSERT_EQ(rec->count("enter Floor"), 1);
+    ASSERT_FALSE(rec->enters[0].contacts.empty());
+    EXPECT_GT(rec->enters[0].contacts[0].normal.y, 0.9f);
+    ASSERT_EQ(floorRec->count("enter Box"), 1);
+    EXPECT_LT(floorRec->enters[0].contacts[0].normal.y, -0.9f);  // seen from the floor: something landed on it
+    EXPECT_NEAR(b->transform.position().y, 0.5f, 0.05f);
+    EXPECT_GT(rec->stays, 0);
+    EXPECT_EQ(rec->enters[0].otherCollider, b->GetComponent<Collider2D>());
+}
+
+TEST(Physics, TriggerEnterAndExitOnceEachAlsoOnDisableAndDestroy) {
+    World w;
+    GameObject* zone = w.box("Zone", {0, 0}, {2, 2}, false, true);
+    auto* zoneRec = zone->AddComponent<Recorder>();
+    // A body passing through.
+    GameObject* a = w.box("A", {-3, 0}, {0.5f, 0.5f}, true);
+    a->GetComponent<Rigidbody2D>()->setGravityScale(0);
+    a->GetComponent<Rigidbody2D>()->setVelocity({6, 0});
+    auto* aRec = a->AddComponent<Recorder>();
+    w.steps(90);
+    EXPECT_EQ(zoneRec->count("trigger-enter A"), 1);
+    EXPECT_EQ(zoneRec->count("trigger-exit A"), 1);
+    EXPECT_EQ(aRec->count("trigger-enter Zone"), 1);
+    EXPECT_EQ(aRec->count("trigger-exit Zone"), 1);
+
+    // One resting inside, whose collider is disabled, then enabled, then its object destroyed.
+    GameObject* b = w.box("B", {0, 0}, {0.5f, 0.5f}, true);
+    b->GetComponent<Rigidbody2D>()->setGravityScale(0);
+    w.steps(3);
+    EXPECT_EQ(zoneRec->count("trigger-enter B"), 1);
+    b->GetComponent<Collider2D>()->setEnabled(false);
+    EXPECT_EQ(zoneRec->count("trigger-exit B"), 1);
+    w.steps(3);
+    EXPECT_EQ(zoneRec->count("trigger-exit B"), 1);
+    b->GetComponent<Collider2D>()->setEnabled(true);
+    w.steps(3);
+    EXPECT_EQ(zoneRec->count("trigger-enter B"), 2);
+    w.scene().Destroy(b);
+    w.steps(3);
+    EXPECT_EQ(zoneRec->count("trigger-exit B"), 2);
+
+    // Deactivating the object ends the contact too.
+    GameObject* c = w.box("C", {0, 0}, {0.5f, 0.5f}, true);
+    c->GetComponent<Rigidbody2D>()->setGravityScale(0);
+    w.steps(2);
+    c->SetActive(false);
+    EXPECT_EQ(zoneRec->count("trigger-enter C"), 1);
+    EXPECT_EQ(zoneRec->count("trigger-exit C"), 1);
+}
+
+TEST(Physics, HandlersMayDestroyAndChangeBodiesDuringCallbacks) {
+    struct Breaker : Component {
+        void OnCollisionEnter2D(const Collision2D& c) override {
+            scene().Destroy(c.gameObject);
+            GetComponent<Rigidbody2D>()->setBodyType(RigidbodyType2D::Static);
+        }
+    };
+    World w;
+    w.box("Ground", {0, -0.5f}, {10, 1}, false);
+    GameObject* b = w.box("Box", {0, 2}, {1, 1}, true);
+    b->AddComponent<Breaker>();
+    w.steps(60);
+    EXPECT_EQ(w.scene().Find("Ground"), nullptr);
+    EXPECT_EQ(b->GetComponent<Rigidbody2D>()->bodyType(), RigidbodyType2D::Static);
+}
+
+TEST(Physics, IgnoredPairStopsColliding) {
+    World w;
+    GameObject* g = w.box("Ground", {0, -0.5f}, {10, 1}, false);
+    GameObject* b = w.box("Box", {0, 0.5f}, {1, 1}, true);
+    auto* rec = b->AddComponent<Recorder>();
+    w.steps(30);
+    EXPECT_EQ(rec->count("enter Ground"), 1);
+    EXPECT_NEAR(b->transform.position().y, 0.5f, 0.05f);
+    Physics2D::IgnoreCollision(b->GetComponent<Collider2D>(), g->GetComponent<Collider2D>());
+    EXPECT_TRUE(Physics2D::GetIgnoreCollision(g->GetComponent<Collider2D>(), b->GetComponent<Collider2D>()));
+    w.steps(60);
+    EXPECT_EQ(rec->count("exit Ground"), 1);
+    EXPECT_LT(b->transform.position().y, -1.0f);  // fell through
+}
+
+TEST(Physics, LayerMatrixFiltersContacts) {
+    World w;
+    GameObject* g = w.box("Ground", {0, -0.5f}, {10, 1}, false);
+    g->layer = Layers::NameToLayer("Enemy");
+    GameObject* b = w.box("Coin", {0, 1}, {0.5f, 0.5f}, true);
+    b->layer = Layers::NameToLayer("Collectables");  // never meets Enemy
+    w.steps(60);
+    EXPECT_LT(b->transform.position().y, -1.0f);
+}
+
+TEST(Physics, RayAndCircleQueriesHonourMasks) {
+    World w;
+    GameObject* g = w.box("Ground", {0, -0.5f}, {10, 1}, false);
+    g->layer = Layers::NameToLayer("Ground");
+    GameObject* e = w.box("Enemy", {3, 0.5f}, {1, 1}, false);
+    e->layer = Layers::NameToLayer("Enemy");
+    uint32_t ground = Layers::GetMask({"Ground"}), enemy = Layers::GetMask({"Enemy"});
+
+    auto hit = Physics2D::Raycast({0, 2}, {0, -1}, 5, ground);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit.collider->gameObject().name, "Ground");
+    EXPECT_NEAR(hit.distance, 2.0f, 1e-3f);
+    EXPECT_NEAR(hit.normal.y, 1.0f, 1e-3f);
+    EXPECT_FALSE(Physics2D::Raycast({0, 2}, {0, -1}, 1.5f, ground));  // too short
+    EXPECT_FALSE(Physics2D::Raycast({0, 2}, {0, -1}, 5, enemy));
+    auto side = Physics2D::Raycast({0, 0.5f}, {1, 0}, 10, enemy);
+    ASSERT_TRUE(side);
+    EXPECT_NEAR(side.point.x, 2.5f, 1e-3f);
+    EXPECT_NEAR(side.normal.x, -1.0f, 1e-3f);
+    // Starting inside a collider hits it at once.
+    auto inside = Physics2D::Raycast({3, 0.5f}, {1, 0}, 10, enemy);
+    ASSERT_TRUE(inside);
+    EXPECT_EQ(inside.distance, 0.0f);
+
+    EXPECT_EQ(Physics2D::OverlapCircle({0, 0.05f}, 0.1f, ground), g->GetComponent<Collider2D>());
+    EXPECT_EQ(Physics2D::OverlapCircle({0, 0.05f}, 0.1f, enemy), nullptr);
+    EXPECT_EQ(Physics2D::OverlapCircle({0, 0.2f}, 0.1f, ground), nullptr);
+    EXPECT_EQ(Physics2D::OverlapCircleAll({2.5f, 0.05f}, 0.2f, ground | enemy).size(), 2u);
+    EXPECT_EQ(Physics2D::OverlapBox({3, 2}, {1, 3}, 0, enemy), e->GetComponent<Collider2D>());
+
+    // Triggers are found unless queries are told to skip them.
+    GameObject* t = w.box("Zone", {-3, 0.5f}, {1, 1}, false, true);
+    t->layer = Layers::NameToLayer("Trigger");
+    uint32_t trig = Layers::GetMask({"Trigger"});
+    EXPECT_NE(Physics2D::OverlapPoint({-3, 0.5f}, trig), nullptr);
+    Physics2D::queriesHitTriggers = false;
+    EXPECT_EQ(Physics2D::OverlapPoint({-3, 0.5f}, trig), nullptr);
+    Physics2D::queriesHitTriggers = true;
+}
+
+TEST(Physics, QueriesFindTheInsideOfTileAreas) {
+    World w;
+    w.floorOfTiles(20);
+    w.steps(1);
+    uint32_t ground = Layers::GetMask({"Ground"});
+    // Deep inside the merged floor, far from any outline edge.
+    EXPECT_NE(Physics2D::OverlapCircle({10, -0.5f}, 0.1f, ground), nullptr);
+    EXPECT_NE(Physics2D::OverlapPoint({10, -0.5f}, ground), nullptr);
+    EXPECT_EQ(Physics2D::OverlapPoint({10, 0.5f}, ground), nullptr);
+    auto hit = Physics2D::Raycast({10.5f, 3}, {0, -1}, 5, ground);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit.point.y, 0.0f, 1e-3f);
+}
+
+TEST(Physics, BoxSlidesOverManyTilesWithoutCatching) {
+    World w;
+    w.floorOfTiles(30);
+    GameObject* b = w.box("Box", {1, 0.5f}, {0.9f, 0.9f}, true);
+    auto* rb = b->GetComponent<Rigidbody2D>();
+    rb->setFreezeRotation(true);
+    b->GetComponent<Collider2D>()->setFriction(0);
+    w.steps(10);
+    rb->setVelocity({6, 0});
+    float minVx = 100, maxAbsVy = 0;
+    while (b->transform.position().x < 27) {
+        w.steps(1);
+        minVx = std::min(minVx, rb->velocity().x);
+        maxAbsVy = std::max(maxAbsVy, std::fabs(rb->velocity().y));
+        ASSERT_LT(Time::frameCount(), 400u);
+    }
+    EXPECT_GT(minVx, 5.99f);
+    EXPECT_LT(maxAbsVy, 0.05f);
+    auto* c = w.scene().Find("Floor")->GetComponent<TilemapCollider2D>();
+    EXPECT_EQ(c->outlines().size(), 1u);
+    EXPECT_EQ(c->outlines()[0].size(), 4u);  // one rectangle
+}
+
+TEST(Physics, BodyTypeSwitchesAtRunTime) {
+    World w;
+    GameObject* b = w.box("Box", {0, 10}, {1, 1}, true);
+    auto* rb = b->GetComponent<Rigidbody2D>();
+    w.steps(10);
+    rb->setBodyType(RigidbodyType2D::Static);
+    float y = b->transform.position().y;
+    w.steps(20);
+    EXPECT_EQ(b->transform.position().y, y);
+    rb->setBodyType(RigidbodyType2D::Dynamic);
+    w.steps(20);
+    EXPECT_LT(b->transform.position().y, y - 0.5f);
+    // Kinematic bodies move by their velocity only.
+    rb->setBodyType(RigidbodyType2D::Kinematic);
+    rb->setVelocity({1, 0});
+    float x = b->transform.position().x;
+    y = b->transform.position().y;
+    w.steps(60);
+    EXPECT_NEAR(b->transform.position().x, x + 1, 0.02f);
+    EXPECT_NEAR(b->transform.position().y, y, 1e-4f);
+}
+
+TEST(Physics, FreezeXHoldsXOnASlopeAndGravityScaleApplies) {
+    World w;
+    GameObject* s = w.scene().CreateObject("Slope");
+    s->AddComponent<PolygonCollider2D>()->setPoints({{-5, -5}, {5, -5}, {5, 0}});
+    GameObject* b = w.box("Box", {2, 0}, {0.5f, 0.5f}, true);
+    auto* rb = b->GetComponent<Rigidbody2D>();
+    rb->setConstraints(RigidbodyConstraints2D::FreezePositionX | RigidbodyConstraints2D::FreezeRotation);
+    rb->setGravityScale(100);
+    w.steps(60);
+    EXPECT_NEAR(b->transform.position().x, 2.0f, 1e-4f);
+    EXPECT_EQ(rb->velocity().x, 0.0f);
+    // Released, it slides down the slope.
+    rb->setConstraints(RigidbodyConstraints2D::FreezeRotation);
+    rb->setGravityScale(5);
+    w.steps(30);
+    EXPECT_LT(b->transform.position().x, 1.5f);
+}
+
+TEST(Physics, TransformChangesTeleportAndChildrenFollowTheirParent) {
+    World w;
+    GameObject* b = w.box("Box", {0, 0}, {1, 1}, true);
+    b->GetComponent<Rigidbody2D>()->setGravityScale(0);
+    w.steps(2);
+    b->transform.setPosition({5, 5});
+    w.steps(1);
+    EXPECT_NEAR(b->GetComponent<Rigidbody2D>()->position().x, 5, 1e-4f);
+    // Made a child of a platform moved by code, it rides along.
+    GameObject* platform = w.scene().CreateObject("Platform");
+    b->transform.SetParent(&platform->transform);
+    platform->transform.setPosition({2, 0});
+    w.steps(1);
+    EXPECT_NEAR(b->GetComponent<Rigidbody2D>()->position().x, 7, 1e-4f);
+    EXPECT_NEAR(b->transform.position().x, 7, 1e-4f);
+    // A collider on a child object attaches to the parent's body, and follows a flip.
+    GameObject* child = w.scene().CreateObject("Hit", &b->transform);
+    child->transform.setLocalPosition({1, 0, 0});
+    child->AddComponent<BoxCollider2D>()->setSize({0.2f, 0.2f});
+    w.steps(1);
+    EXPECT_EQ(child->GetComponent<Collider2D>()->attachedRigidbody(), b->GetComponent<Rigidbody2D>());
+    EXPECT_NEAR(child->GetComponent<Collider2D>()->bounds().center().x, 8, 0.02f);
+    b->transform.setEulerAngles({0, 180, 0});
+    w.steps(1);
+    EXPECT_NEAR(child->GetComponent<Collider2D>()->bounds().center().x, 6, 0.02f);
+}
