@@ -14,9 +14,11 @@ static int64_t systemUtcMicros() {
 
 int64_t Clock::utcNowMicros() const { return manual_ ? manualUtc_ : systemUtcMicros(); }
 
-int64_t Clock::localOffsetSeconds() const {
+int64_t Clock::localOffsetSeconds() const { return localOffsetSecondsAt(utcNowMicros()); }
+
+int64_t Clock::localOffsetSecondsAt(int64_t utcMicros) const {
     if (fixedOffset_) return *fixedOffset_;
-    std::time_t t = std::time_t(utcNowMicros() / 1000000);
+    std::time_t t = std::time_t(utcMicros / 1000000);
     std::tm local{};
     localtime_r(&t, &local);
     return local.tm_gmtoff;

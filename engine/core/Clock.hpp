@@ -14,6 +14,9 @@ public:
     int64_t utcNowMicros() const;
     // Offset of local time from UTC at the current moment, in seconds.
     int64_t localOffsetSeconds() const;
+    // Offset of local time from UTC at the given UTC moment (zone rules apply
+    // to that moment, not to now), in seconds.
+    int64_t localOffsetSecondsAt(int64_t utcMicros) const;
     int64_t localNowMicros() const { return utcNowMicros() + localOffsetSeconds() * 1000000; }
 
     // Sets the current local time; the clock then moves only through advance().

@@ -1,0 +1,142 @@
+#include "engine/platform/Preferences.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Engine.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/platform/DurableFile.hpp"
+
+namespace eng {
+namespace fs = std::filesystem;
+
+int Preferences::GetInt(std::string_view key, int def) const {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return def;
+    if (auto* v = std::get_if<int>(&it->second)) return *v;
+    return def;
+}
+
+float Preferences::GetFloat(std::string_view key, float def) const {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return def;
+    if (auto* v = std::get_if<float>(&it->second)) return *v;
+    return def;
+}
+
+std::string Preferences::GetString(std::string_view key, std::string_view def) const {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return std::string(def);
+    if (auto* v = std::get_if<std::string>(&it->second)) return *v;
+    return std::string(def);
+}
+
+bool Preferences::HasKey(std::string_view key) const { return entries_.find(key) != entries_.end(); }
+
+void Preferences::set(std::string_view key, Entry value) {
+    auto it = entries_.find(key);
+    if (it != entries_.end()) {
+        if (it->second == value) return;  // nothing to write
+        it->second = std::move(value);
+    } else {
+        entries_.emplace(std::string(key), std::move(value));
+    }
+    persist();
+}
+
+void Preferences::SetInt(std::string_view key, int value) { set(key, value); }
+void Preferences::SetFloat(std::string_view key, float value) { set(key, value); }
+void Preferences::SetString(std::string_view key, std::string_view value) { set(key, std::string(value)); }
+
+void Preferences::DeleteKey(std::string_view key) {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return;
+    entries_.erase(it);
+    persist();
+}
+
+void Preferences::DeleteAll() {
+    if (entries_.empty()) return;
+    entries_.clear();
+    persist();
+}
+
+FilePreferences::FilePreferences(fs::path file) : file_(std::move(file)) {
+    try {
+        if (loadFrom(file_)) return;
+    } catch (const FileIoError& e) {
+        // Unreadable, not damaged: keep the file and run on defaults.
+        log::error("preferences: " + std::string(e.what()));
+        return;
+    }
+    if (!fs::exists(file_)) {
+        if (fs::exists(backupPath(file_)) && loadFrom(backupPath(file_))) persist();
+        return;
+    }
+    fs::path aside = moveAside(file_);
+    log::error("preferences: " + file_.string() + " is damaged" +
+               (aside.empty() ? std::string() : ", kept as " + aside.string()));
+    entries_.clear();
+    if (loadFrom(backupPath(file_))) log::info("preferences: restored from the backup copy");
+    persist();
+}
+
+bool FilePreferences::loadFrom(const fs::path& p) {
+    auto bytes = readWholeFile(p);
+    if (!bytes) return false;
+    nlohmann::json j = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
+    if (j.is_discarded() || !j.is_object()) return false;
+    std::map<std::string, Entry, std::less<>> read;
+    for (auto& [k, v] : j.items()) {
+        if (v.is_number_integer()) {
+            auto i = v.get<int64_t>();
+            if (i < INT32_MIN || i > INT32_MAX) return false;
+            read[k] = int(i);
+        } else if (v.is_number_float()) {
+            read[k] = v.get<float>();
+        } else if (v.is_string()) {
+            read[k] = v.get<std::string>();
+        } else {
+            return false;
+        }
+    }
+    entries_ = std::move(read);
+    return true;
+}
+
+void FilePreferences::persist() {
+    nlohmann::json j = nlohmann::json::object();
+    for (auto& [k, v] : entries_) std::visit([&](auto& x) { j[k] = x; }, v);
+    std::string text = j.dump(2) + "\n";
+    try {
+        replaceFile(file_, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()),
+                    {.keepBackup = true, .sync = SyncMode::Background});
+    } catch (const FileIoError& e) {
+        // The value stays set for this run; the store tries again on the next change.
+        log::error("preferences: " + std::string(e.what()));
+    }
+}
+
+std::shared_ptr<Preferences> createPreferences(const fs::path& dataDir) {
+    if (dataDir.empty()) return std::make_shared<MemoryPreferences>();
+    return std::make_shared<FilePreferences>(dataDir / FilePreferences::FileName);
+}
+
+Preferences& preferences() {
+    if (Engine* e = Engine::current())
+        if (auto* p = e->service<Preferences>()) return *p;
+    static MemoryPreferences fallback;
+    return fallback;
+}
+
+namespace {
+// Provides the store before any scene or game system asks for it.
+[[maybe_unused]] const bool registered = [] {
+    registerSystem({"preferences", -1000, [](Engine& engine) -> std::unique_ptr<EngineSystem> {
+                        engine.provide<Preferences>(createPreferences(engine.options().dataDir));
+                        return nullptr;
+                    }});
+    return true;
+}();
+}  // namespace
+
+}  // namespace eng

@@ -1,0 +1,556 @@
+#include <algorithm>
+#include <cstring>
+#include <unordered_set>
+
+#include "engine/serialization/Nrbf.hpp"
+
+namespace eng::nrbf {
+
+const char* toString(PrimitiveType t) {
+    switch (t) {
+        case PrimitiveType::None: return "None";
+        case PrimitiveType::Boolean: return "Boolean";
+        case PrimitiveType::Byte: return "Byte";
+        case PrimitiveType::Char: return "Char";
+        case PrimitiveType::Decimal: return "Decimal";
+        case PrimitiveType::Double: return "Double";
+        case PrimitiveType::Int16: return "Int16";
+        case PrimitiveType::Int32: return "Int32";
+        case PrimitiveType::Int64: return "Int64";
+        case PrimitiveType::SByte: return "SByte";
+        case PrimitiveType::Single: return "Single";
+        case PrimitiveType::TimeSpan: return "TimeSpan";
+        case PrimitiveType::DateTime: return "DateTime";
+        case PrimitiveType::UInt16: return "UInt16";
+        case PrimitiveType::UInt32: return "UInt32";
+        case PrimitiveType::UInt64: return "UInt64";
+    }
+    return "?";
+}
+
+Value Value::single(float f) {
+    uint32_t b;
+    std::memcpy(&b, &f, 4);
+    return prim(PrimitiveType::Single, b);
+}
+Value Value::dbl(double d) {
+    uint64_t b;
+    std::memcpy(&b, &d, 8);
+    return prim(PrimitiveType::Double, b);
+}
+float Value::asSingle() const {
+    uint32_t b = uint32_t(bits);
+    float f;
+    std::memcpy(&f, &b, 4);
+    return f;
+}
+double Value::asDouble() const {
+    double d;
+    std::memcpy(&d, &bits, 8);
+    return d;
+}
+
+int ClassInfo::memberIndex(std::string_view member) const {
+    for (size_t i = 0; i < members.size(); ++i)
+        if (members[i].name == member) return int(i);
+    return -1;
+}
+
+Node& Graph::add(Node n) {
+    if (byId_.count(n.id)) throw NrbfError("duplicate object id " + std::to_string(n.id));
+    byId_[n.id] = nodes_.size();
+    if (n.id >= nextId_) nextId_ = n.id + 1;
+    nodes_.push_back(std::move(n));
+    return nodes_.back();
+}
+const Node* Graph::find(int32_t id) const {
+    auto it = byId_.find(id);
+    return it == byId_.end() ? nullptr : &nodes_[it->second];
+}
+Node* Graph::find(int32_t id) {
+    auto it = byId_.find(id);
+    return it == byId_.end() ? nullptr : &nodes_[it->second];
+}
+const Node& Graph::root() const {
+    const Node* n = find(rootId);
+    if (!n) throw NrbfError("the root object " + std::to_string(rootId) + " is missing");
+    return *n;
+}
+int32_t Graph::addString(std::string text) {
+    Node n;
+    n.kind = Node::Kind::String;
+    n.id = nextId();
+    n.text = std::move(text);
+    return add(std::move(n)).id;
+}
+int32_t Graph::addObject(std::shared_ptr<const ClassInfo> cls, std::vector<Value> values) {
+    Node n;
+    n.kind = Node::Kind::Class;
+    n.id = nextId();
+    n.cls = std::move(cls);
+    n.values = std::move(values);
+    return add(std::move(n)).id;
+}
+int32_t Graph::addArray(ArrayKind kind, TypeInfo element, std::vector<Value> values) {
+    Node n;
+    n.kind = Node::Kind::Array;
+    n.id = nextId();
+    n.arrayKind = kind;
+    n.element = std::move(element);
+    n.values = std::move(values);
+    return add(std::move(n)).id;
+}
+
+std::string genericListClassName(std::string_view elementClass, std::string_view elementLibrary) {
+    return "System.Collections.Generic.List`1[[" + std::string(elementClass) + ", " + std::string(elementLibrary) +
+           "]]";
+}
+
+std::string genericListElementClass(std::string_view name) {
+    constexpr std::string_view prefix = "System.Collections.Generic.List`1[[";
+    if (name.substr(0, prefix.size()) != prefix || name.size() < prefix.size() + 2 ||
+        name.substr(name.size() - 2) != "]]")
+        return {};
+    std::string_view inner = name.substr(prefix.size(), name.size() - prefix.size() - 2);
+    size_t comma = inner.find(',');
+    std::string_view cls = inner.substr(0, comma);
+    if (cls.empty() || cls.find('[') != std::string_view::npos) return {};
+    return std::string(cls);
+}
+
+namespace {
+
+size_t primitiveSize(PrimitiveType t) {
+    switch (t) {
+        case PrimitiveType::Boolean:
+        case PrimitiveType::Byte:
+        case PrimitiveType::SByte: return 1;
+        case PrimitiveType::Int16:
+        case PrimitiveType::UInt16: return 2;
+        case PrimitiveType::Int32:
+        case PrimitiveType::UInt32:
+        case PrimitiveType::Single: return 4;
+        case PrimitiveType::Double:
+        case PrimitiveType::Int64:
+        case PrimitiveType::UInt64:
+        case PrimitiveType::TimeSpan:
+        case PrimitiveType::DateTime: return 8;
+        default: return 0;  // Char and Decimal vary; None is not a value
+    }
+}
+
+bool validPrimitive(uint8_t b) {
+    return b >= 1 && b <= 16 && b != 4;
+}
+
+class Reader {
+public:
+    Reader(std::span<const uint8_t> bytes, const ReadOptions& o) : b_(bytes), opt_(o) {
+        // Runs of nulls cost a few bytes for any length, so arrays are bounded by
+        // a budget for the whole stream rather than by their own bytes.
+        elementBudget_ = 2 * bytes.size() + 65536;
+    }
+
+    Graph run() {
+        if (readByte() != uint8_t(RecordType::SerializedStreamHeader)) fail("the stream does not start with a header");
+        int32_t rootId = readInt32();
+        readInt32();  // header id
+        int32_t major = readInt32(), minor = readInt32();
+        if (major != 1 || minor != 0)
+            fail("unsupported format version " + std::to_string(major) + "." + std::to_string(minor));
+        g_.rootId = rootId;
+        for (;;) {
+            size_t at = pos_;
+            auto rt = RecordType(readByte());
+            if (rt == RecordType::MessageEnd) break;
+            if (rt == RecordType::BinaryLibrary) {
+                readLibrary();
+                continue;
+            }
+            if (!isObjectRecord(rt)) failAt(at, "unexpected record " + std::to_string(int(rt)) + " at the top level");
+            readObjectRecord(rt, at, 0);
+        }
+        if (pos_ != b_.size()) fail(std::to_string(b_.size() - pos_) + " stray bytes after the end of the message");
+        validate();
+        return std::move(g_);
+    }
+
+private:
+    [[noreturn]] void failAt(size_t at, const std::string& what) {
+        throw NrbfError("NRBF stream, offset " + std::to_string(at) + ": " + what);
+    }
+    [[noreturn]] void fail(const std::string& what) { failAt(pos_, what); }
+
+    size_t left() const { return b_.size() - pos_; }
+    void need(size_t n) {
+        if (n > left()) fail("the stream ends early (" + std::to_string(n) + " bytes needed, " +
+                             std::to_string(left()) + " left)");
+    }
+    uint8_t readByte() {
+        need(1);
+        return b_[pos_++];
+    }
+    uint64_t readLE(size_t n) {
+        need(n);
+        uint64_t v = 0;
+        for (size_t i = 0; i < n; ++i) v |= uint64_t(b_[pos_ + i]) << (8 * i);
+        pos_ += n;
+        return v;
+    }
+    int32_t readInt32() { return int32_t(uint32_t(readLE(4))); }
+
+    std::string readString() {
+        uint32_t len = 0;
+        for (int i = 0;; ++i) {
+            if (i == 5) fail("string length prefix is longer than five bytes");
+            uint8_t c = readByte();
+            if (i == 4 && (c & 0xF8)) fail("string length out of range");
+            len |= uint32_t(c & 0x7F) << (7 * i);
+            if (!(c & 0x80)) break;
+        }
+        need(len);
+        std::string s(reinterpret_cast<const char*>(b_.data() + pos_), len);
+        pos_ += len;
+        return s;
+    }
+
+    // A count that sizes what follows: non-negative and at most `perItem`
+    // bytes each of what is left.
+    size_t readCount(const char* what, size_t minBytesEach) {
+        size_t at = pos_;
+        int32_t n = readInt32();
+        if (n < 0) failAt(at, std::string("negative ") + what);
+        if (minBytesEach && size_t(n) > left() / minBytesEach)
+            failAt(at, std::string(what) + " " + std::to_string(n) + " exceeds the bytes left");
+        return size_t(n);
+    }
+
+    void claimId(int32_t id, size_t at) {
+        if (id == 0) failAt(at, "object id 0");
+        if (!ids_.insert(id).second) failAt(at, "duplicate id " + std::to_string(id));
+    }
+
+    void readLibrary() {
+        size_t at = pos_;
+        int32_t id = readInt32();
+        claimId(id, at);
+        libraries_[id] = readString();
+    }
+
+    const std::string& library(int32_t id, size_t at) {
+        auto it = libraries_.find(id);
+        if (it == libraries_.end()) failAt(at, "unknown library id " + std::to_string(id));
+        return it->second;
+    }
+
+    static bool isObjectRecord(RecordType rt) {
+        switch (rt) {
+            case RecordType::ClassWithId:
+            case RecordType::SystemClassWithMembers:
+            case RecordType::ClassWithMembers:
+            case RecordType::SystemClassWithMembersAndTypes:
+            case RecordType::ClassWithMembersAndTypes:
+            case RecordType::BinaryObjectString:
+            case RecordType::BinaryArray:
+            case RecordType::ArraySinglePrimitive:
+            case RecordType::ArraySingleObject:
+            case RecordType::ArraySingleString: return true;
+            default: return false;
+        }
+    }
+
+    Value readPrimitive(PrimitiveType t) {
+        size_t at = pos_;
+        Value v;
+        v.kind = Value::Kind::Primitive;
+        v.type = t;
+        switch (t) {
+            case PrimitiveType::Char: v.bits = readUtf8Char(); break;
+            case PrimitiveType::Decimal:
+                v.decimal = readString();
+                if (v.decimal.size() > 64) failAt(at, "decimal text too long");
+                break;
+            case PrimitiveType::DateTime:
+                v.bits = readLE(8);
+                if ((v.bits & 0x3FFF'FFFF'FFFF'FFFFull) > uint64_t(DateTime::MaxTicks))
+                    failAt(at, "date-time ticks out of range");
+                break;
+            case PrimitiveType::Boolean:
+                v.bits = readByte();
+                if (v.bits > 1) failAt(at, "boolean value " + std::to_string(v.bits));
+                break;
+            default: {
+                size_t n = primitiveSize(t);
+                if (!n) failAt(at, std::string("not a primitive value type: ") + toString(t));
+                v.bits = readLE(n);
+            }
+        }
+        return v;
+    }
+
+    uint32_t readUtf8Char() {
+        size_t at = pos_;
+        uint8_t c = readByte();
+        if (c < 0x80) return c;
+        int extra = (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
+        if (extra < 0) failAt(at, "invalid UTF-8 lead byte in a char");
+        uint32_t cp = c & (0x3F >> extra);
+        for (int i = 0; i < extra; ++i) {
+            uint8_t k = readByte();
+            if ((k & 0xC0) != 0x80) failAt(at, "invalid UTF-8 sequence in a char");
+            cp = (cp << 6) | (k & 0x3F);
+        }
+        return cp;
+    }
+
+    PrimitiveType readPrimitiveType() {
+        size_t at = pos_;
+        uint8_t p = readByte();
+        if (!validPrimitive(p)) failAt(at, "invalid primitive type " + std::to_string(p));
+        return PrimitiveType(p);
+    }
+
+    TypeInfo readAdditionalInfo(BinaryType bt, size_t at) {
+        TypeInfo t;
+        t.type = bt;
+        switch (bt) {
+            case BinaryType::Primitive:
+            case BinaryType::PrimitiveArray: t.primitive = readPrimitiveType(); break;
+            case BinaryType::SystemClass: t.className = readString(); break;
+            case BinaryType::Class: {
+                t.className = readString();
+                size_t libAt = pos_;
+                t.library = library(readInt32(), libAt);
+                break;
+            }
+            case BinaryType::String:
+            case BinaryType::Object:
+            case BinaryType::ObjectArray:
+            case BinaryType::StringArray: break;
+            default: failAt(at, "invalid binary type " + std::to_string(int(bt)));
+        }
+        return t;
+    }
+
+    std::shared_ptr<ClassInfo> readClassInfo(int32_t& id, size_t at) {
+        id = readInt32();
+        claimId(id, at);
+        auto cls = std::make_shared<ClassInfo>();
+        cls->name = readString();
+        size_t n = readCount("member count", 1);
+        cls->members.resize(n);
+        for (auto& m : cls->members) m.name = readString();
+        return cls;
+    }
+
+    void readMemberTypes(ClassInfo& cls) {
+        std::vector<BinaryType> types(cls.members.size());
+        for (auto& t : types) {
+            size_t at = pos_;
+            uint8_t v = readByte();
+            if (v > 7) failAt(at, "invalid binary type " + std::to_string(v));
+            t = BinaryType(v);
+        }
+        for (size_t i = 0; i < types.size(); ++i) cls.members[i].type = readAdditionalInfo(types[i], pos_);
+    }
+
+    void accept(const ClassInfo& cls, size_t at) {
+        if (!opt_.acceptClass || !opt_.acceptClass(cls.name, cls.library))
+            failAt(at, "unexpected class \"" + cls.name + "\"" +
+                           (cls.library.empty() ? std::string() : " in library \"" + cls.library + "\""));
+    }
+
+    Node& addNode(Node n, size_t at) {
+        if (g_.size() >= opt_.maxNodes) failAt(at, "too many objects");
+        return g_.add(std::move(n));
+    }
+
+    // Reads an object record whose type byte was just consumed; returns its id.
+    int32_t readObjectRecord(RecordType rt, size_t at, size_t depth) {
+        if (depth > opt_.maxDepth) failAt(at, "records nested too deeply");
+        switch (rt) {
+            case RecordType::ClassWithId: {
+                int32_t id = readInt32();
+                claimId(id, at);
+                size_t metaAt = pos_;
+                int32_t meta = readInt32();
+                auto it = metadata_.find(meta);
+                if (it == metadata_.end()) failAt(metaAt, "class metadata " + std::to_string(meta) + " not seen before");
+                return readClassValues(id, it->second, at, depth);
+            }
+            case RecordType::ClassWithMembersAndTypes:
+            case RecordType::SystemClassWithMembersAndTypes:
+            case RecordType::ClassWithMembers:
+            case RecordType::SystemClassWithMembers: {
+                int32_t id;
+                auto cls = readClassInfo(id, at);
+                bool typed = rt == RecordType::ClassWithMembersAndTypes || rt == RecordType::SystemClassWithMembersAndTypes;
+                cls->typed = typed;
+                if (typed) readMemberTypes(*cls);
+                if (rt == RecordType::ClassWithMembersAndTypes || rt == RecordType::ClassWithMembers) {
+                    size_t libAt = pos_;
+                    cls->library = library(readInt32(), libAt);
+                }
+                accept(*cls, at);
+                metadata_[id] = cls;
+                return readClassValues(id, cls, at, depth);
+            }
+            case RecordType::BinaryObjectString: {
+                Node n;
+                n.kind = Node::Kind::String;
+                n.id = readInt32();
+                claimId(n.id, at);
+                n.text = readString();
+                return addNode(std::move(n), at).id;
+            }
+            case RecordType::ArraySinglePrimitive: {
+                size_t len;
+                Node n = arrayHeader(at, ArrayKind::SinglePrimitive, len);
+                size_t lenAt = pos_ - 4;
+                PrimitiveType p = readPrimitiveType();
+                if (p == PrimitiveType::Decimal) failAt(at, "decimal arrays are not supported");
+                size_t each = p == PrimitiveType::Char ? 1 : primitiveSize(p);
+                if (len > left() / each) failAt(lenAt, "array length exceeds the bytes left");
+                n.element = TypeInfo::ofPrimitive(p);
+                for (size_t i = 0; i < len; ++i) n.values.push_back(readPrimitive(p));
+                return addNode(std::move(n), at).id;
+            }
+            case RecordType::ArraySingleObject:
+            case RecordType::ArraySingleString: {
+                size_t len;
+                Node n = arrayHeader(at, rt == RecordType::ArraySingleObject ? ArrayKind::SingleObject
+                                                                             : ArrayKind::SingleString, len);
+                n.element = rt == RecordType::ArraySingleObject ? TypeInfo::ofObject() : TypeInfo::ofString();
+                readElements(n, len, depth);
+                return addNode(std::move(n), at).id;
+            }
+            case RecordType::BinaryArray: return readBinaryArray(at, depth);
+            default: failAt(at, "record " + std::to_string(int(rt)) + " is not an object");
+        }
+    }
+
+    Node arrayHeader(size_t at, ArrayKind kind, size_t& len) {
+        Node n;
+        n.kind = Node::Kind::Array;
+        n.arrayKind = kind;
+        n.id = readInt32();
+        claimId(n.id, at);
+        len = reserveElements(at);
+        n.values.reserve(std::min(len, left()));
+        return n;
+    }
+
+    size_t reserveElements(size_t at) {
+        int32_t len = readInt32();
+        if (len < 0) failAt(at, "negative array length");
+        if (size_t(len) > elementBudget_) failAt(at, "array length " + std::to_string(len) + " is out of proportion to the stream");
+        elementBudget_ -= size_t(len);
+        return size_t(len);
+    }
+
+    int32_t readBinaryArray(size_t at, size_t depth) {
+        Node n;
+        n.kind = Node::Kind::Array;
+        n.arrayKind = ArrayKind::Binary;
+        n.id = readInt32();
+        claimId(n.id, at);
+        uint8_t shape = readByte();
+        int32_t rank = readInt32();
+        if (shape > 5) failAt(at, "invalid binary array type " + std::to_string(shape));
+        if (rank != 1 || (shape != 0 && shape != 1))
+            failAt(at, "only single-dimensional arrays without lower bounds are supported");
+        size_t len = reserveElements(at);
+        n.values.reserve(std::min(len, left()));
+        size_t typeAt = pos_;
+        uint8_t bt = readByte();
+        if (bt > 7) failAt(typeAt, "invalid binary type " + std::to_string(bt));
+        n.element = readAdditionalInfo(BinaryType(bt), typeAt);
+        if (n.element.type == BinaryType::Primitive) {
+            PrimitiveType p = n.element.primitive;
+            if (p == PrimitiveType::Decimal) failAt(at, "decimal arrays are not supported");
+            size_t each = p == PrimitiveType::Char ? 1 : primitiveSize(p);
+            if (len > left() / each) failAt(at, "array length exceeds the bytes left");
+            for (size_t i = 0; i < len; ++i) n.values.push_back(readPrimitive(p));
+        } else {
+            readElements(n, len, depth);
+        }
+        return addNode(std::move(n), at).id;
+    }
+
+    void readElements(Node& n, size_t len, size_t depth) {
+        while (n.values.size() < len) {
+            size_t at = pos_;
+            auto rt = RecordType(readByte());
+            if (rt == RecordType::ObjectNullMultiple || rt == RecordType::ObjectNullMultiple256) {
+                size_t count = rt == RecordType::ObjectNullMultiple ? size_t(uint32_t(readInt32())) : readByte();
+                if (count == 0 || count > len - n.values.size())
+                    failAt(at, "null run of " + std::to_string(count) + " does not fit the array");
+                n.values.resize(n.values.size() + count);
+                continue;
+            }
+            n.values.push_back(readValueRecord(rt, at, depth));
+        }
+    }
+
+    int32_t readClassValues(int32_t id, std::shared_ptr<const ClassInfo> cls, size_t at, size_t depth) {
+        Node n;
+        n.kind = Node::Kind::Class;
+        n.id = id;
+        n.cls = cls;
+        n.values.reserve(cls->members.size());
+        for (auto& m : cls->members) {
+            if (cls->typed && m.type.type == BinaryType::Primitive) {
+                n.values.push_back(readPrimitive(m.type.primitive));
+            } else {
+                size_t vat = pos_;
+                n.values.push_back(readValueRecord(RecordType(readByte()), vat, depth));
+            }
+        }
+        return addNode(std::move(n), at).id;
+    }
+
+    // A member or element given as a record (type byte already read).
+    Value readValueRecord(RecordType rt, size_t at, size_t depth) {
+        while (rt == RecordType::BinaryLibrary) {
+            readLibrary();
+            at = pos_;
+            rt = RecordType(readByte());
+        }
+        switch (rt) {
+            case RecordType::ObjectNull: return Value::null();
+            case RecordType::MemberReference: {
+                int32_t id = readInt32();
+                if (id == 0) failAt(at, "reference to id 0");
+                return Value::reference(id);
+            }
+            case RecordType::MemberPrimitiveTyped: return readPrimitive(readPrimitiveType());
+            default:
+                if (!isObjectRecord(rt)) failAt(at, "unexpected record " + std::to_string(int(rt)) + " as a value");
+                return Value::reference(readObjectRecord(rt, at, depth + 1));
+        }
+    }
+
+    void validate() {
+        for (auto& n : g_.nodes())
+            for (auto& v : n.values)
+                if (v.kind == Value::Kind::Reference && !g_.find(v.ref))
+                    throw NrbfError("NRBF stream: object " + std::to_string(n.id) + " refers to missing object " +
+                                    std::to_string(v.ref));
+        if (!g_.find(g_.rootId)) throw NrbfError("NRBF stream: the root object " + std::to_string(g_.rootId) + " is missing");
+    }
+
+    std::span<const uint8_t> b_;
+    const ReadOptions& opt_;
+    size_t pos_ = 0;
+    size_t elementBudget_ = 0;
+    Graph g_;
+    std::unordered_map<int32_t, std::string> libraries_;
+    std::unordered_map<int32_t, std::shared_ptr<const ClassInfo>> metadata_;
+    std::unordered_set<int32_t> ids_;
+};
+
+}  // namespace
+
+Graph read(std::span<const uint8_t> bytes, const ReadOptions& options) { return Reader(bytes, options).run(); }
+
+}  // namespace eng::nrbf

@@ -1,0 +1,113 @@
+#pragma once
+// Typed records over the NRBF graph: a Schema names the classes a file may
+// hold and their members; RecordReader walks a graph read against it and
+// checks every member it is asked for, RecordWriter builds graphs with the
+// exact class layout .NET writes for those classes (generic lists included).
+#include <array>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/serialization/Nrbf.hpp"
+
+namespace eng::nrbf {
+
+struct FieldSpec {
+    enum class Kind : uint8_t { Int32, Single, Boolean, DateTime, Object, List };
+    std::string name;
+    Kind kind;
+    std::string className;  // Object: the member's class; List: the element class
+};
+
+struct ClassSpec {
+    std::string name;
+    std::vector<FieldSpec> fields;  // in stored order
+};
+
+class Schema {
+public:
+    // `library` is the library name written for these classes.
+    Schema(std::string library, std::vector<ClassSpec> classes);
+
+    const std::string& library() const { return library_; }
+    const ClassSpec* find(std::string_view className) const;
+    // Accepts exactly the schema's classes (from any library, so files from
+    // another build of the game still load) and List<T> of them.
+    ReadOptions readOptions() const;
+    std::shared_ptr<const ClassInfo> classInfo(std::string_view className) const;
+    std::shared_ptr<const ClassInfo> listInfo(std::string_view elementClass) const;
+
+private:
+    std::string library_;
+    std::vector<ClassSpec> classes_;
+    std::unordered_map<std::string, std::shared_ptr<const ClassInfo>> infos_;
+    std::unordered_map<std::string, std::shared_ptr<const ClassInfo>> lists_;
+};
+
+class RecordReader;
+
+// One object of the graph, checked against its class when first looked at:
+// the class name, the member set (no member missing, none extra) and each
+// member's stored type must agree with the schema.
+class RecordView {
+public:
+    int32_t Int32(std::string_view member) const;
+    float Single(std::string_view member) const;
+    bool Boolean(std::string_view member) const;
+    DateTime Date(std::string_view member) const;
+    // Absent (false) when the member holds null.
+    bool Object(std::string_view member, RecordView& out) const;
+    // The first _size elements of a List<T> member; a null list reads as
+    // empty. Null elements inside _size are rejected.
+    std::vector<RecordView> List(std::string_view member) const;
+
+    const std::string& className() const { return spec_->name; }
+    static constexpr size_t MaxDepth = 16;
+
+private:
+    friend class RecordReader;
+    const Value& member(std::string_view name, FieldSpec::Kind kind) const;
+    RecordView child(int32_t id, const std::string& className) const;
+    void check() const;
+
+    RecordReader* reader_ = nullptr;
+    const Node* node_ = nullptr;
+    const ClassSpec* spec_ = nullptr;
+    // Ids from the root down to this object, to refuse cycles.
+    std::array<int32_t, MaxDepth> path_{};
+    size_t depth_ = 0;
+};
+
+class RecordReader {
+public:
+    // Parses `bytes` with the schema's class filter; throws NrbfError.
+    RecordReader(std::span<const uint8_t> bytes, const Schema& schema);
+    // The root object, which must be of `className`.
+    RecordView root(std::string_view className);
+
+private:
+    friend class RecordView;
+    void visit();  // bounds the work shared references can cause
+    const Schema& schema_;
+    Graph graph_;
+    size_t visitBudget_ = 0;
+};
+
+// Builds a graph of schema classes. Values are given in the class's stored
+// order.
+class RecordWriter {
+public:
+    explicit RecordWriter(const Schema& schema) : schema_(schema) {}
+    int32_t object(std::string_view className, std::vector<Value> values);
+    // A List<T> of the given element objects, with _items exactly as long as
+    // the list and the given change counter.
+    int32_t list(std::string_view elementClass, const std::vector<int32_t>& elements, int32_t version);
+    std::vector<uint8_t> finish(int32_t rootId);
+
+private:
+    const Schema& schema_;
+    Graph graph_;
+};
+
+}  // namespace eng::nrbf

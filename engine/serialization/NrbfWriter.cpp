@@ -1,0 +1,266 @@
+#include <deque>
+#include <map>
+#include <unordered_set>
+
+#include "engine/serialization/Nrbf.hpp"
+
+namespace eng::nrbf {
+namespace {
+
+class Writer {
+public:
+    explicit Writer(const Graph& g) : g_(g) {
+        for (auto& n : g.nodes()) nextLibraryId_ = std::max(nextLibraryId_, n.id + 1);
+    }
+
+    std::vector<uint8_t> run() {
+        const Node& root = g_.root();
+        if (root.kind == Node::Kind::String) throw NrbfError("a string cannot be the root object");
+        byte(uint8_t(RecordType::SerializedStreamHeader));
+        int32(root.id);
+        int32(-1);  // header id: no headers
+        int32(1);
+        int32(0);
+        enqueue(root.id);
+        while (!queue_.empty()) {
+            int32_t id = queue_.front();
+            queue_.pop_front();
+            writeNode(*g_.find(id));
+        }
+        byte(uint8_t(RecordType::MessageEnd));
+        return std::move(out_);
+    }
+
+private:
+    void byte(uint8_t b) { out_.push_back(b); }
+    void le(uint64_t v, size_t n) {
+        for (size_t i = 0; i < n; ++i) out_.push_back(uint8_t(v >> (8 * i)));
+    }
+    void int32(int32_t v) { le(uint32_t(v), 4); }
+    void string(std::string_view s) {
+        size_t n = s.size();
+        if (n > 0x7FFFFFFF) throw NrbfError("string too long");
+        do {
+            uint8_t c = n & 0x7F;
+            n >>= 7;
+            byte(n ? c | 0x80 : c);
+        } while (n);
+        out_.insert(out_.end(), s.begin(), s.end());
+    }
+
+    void enqueue(int32_t id) {
+        if (scheduled_.insert(id).second) queue_.push_back(id);
+    }
+
+    int32_t libraryId(const std::string& name) {
+        auto it = libraries_.find(name);
+        if (it != libraries_.end()) return it->second;
+        int32_t id = nextLibraryId_++;
+        byte(uint8_t(RecordType::BinaryLibrary));
+        int32(id);
+        string(name);
+        libraries_[name] = id;
+        return id;
+    }
+
+    // Library records must come before the record that names them.
+    void declareLibraries(const ClassInfo& cls) {
+        if (!cls.library.empty()) libraryId(cls.library);
+        for (auto& m : cls.members)
+            if (m.type.type == BinaryType::Class) libraryId(m.type.library);
+    }
+
+    void additionalInfo(const TypeInfo& t) {
+        switch (t.type) {
+            case BinaryType::Primitive:
+            case BinaryType::PrimitiveArray: byte(uint8_t(t.primitive)); break;
+            case BinaryType::SystemClass: string(t.className); break;
+            case BinaryType::Class:
+                string(t.className);
+                int32(libraryId(t.library));
+                break;
+            default: break;
+        }
+    }
+
+    void primitive(const Value& v, PrimitiveType t) {
+        if (v.kind != Value::Kind::Primitive || v.type != t)
+            throw NrbfError(std::string("a value of type ") + toString(t) + " was expected");
+        switch (t) {
+            case PrimitiveType::Boolean:
+            case PrimitiveType::Byte:
+            case PrimitiveType::SByte: le(v.bits, 1); break;
+            case PrimitiveType::Int16:
+            case PrimitiveType::UInt16: le(v.bits, 2); break;
+            case PrimitiveType::Int32:
+            case PrimitiveType::UInt32:
+            case PrimitiveType::Single: le(v.bits, 4); break;
+            case PrimitiveType::Char: utf8(uint32_t(v.bits)); break;
+            case PrimitiveType::Decimal: string(v.decimal); break;
+            case PrimitiveType::None: throw NrbfError("a primitive without a type");
+            default: le(v.bits, 8); break;
+        }
+    }
+
+    void utf8(uint32_t cp) {
+        if (cp < 0x80) {
+            byte(uint8_t(cp));
+        } else if (cp < 0x800) {
+            byte(uint8_t(0xC0 | (cp >> 6)));
+            byte(uint8_t(0x80 | (cp & 0x3F)));
+        } else if (cp < 0x10000) {
+            byte(uint8_t(0xE0 | (cp >> 12)));
+            byte(uint8_t(0x80 | ((cp >> 6) & 0x3F)));
+            byte(uint8_t(0x80 | (cp & 0x3F)));
+        } else {
+            byte(uint8_t(0xF0 | (cp >> 18)));
+            byte(uint8_t(0x80 | ((cp >> 12) & 0x3F)));
+            byte(uint8_t(0x80 | ((cp >> 6) & 0x3F)));
+            byte(uint8_t(0x80 | (cp & 0x3F)));
+        }
+    }
+
+    // A value written as a record: null, inline string at first use, or a
+    // reference to an object written later.
+    void valueRecord(const Value& v) {
+        switch (v.kind) {
+            case Value::Kind::Null: byte(uint8_t(RecordType::ObjectNull)); return;
+            case Value::Kind::Primitive:
+                byte(uint8_t(RecordType::MemberPrimitiveTyped));
+                byte(uint8_t(v.type));
+                primitive(v, v.type);
+                return;
+            case Value::Kind::Reference: {
+                const Node* n = g_.find(v.ref);
+                if (!n) throw NrbfError("reference to missing object " + std::to_string(v.ref));
+                if (n->kind == Node::Kind::String && scheduled_.insert(n->id).second) {
+                    writeString(*n);
+                    return;
+                }
+                byte(uint8_t(RecordType::MemberReference));
+                int32(n->id);
+                enqueue(n->id);
+                return;
+            }
+        }
+    }
+
+    void writeString(const Node& n) {
+        byte(uint8_t(RecordType::BinaryObjectString));
+        int32(n.id);
+        string(n.text);
+    }
+
+    void elements(const std::vector<Value>& values) {
+        for (size_t i = 0; i < values.size();) {
+            if (!values[i].isNull()) {
+                valueRecord(values[i++]);
+                continue;
+            }
+            size_t run = 1;
+            while (i + run < values.size() && values[i + run].isNull()) ++run;
+            if (run == 1) {
+                byte(uint8_t(RecordType::ObjectNull));
+            } else if (run < 256) {
+                byte(uint8_t(RecordType::ObjectNullMultiple256));
+                byte(uint8_t(run));
+            } else {
+                byte(uint8_t(RecordType::ObjectNullMultiple));
+                int32(int32_t(run));
+            }
+            i += run;
+        }
+    }
+
+    void writeNode(const Node& n) {
+        switch (n.kind) {
+            case Node::Kind::String: writeString(n); return;
+            case Node::Kind::Class: writeClass(n); return;
+            case Node::Kind::Array: writeArray(n); return;
+        }
+    }
+
+    void writeClass(const Node& n) {
+        const ClassInfo& cls = *n.cls;
+        if (n.values.size() != cls.members.size())
+            throw NrbfError("object " + std::to_string(n.id) + " of " + cls.name + " has " +
+                            std::to_string(n.values.size()) + " values for " + std::to_string(cls.members.size()) +
+                            " members");
+        declareLibraries(cls);
+        int32_t metadata = 0;
+        for (auto& [info, id] : metadata_)
+            if (info == &cls || *info == cls) {
+                metadata = id;
+                break;
+            }
+        if (metadata) {
+            byte(uint8_t(RecordType::ClassWithId));
+            int32(n.id);
+            int32(metadata);
+        } else {
+            metadata_.push_back({&cls, n.id});
+            byte(uint8_t(cls.library.empty() ? RecordType::SystemClassWithMembersAndTypes
+                                             : RecordType::ClassWithMembersAndTypes));
+            int32(n.id);
+            string(cls.name);
+            int32(int32_t(cls.members.size()));
+            for (auto& m : cls.members) string(m.name);
+            for (auto& m : cls.members) byte(uint8_t(m.type.type));
+            for (auto& m : cls.members) additionalInfo(m.type);
+            if (!cls.library.empty()) int32(libraryId(cls.library));
+        }
+        for (size_t i = 0; i < cls.members.size(); ++i) {
+            if (cls.members[i].type.type == BinaryType::Primitive) primitive(n.values[i], cls.members[i].type.primitive);
+            else valueRecord(n.values[i]);
+        }
+    }
+
+    void writeArray(const Node& n) {
+        switch (n.arrayKind) {
+            case ArrayKind::SinglePrimitive:
+                byte(uint8_t(RecordType::ArraySinglePrimitive));
+                int32(n.id);
+                int32(int32_t(n.values.size()));
+                byte(uint8_t(n.element.primitive));
+                for (auto& v : n.values) primitive(v, n.element.primitive);
+                return;
+            case ArrayKind::SingleObject:
+            case ArrayKind::SingleString:
+                byte(uint8_t(n.arrayKind == ArrayKind::SingleObject ? RecordType::ArraySingleObject
+                                                                    : RecordType::ArraySingleString));
+                int32(n.id);
+                int32(int32_t(n.values.size()));
+                elements(n.values);
+                return;
+            case ArrayKind::Binary:
+                if (n.element.type == BinaryType::Class) libraryId(n.element.library);
+                byte(uint8_t(RecordType::BinaryArray));
+                int32(n.id);
+                byte(0);  // single-dimensional
+                int32(1);
+                int32(int32_t(n.values.size()));
+                byte(uint8_t(n.element.type));
+                additionalInfo(n.element);
+                if (n.element.type == BinaryType::Primitive) {
+                    for (auto& v : n.values) primitive(v, n.element.primitive);
+                } else {
+                    elements(n.values);
+                }
+                return;
+        }
+    }
+
+    const Graph& g_;
+    std::vector<uint8_t> out_;
+    std::deque<int32_t> queue_;
+    std::unordered_set<int32_t> scheduled_;
+    std::map<std::string, int32_t> libraries_;
+    std::vector<std::pair<const ClassInfo*, int32_t>> metadata_;
+    int32_t nextLibraryId_ = 1;
+};
+
+}  // namespace
+
+std::vector<uint8_t> write(const Graph& graph) { return Writer(graph).run(); }
+
+}  // namespace eng::nrbf

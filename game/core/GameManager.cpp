@@ -1,0 +1,93 @@
+#include "game/core/GameManager.hpp"
+
+#include "engine/core/Clock.hpp"
+#include "engine/core/DateTime.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/platform/Preferences.hpp"
+#include "game/core/SaveFileSystem.hpp"
+
+namespace {
+
+eng::DateTime utcNow() {
+    if (eng::Engine* e = eng::Engine::current()) return eng::DateTime::UtcNow(e->clock());
+    static eng::Clock realClock;
+    return eng::DateTime::UtcNow(realClock);
+}
+
+}  // namespace
+
+void GameManager::EnsureInitialized() {
+    if (initialized_) return;
+    initialized_ = true;
+    bonusLevels = {};
+    gameData = SaveFileSystem::LoadGameData();
+    Audio::LoadFromPreferences();
+    scrollPosition = eng::preferences().GetInt(PreferenceKeys::SCROLL_POSITION, PreferenceKeys::SCROLL_POSITION_DEFAULT);
+    isPausedByRewardedAd = false;
+}
+
+void GameManager::Reset() {
+    initialized_ = false;
+    gameData = {};
+    totalNormalLevels = 0;
+    scrollPosition = 0;
+    bonusLevels.clear();
+    isPausedByRewardedAd = false;
+    Level::level = 0;
+    Level::isBonus = false;
+    Level::levelTime = 0;
+    Audio::isMusicOn = true;
+    Audio::isSoundOn = true;
+}
+
+void GameManager::Audio::LoadFromPreferences() {
+    auto& prefs = eng::preferences();
+    isMusicOn = prefs.GetInt(PreferenceKeys::MUSIC, PreferenceKeys::MUSIC_DEFAULT) != 0;
+    isSoundOn = prefs.GetInt(PreferenceKeys::SOUND, PreferenceKeys::SOUND_DEFAULT) != 0;
+}
+
+void GameManager::Audio::SaveToPreferences(bool music, bool sound) {
+    auto& prefs = eng::preferences();
+    prefs.SetInt(PreferenceKeys::MUSIC, music ? 1 : 0);
+    prefs.SetInt(PreferenceKeys::SOUND, sound ? 1 : 0);
+}
+
+bool GameManager::IsBonusLevelPassed(int bonusLevel) {
+    EnsureInitialized();
+    for (auto& b : gameData.bonusLevels)
+        if (b.level == bonusLevel) return true;
+    return false;
+}
+
+std::optional<GameManager::BonusLevelData> GameManager::IsNextLevelBonus(int currentLevel) {
+    EnsureInitialized();
+    for (auto& b : bonusLevels)
+        if (b.previousLevel == currentLevel) return b;
+    return std::nullopt;
+}
+
+GameData::Collectables* GameManager::GetLevelCollectableData(int currentLevel) {
+    EnsureInitialized();
+    for (auto& l : gameData.levels)
+        if (l.level == currentLevel) return &l.collectables;
+    return nullptr;
+}
+
+bool GameManager::IsUtcDateTimePassed(const std::string& utcDateTimeString) {
+    EnsureInitialized();
+    eng::DateTime moment = eng::DateTime::ParseExact(utcDateTimeString, "dd:MM:yyyy HH:mm", eng::DateTimeKind::Utc);
+    return moment < utcNow();
+}
+
+namespace {
+// Each engine run is a fresh start of the game: forget what an earlier
+// engine in this process loaded, then initialise before the first scene.
+[[maybe_unused]] const bool registered = [] {
+    eng::registerSystem({"game-state", -900, [](eng::Engine&) -> std::unique_ptr<eng::EngineSystem> {
+                             GameManager::Reset();
+                             GameManager::EnsureInitialized();
+                             return nullptr;
+                         }});
+    return true;
+}();
+}  // namespace

@@ -1,0 +1,59 @@
+#pragma once
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/platform/DurableFile.hpp"
+#include "game/core/CardsData.hpp"
+#include "game/core/GameData.hpp"
+#include "game/core/PetsData.hpp"
+#include "game/core/PlayerData.hpp"
+#include "game/core/SetsData.hpp"
+
+// Loads and saves each progress record whole, one file per record in the
+// data directory. A missing file is replaced by the default record, written
+// at once.
+//
+// Saves replace the file atomically and keep the previous good copy as
+// "<name>.bak". A file that exists but cannot be read (damaged, truncated,
+// another class or another version) is moved aside as "<name>.damaged-N",
+// the previous good copy is used when it can be read, else the default
+// record, and a recovery notice is queued for the HUD to show.
+// Input/output errors (eng::FileIoError) propagate, except in SaveSetsData.
+class SaveFileSystem {
+public:
+    static void SaveGameData(const GameData& data);
+    static GameData LoadGameData();
+    static void SavePlayerData(const PlayerData& data);
+    static PlayerData LoadPlayerData();
+    static void SavePetsData(const PetsData& data);
+    static PetsData LoadPetData();
+    static void SaveSetsData(const SetsData& data);
+    static SetsData LoadSetData();
+    static void SaveCardData(const CardsData& data);
+    static CardsData LoadCardData();
+
+    static GameData DefaultGameData();
+    static PlayerData DefaultPlayerData();
+    static PetsData DefaultPetsData();  // meal dates at the current local time
+
+    // The data directory: the one given here, else the running engine's,
+    // else a temporary folder for this process (removed at exit).
+    static void SetDataPath(std::filesystem::path dir);
+    static std::filesystem::path DataPath();
+    static std::filesystem::path PathOf(const char* fileName);
+
+    // Background by default; Immediate waits for the disk on every save.
+    static void SetSyncMode(eng::SyncMode mode);
+
+    struct RecoveryNotice {
+        enum class Outcome { RestoredPreviousCopy, ResetToDefault };
+        std::string file;                // "gdt" ...
+        Outcome outcome;
+        std::filesystem::path keptAs;    // where the unreadable file was moved
+        std::string reason;              // what was wrong with it
+    };
+    // Notices not shown yet; taking them empties the queue.
+    static std::vector<RecoveryNotice> TakeRecoveryNotices();
+    static bool HasRecoveryNotices();
+};
