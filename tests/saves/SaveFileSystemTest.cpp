@@ -1,0 +1,227 @@
+#include <sys/stat.h>
+
+#include "SavesFixture.hpp"
+#include "engine/core/DateTime.hpp"
+#include "engine/serialization/Nrbf.hpp"
+#include "game/core/Constants.hpp"
+#include "game/core/SaveFormat.hpp"
+
+using eng::DateTime;
+using eng::DateTimeKind;
+
+namespace {
+
+GameData sampleGameData() {
+    GameData d;
+    for (int i = 1; i <= 3; ++i) {
+        GameData::Level l;
+        l.level = i;
+        l.stars = i % 3 + 1;
+        l.numPlayed = 4 * i;
+        l.numFailed = i;
+        l.numPassed = 3 * i;
+        l.totalTimePlayed = 12.75f * float(i);
+        l.collectables = {i == 1, i == 2, true, false, i == 3};
+        d.levels.push_back(l);
+    }
+    d.bonusLevels = {{1}, {2}, {1}};  // a bonus level passed twice
+    return d;
+}
+
+PetsData samplePets() {
+    PetsData p = SaveFileSystem::DefaultPetsData();
+    p.selectedPetId = 2;
+    p.timeDateLastFree = DateTime(2024, 3, 1, 9, 15, 0, DateTimeKind::Local);
+    p.totalUnusedXP = 40;
+    p.totalFullMeals = 3;
+    p.pet[1].hatched = true;
+    p.pet[1].currentLevel = 4;
+    p.pet[1].currentLevelXP = 17;
+    p.pet[1].lastMealsDuratioMin = 120;
+    p.pet[1].lastMealDateTime = DateTime(2024, 3, 2, 18, 0, 0, DateTimeKind::Utc);
+    p.pet[2].lastMealDateTime = DateTime(2024, 3, 2, 18, 0, 0, DateTimeKind::Unspecified);
+    return p;
+}
+
+void expectSameDates(const PetsData& a, const PetsData& b) {
+    EXPECT_EQ(a.timeDateLastFree.ToBinaryRaw(), b.timeDateLastFree.ToBinaryRaw());
+    ASSERT_EQ(a.pet.size(), b.pet.size());
+    for (size_t i = 0; i < a.pet.size(); ++i)
+        EXPECT_EQ(a.pet[i].lastMealDateTime.ToBinaryRaw(), b.pet[i].lastMealDateTime.ToBinaryRaw()) << i;
+}
+
+}  // namespace
+
+TEST_F(SavesTest, FirstStartCreatesEachFileWhenItsRecordIsFirstLoaded) {
+    GameData g = SaveFileSystem::LoadGameData();
+    ASSERT_EQ(g.levels.size(), 1u);
+    EXPECT_EQ(g.levels[0], (GameData::Level{1, 0, 0, 0, 0, 0.0f, {}}));
+    EXPECT_TRUE(g.bonusLevels.empty());
+    EXPECT_TRUE(std::filesystem::exists(file("gdt")));
+    for (const char* other : {"pldt", "petdt", "setdt", "carddt"}) EXPECT_FALSE(std::filesystem::exists(file(other)));
+    EXPECT_EQ(SaveFormat::ReadGameData(bytes("gdt")), g);
+
+    EXPECT_EQ(SaveFileSystem::LoadPlayerData(), PlayerData{});
+    EXPECT_TRUE(SaveFileSystem::LoadSetData().sets.empty());
+    EXPECT_TRUE(SaveFileSystem::LoadCardData().cards.empty());
+
+    PetsData pets = SaveFileSystem::LoadPetData();
+    EXPECT_EQ(pets.selectedPetId, -1);
+    EXPECT_EQ(pets.timeDateLastFree.ToBinaryRaw(), 0u);
+    ASSERT_EQ(pets.pet.size(), size_t(Constants::TOTAL_PETS));
+    for (int i = 0; i < Constants::TOTAL_PETS; ++i) {
+        EXPECT_EQ(pets.pet[size_t(i)].petID, i);
+        EXPECT_FALSE(pets.pet[size_t(i)].hatched);
+        EXPECT_EQ(pets.pet[size_t(i)].currentLevel, 1);
+        EXPECT_EQ(pets.pet[size_t(i)].lastMealDateTime.Kind(), DateTimeKind::Local);
+    }
+    EXPECT_FALSE(SaveFileSystem::HasRecoveryNotices());
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(SavesTest, EveryRecordRoundTripsWithDateKinds) {
+    GameData g = sampleGameData();
+    SaveFileSystem::SaveGameData(g);
+    EXPECT_EQ(SaveFileSystem::LoadGameData(), g);
+
+    PlayerData p{1234, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    SaveFileSystem::SavePlayerData(p);
+    EXPECT_EQ(SaveFileSystem::LoadPlayerData(), p);
+
+    PetsData pets = samplePets();
+    SaveFileSystem::SavePetsData(pets);
+    PetsData back = SaveFileSystem::LoadPetData();
+    EXPECT_EQ(back, pets);
+    expectSameDates(back, pets);
+
+    SetsData sets{{{3, 8, true}, {1, 2, false}}};
+    SaveFileSystem::SaveSetsData(sets);
+    EXPECT_EQ(SaveFileSystem::LoadSetData(), sets);
+
+    CardsData cards{{{5, 2, DateTime(2024, 1, 1, 0, 0, 0, DateTimeKind::Local)},
+                     {9, 1, DateTime(2023, 6, 30, 23, 59, 0, DateTimeKind::Utc)}}};
+    SaveFileSystem::SaveCardData(cards);
+    CardsData cardsBack = SaveFileSystem::LoadCardData();
+    EXPECT_EQ(cardsBack, cards);
+    for (size_t i = 0; i < cards.cards.size(); ++i)
+        EXPECT_EQ(cardsBack.cards[i].cardOpenDate.ToBinaryRaw(), cards.cards[i].cardOpenDate.ToBinaryRaw());
+    EXPECT_FALSE(SaveFileSystem::HasRecoveryNotices());
+}
+
+TEST_F(SavesTest, ShorterRecordReplacesTheWholeFile) {
+    SaveFileSystem::SaveGameData(sampleGameData());
+    auto longer = bytes("gdt").size();
+    GameData small = SaveFileSystem::DefaultGameData();
+    SaveFileSystem::SaveGameData(small);
+    EXPECT_LT(bytes("gdt").size(), longer);
+    EXPECT_EQ(bytes("gdt"), SaveFormat::Write(small));
+    EXPECT_EQ(SaveFileSystem::LoadGameData(), small);
+    EXPECT_FALSE(std::filesystem::exists(file("gdt.tmp")));
+}
+
+TEST_F(SavesTest, TheFileIsStoredWithTheRecordClassNames) {
+    SaveFileSystem::SavePetsData(samplePets());
+    auto stored = bytes("petdt");
+    std::string text(stored.begin(), stored.end());
+    for (const char* name : {"PetsData", "PetsData+PetData", "lastMealsDuratioMin", "_items", "_size", "_version",
+                             "System.Collections.Generic.List`1[[PetsData+PetData, Assembly-CSharp"})
+        EXPECT_NE(text.find(name), std::string::npos) << name;
+}
+
+// A truncated file of any length is moved aside and the previous good copy
+// takes its place; never a crash, never the damaged bytes overwritten.
+TEST_F(SavesTest, TruncationAtEveryOffsetRecoversThePreviousCopy) {
+    GameData older = SaveFileSystem::DefaultGameData();
+    GameData newer = sampleGameData();
+    const auto full = SaveFormat::Write(newer);
+    for (size_t cut = 0; cut < full.size(); ++cut) {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        SaveFileSystem::SaveGameData(older);
+        SaveFileSystem::SaveGameData(newer);  // older is now the previous copy
+        std::filesystem::resize_file(file("gdt"), cut);
+        GameData got = SaveFileSystem::LoadGameData();
+        ASSERT_EQ(got, older) << "cut at " << cut;
+        auto notices = SaveFileSystem::TakeRecoveryNotices();
+        ASSERT_EQ(notices.size(), 1u) << "cut at " << cut;
+        EXPECT_EQ(notices[0].outcome, SaveFileSystem::RecoveryNotice::Outcome::RestoredPreviousCopy);
+        auto kept = damagedCopies();
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(std::filesystem::file_size(kept[0]), cut);
+        EXPECT_EQ(SaveFormat::ReadGameData(bytes("gdt")), older);
+    }
+}
+
+TEST_F(SavesTest, UnreadableFilesFallBackToDefaultsWhenNoCopySurvives) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> content;
+    };
+    auto playerBytes = SaveFormat::Write(PlayerData{7});
+    auto wrongVersion = SaveFormat::Write(PlayerData{7});
+    // Another version of the class: a renamed member.
+    std::string w(wrongVersion.begin(), wrongVersion.end());
+    w.replace(w.find("coins"), 5, "money");
+    std::vector<Case> cases = {
+        {"empty", {}},
+        {"garbage", {'n', 'o', 't', ' ', 'a', ' ', 's', 'a', 'v', 'e'}},
+        {"another record class", SaveFormat::Write(SetsData{})},
+        {"another version", std::vector<uint8_t>(w.begin(), w.end())},
+        {"trailing bytes", [&] {
+             auto b = playerBytes;
+             b.push_back(0);
+             return b;
+         }()},
+    };
+    for (auto& c : cases) {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        put("pldt", c.content);
+        EXPECT_EQ(SaveFileSystem::LoadPlayerData(), PlayerData{}) << c.name;
+        auto notices = SaveFileSystem::TakeRecoveryNotices();
+        ASSERT_EQ(notices.size(), 1u) << c.name;
+        EXPECT_EQ(notices[0].file, "pldt");
+        EXPECT_EQ(notices[0].outcome, SaveFileSystem::RecoveryNotice::Outcome::ResetToDefault);
+        ASSERT_EQ(damagedCopies().size(), 1u) << c.name;
+        EXPECT_EQ(*eng::readWholeFile(damagedCopies()[0]), c.content) << c.name;
+        EXPECT_EQ(SaveFormat::ReadPlayerData(bytes("pldt")), PlayerData{});
+    }
+    EXPECT_FALSE(errors.empty());
+}
+
+TEST_F(SavesTest, ADamagedBackupIsKeptAsideToo) {
+    put("setdt", {1, 2, 3});
+    put("setdt.bak", {4, 5, 6});
+    EXPECT_TRUE(SaveFileSystem::LoadSetData().sets.empty());
+    EXPECT_EQ(damagedCopies().size(), 2u);
+    SaveFileSystem::SaveSetsData({{{1, 1, false}}});
+    EXPECT_EQ(damagedCopies().size(), 2u);
+}
+
+TEST_F(SavesTest, AMissingFileWithAPreviousCopyIsNotAFirstStart) {
+    PlayerData p{99};
+    SaveFileSystem::SavePlayerData(PlayerData{98});
+    SaveFileSystem::SavePlayerData(p);
+    std::filesystem::rename(file("pldt.bak"), file("keep"));
+    std::filesystem::rename(file("pldt"), file("pldt.bak"));
+    EXPECT_EQ(SaveFileSystem::LoadPlayerData(), p);
+    EXPECT_EQ(SaveFormat::ReadPlayerData(bytes("pldt")), p);
+}
+
+TEST_F(SavesTest, SaveSetsDataLogsInputOutputErrorsAndTheOthersThrow) {
+    // A directory where the file should be makes both the write and the rename fail.
+    std::filesystem::create_directories(file("setdt.tmp"));
+    std::filesystem::create_directories(file("pldt.tmp"));
+    EXPECT_NO_THROW(SaveFileSystem::SaveSetsData(SetsData{}));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind("Moj IOException: ", 0), 0u) << errors[0];
+    EXPECT_THROW(SaveFileSystem::SavePlayerData(PlayerData{}), eng::FileIoError);
+}
+
+TEST_F(SavesTest, AFileThatCannotBeReadIsAnErrorNotDamage) {
+    // A folder under the file's name opens but cannot be read.
+    std::filesystem::create_directories(file("carddt"));
+    EXPECT_THROW(SaveFileSystem::LoadCardData(), eng::FileIoError);
+    EXPECT_TRUE(damagedCopies().empty());
+    EXPECT_TRUE(std::filesystem::is_directory(file("carddt")));
+}
