@@ -1,0 +1,38 @@
+#pragma once
+#include <memory>
+#include <string_view>
+
+#include "engine/audio/AudioDevice.hpp"
+#include "engine/audio/ClipLibrary.hpp"
+#include "engine/core/Engine.hpp"
+
+namespace eng {
+
+// The engine's sound: the clips of data/audio (read, and for a real sound card
+// rendered, when the engine starts) and the device they play on. Headless
+// engines, and windowed ones on a machine without sound, get the null device.
+class AudioSystem final : public EngineSystem {
+public:
+    explicit AudioSystem(Engine& engine);
+    ~AudioSystem() override;
+
+    static AudioSystem* of(const Engine& engine) { return engine.system<AudioSystem>(); }
+
+    ClipLibrary& clips() { return *library_; }
+    AudioClipRef clip(std::string_view name) const { return library_->find(name); }
+    AudioDevice& device() { return *device_; }
+    // The null device, or nullptr when a sound card is in use.
+    NullAudioDevice* nullDevice() { return dynamic_cast<NullAudioDevice*>(device_.get()); }
+    // Seconds the start-up rendering took (0 when nothing was rendered).
+    double startupRenderSeconds() const { return renderSeconds_; }
+
+    void beginFrame() override;
+    void applicationPaused(bool paused) override;
+
+private:
+    ClipLibrary* library_;
+    std::unique_ptr<AudioDevice> device_;
+    double renderSeconds_ = 0;
+};
+
+}  // namespace eng
