@@ -1,7 +1,9 @@
 #include "engine/audio/Synth.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 namespace eng {
 
@@ -72,20 +74,148 @@ double gateOf(const VoiceDef& v, double gate) {
     return gate < 0 ? double(e.attack) + e.decay + e.sustain : gate;
 }
 
-// Loudness while the voice is held, `t` seconds after it began.
-double heldLevel(const Envelope& e, double t) {
-    if (t < e.attack) return t / e.attack;
-    // Even an instant attack takes a millisecond, or the voice starts with a click.
-    if (t < 0.001) return t / 0.001 * heldLevel(e, 0.001);
-    t -= e.attack;
-    if (t < e.decay) {
-        double x = 1.0 - t / e.decay;
-        return e.sustainLevel + (1.0 - e.sustainLevel) * x * x;
+// The envelope in frames, evaluated sample by sample without divisions.
+struct EnvelopeFrames {
+    double attackEnd, decayEnd, sustainEnd, gate, sustainLevel, punch;
+    double invAttack, invDecay, invHeld, invRelease, releaseFrom = 0;
+
+    EnvelopeFrames(const Envelope& e, double gateSeconds) {
+        attackEnd = e.attack * kRate;
+        decayEnd = attackEnd + e.decay * kRate;
+        sustainEnd = decayEnd + e.sustain * kRate;
+        gate = gateSeconds * kRate;
+        sustainLevel = e.sustainLevel;
+        punch = e.sustain > 0 ? e.punch : 0.0;
+        invAttack = attackEnd > 0 ? 1.0 / attackEnd : 0;
+        invDecay = decayEnd > attackEnd ? 1.0 / (decayEnd - attackEnd) : 0;
+        invHeld = sustainEnd > 0 ? 1.0 / sustainEnd : 0;
+        invRelease = e.release > 0 ? 1.0 / (e.release * kRate) : 0;
+        releaseFrom = held(gate);
     }
-    t -= e.decay;
-    double level = e.sustainLevel;
-    if (e.punch > 0 && e.sustain > 0 && t < e.sustain) level *= 1.0 + 2.0 * e.punch * (1.0 - t / e.sustain);
-    return level;
+    // Loudness while held, `f` frames in.
+    double held(double f) const {
+        double level;
+        if (f < attackEnd) {
+            level = f * invAttack;
+        } else if (f < decayEnd) {
+            double x = 1.0 - (f - attackEnd) * invDecay;
+            level = sustainLevel + (1.0 - sustainLevel) * x * x;
+        } else {
+            level = sustainLevel;
+        }
+        // The punch fades from the first sample to the end of the sustain, so it never jumps.
+        if (punch > 0 && f < sustainEnd) level *= 1.0 + 2.0 * punch * (1.0 - f * invHeld);
+        // Even an instant attack takes a millisecond, or the voice starts with a click.
+        if (f < 44.1) level *= f * (1.0 / 44.1);
+        return level;
+    }
+    double at(double f) const {
+        if (f < gate) return held(f);
+        double x = 1.0 - (f - gate) * invRelease;
+        return x > 0 ? releaseFrom * x * x : 0.0;
+    }
+};
+
+struct Oscillator {
+    double phase = 0, dt = 0, duty = 0.5;
+    Noise noise;
+    float noiseValue;
+    int noiseSlot = 0;
+    explicit Oscillator(uint32_t seed) : noise(seed), noiseValue(noise.next()) {}
+
+    template <Wave W>
+    double next() {
+        double s;
+        if constexpr (W == Wave::Square) {
+            double fall = phase - duty;
+            if (fall < 0) fall += 1.0;
+            s = (phase < duty ? 1.0 : -1.0) + blep(phase, dt) - blep(fall, dt);
+            s -= 2.0 * duty - 1.0;  // no offset for narrow pulses
+        } else if constexpr (W == Wave::Saw) {
+            s = 2.0 * phase - 1.0 - blep(phase, dt);
+        } else if constexpr (W == Wave::Sine) {
+            s = std::sin(kTwoPi * phase);
+        } else if constexpr (W == Wave::Triangle) {
+            s = 1.0 - 4.0 * std::abs(phase - 0.5);
+        } else {
+            // As sfxr: a fresh random value 32 times per period.
+            int slot = int(phase * 32.0);
+            if (slot != noiseSlot || dt * 32.0 >= 1.0) {
+                noiseSlot = slot;
+                noiseValue = noise.next();
+            }
+            s = noiseValue;
+        }
+        phase += dt;
+        if (phase >= 1.0) phase -= std::floor(phase);
+        return s;
+    }
+};
+
+template <Wave W>
+void renderVoiceWith(const VoiceDef& v, float frequency, double gate, float gain, uint32_t seed, float* out,
+                     size_t total) {
+    const EnvelopeFrames env(v.envelope, gate);
+    Oscillator osc(seed);
+    if constexpr (W == Wave::Triangle) osc.phase = 0.25;  // starts from zero, like the sine
+    const double baseOctave = std::log2(double(frequency));
+    const bool lowPass = v.lowPass.enabled, highPass = v.highPass.enabled;
+    const bool tremolo = v.tremoloDepth > 0;
+    Svf lp, hp;
+    size_t fadeLeft = 0;  // counts down once a slide has fallen below minFrequency
+    bool dying = false;
+
+    for (size_t block = 0; block < total; block += kControlEvery) {
+        // Pitch, duty and filter sweeps move once per block.
+        const double t = double(block) / kRate;
+        const double tr = v.repeat > 0 ? std::fmod(t, double(v.repeat)) : t;  // sfxr's repeat
+        double octave = baseOctave + v.slide * tr + 0.5 * v.deltaSlide * tr * tr;
+        double semis = 0;
+        if (!v.arpeggio.empty()) {
+            auto k = size_t(tr / v.arpeggioInterval);
+            if (k > 0) {
+                size_t n = v.arpeggio.size();
+                size_t idx = v.arpeggioLoop ? (k - 1) % (n + 1) : std::min(k - 1, n - 1);
+                semis += (v.arpeggioLoop && idx == n) ? 0.0 : v.arpeggio[idx];
+            }
+        }
+        if (v.vibratoDepth > 0 && t >= v.vibratoDelay)
+            semis += v.vibratoDepth * std::sin(kTwoPi * v.vibratoSpeed * (t - v.vibratoDelay));
+        double hz = std::exp2(octave + semis / 12.0);
+        if (!dying && v.minFrequency > 0 && hz < v.minFrequency) {
+            dying = true;
+            fadeLeft = kFadeFrames;
+        }
+        osc.dt = std::min(hz, 20000.0) / kRate;
+        osc.duty = std::clamp(double(v.duty) + v.dutySweep * tr, 0.02, 0.98);
+        if (lowPass) lp.tune(v.lowPass.cutoff * std::exp2(v.lowPass.sweep * t), v.lowPass.resonance);
+        if (highPass) hp.tune(v.highPass.cutoff * std::exp2(v.highPass.sweep * t), v.highPass.resonance);
+
+        const size_t end = std::min(total, block + kControlEvery);
+        for (size_t i = block; i < end; ++i) {
+            double s = osc.next<W>();
+            double low, high;
+            if (lowPass) {
+                lp.process(s, low, high);
+                s = low;
+            }
+            if (highPass) {
+                hp.process(s, low, high);
+                s = high;
+            }
+            double level = env.at(double(i));
+            if (tremolo)
+                level *= 1.0 - v.tremoloDepth * (0.5 - 0.5 * std::cos(kTwoPi * v.tremoloSpeed * double(i) / kRate));
+            if (dying) {
+                if (fadeLeft == 0) return;
+                level *= double(fadeLeft--) / double(kFadeFrames);
+            }
+            // A voice without a release still ends softly.
+            size_t left = total - i;
+            if (left < kFadeFrames && v.envelope.release < 0.002f) level *= double(left) / double(kFadeFrames);
+            out[i] += float(s * level * gain);
+        }
+    }
 }
 
 }  // namespace
@@ -94,102 +224,14 @@ size_t voiceFrames(const VoiceDef& v, double gate) { return framesOf(gateOf(v, g
 
 void renderVoice(const VoiceDef& v, float frequency, double gateIn, float gain, uint32_t seed, float* out,
                  size_t frames) {
-    const Envelope& env = v.envelope;
     const double gate = gateOf(v, gateIn);
     const size_t total = std::min(frames, voiceFrames(v, gateIn));
-    const double releaseFrom = heldLevel(env, gate);
-    const double baseOctave = std::log2(double(frequency));
-
-    Noise noise(seed);
-    Svf lp, hp;
-    double phase = 0, dt = 0, duty = v.duty;
-    float noiseValue = noise.next();
-    int noiseSlot = 0;
-    size_t fadeLeft = 0;  // counts down once a slide has fallen below minFrequency
-    bool dying = false;
-
-    for (size_t i = 0; i < total; ++i) {
-        const double t = double(i) / kRate;
-        if (i % kControlEvery == 0) {
-            // sfxr's repeat: pitch, slide, arpeggio and duty start over.
-            const double tr = v.repeat > 0 ? std::fmod(t, double(v.repeat)) : t;
-            double octave = baseOctave + v.slide * tr + 0.5 * v.deltaSlide * tr * tr;
-            double semis = 0;
-            if (!v.arpeggio.empty()) {
-                auto k = size_t(tr / v.arpeggioInterval);
-                if (k > 0) {
-                    size_t n = v.arpeggio.size();
-                    size_t idx = v.arpeggioLoop ? (k - 1) % (n + 1) : std::min(k - 1, n - 1);
-                    semis += (v.arpeggioLoop && idx == n) ? 0.0 : v.arpeggio[idx];
-                }
-            }
-            if (v.vibratoDepth > 0 && t >= v.vibratoDelay)
-                semis += v.vibratoDepth * std::sin(kTwoPi * v.vibratoSpeed * (t - v.vibratoDelay));
-            double hz = std::exp2(octave + semis / 12.0);
-            if (!dying && v.minFrequency > 0 && hz < v.minFrequency) {
-                dying = true;
-                fadeLeft = kFadeFrames;
-            }
-            hz = std::min(hz, 20000.0);
-            dt = hz / kRate;
-            duty = std::clamp(double(v.duty) + v.dutySweep * tr, 0.02, 0.98);
-            if (v.lowPass.enabled) lp.tune(v.lowPass.cutoff * std::exp2(v.lowPass.sweep * t), v.lowPass.resonance);
-            if (v.highPass.enabled)
-                hp.tune(v.highPass.cutoff * std::exp2(v.highPass.sweep * t), v.highPass.resonance);
-        }
-
-        double s = 0;
-        switch (v.wave) {
-            case Wave::Square: {
-                s = (phase < duty ? 1.0 : -1.0) + blep(phase, dt) - blep(std::fmod(phase - duty + 1.0, 1.0), dt);
-                s -= 2.0 * duty - 1.0;  // no offset for narrow pulses
-                break;
-            }
-            case Wave::Saw: s = 2.0 * phase - 1.0 - blep(phase, dt); break;
-            case Wave::Sine: s = std::sin(kTwoPi * phase); break;
-            case Wave::Triangle: s = 1.0 - 4.0 * std::abs(phase - 0.5); break;
-            case Wave::Noise: {
-                // As sfxr: a fresh random value 32 times per period.
-                int slot = int(phase * 32.0);
-                if (slot != noiseSlot || dt * 32.0 >= 1.0) {
-                    noiseSlot = slot;
-                    noiseValue = noise.next();
-                }
-                s = noiseValue;
-                break;
-            }
-        }
-        phase += dt;
-        if (phase >= 1.0) phase -= std::floor(phase);
-
-        if (v.lowPass.enabled || v.highPass.enabled) {
-            double low, high;
-            if (v.lowPass.enabled) {
-                lp.process(s, low, high);
-                s = low;
-            }
-            if (v.highPass.enabled) {
-                hp.process(s, low, high);
-                s = high;
-            }
-        }
-
-        double level;
-        if (t < gate) {
-            level = heldLevel(env, t);
-        } else {
-            double x = env.release > 0 ? 1.0 - (t - gate) / env.release : 0.0;
-            level = releaseFrom * std::max(0.0, x) * std::max(0.0, x);
-        }
-        if (v.tremoloDepth > 0) level *= 1.0 - v.tremoloDepth * (0.5 - 0.5 * std::cos(kTwoPi * v.tremoloSpeed * t));
-        if (dying) {
-            if (fadeLeft == 0) break;
-            level *= double(fadeLeft--) / double(kFadeFrames);
-        }
-        // A voice without a release still ends softly.
-        size_t left = total - i;
-        if (left < kFadeFrames && env.release < 0.002f) level *= double(left) / double(kFadeFrames);
-        out[i] += float(s * level * gain);
+    switch (v.wave) {
+        case Wave::Square: renderVoiceWith<Wave::Square>(v, frequency, gate, gain, seed, out, total); break;
+        case Wave::Saw: renderVoiceWith<Wave::Saw>(v, frequency, gate, gain, seed, out, total); break;
+        case Wave::Sine: renderVoiceWith<Wave::Sine>(v, frequency, gate, gain, seed, out, total); break;
+        case Wave::Triangle: renderVoiceWith<Wave::Triangle>(v, frequency, gate, gain, seed, out, total); break;
+        case Wave::Noise: renderVoiceWith<Wave::Noise>(v, frequency, gate, gain, seed, out, total); break;
     }
 }
 
@@ -255,34 +297,87 @@ std::vector<int16_t> renderEffect(const ClipDefinition& def, const EffectDef& e)
     return out;
 }
 
+// The song is cut into this many stretches that render side by side; the cut
+// is fixed, so the samples do not depend on how many cores the machine has.
+constexpr size_t kMusicSegments = 8;
+
 std::vector<int16_t> renderMusic(const ClipDefinition& def, const MusicDef& m) {
     const size_t frames = musicFrames(m);
     const size_t song = std::max<size_t>(songFrames(m), 1);
-    std::vector<float> mix(frames * 2, 0.0f);
-    std::vector<float> voice;
-    uint32_t base = hashName(def.name);
+    const uint32_t base = hashName(def.name);
+
+    struct Job {
+        size_t channel, note, start, length;
+        double gate;
+    };
+    struct Segment {
+        std::vector<Job> jobs;
+        size_t begin = 0;
+        std::vector<float> mix;  // stereo, from `begin`
+    };
+    std::vector<Segment> segments(kMusicSegments);
     for (size_t ci = 0; ci < m.channels.size(); ++ci) {
         const MusicChannel& c = m.channels[ci];
         const Instrument& inst = m.instruments.at(c.instrument);
-        // Equal-power panning.
-        const double angle = (double(c.pan) + 1.0) * 0.7853981633974483;
-        const float left = float(std::cos(angle) * 1.4142135623730951);
-        const float right = float(std::sin(angle) * 1.4142135623730951);
         for (size_t ni = 0; ni < c.notes.size(); ++ni) {
-            const NoteEvent& n = c.notes[ni];
-            NoteTiming nt = noteTiming(m, inst, n);
-            size_t len = voiceFrames(inst.voice, nt.gate);
-            voice.assign(len, 0.0f);
-            uint32_t seed = (inst.voice.seed ? inst.voice.seed : base) + uint32_t(ci * 7919 + ni) * 0x9e3779b9u;
+            NoteTiming nt = noteTiming(m, inst, c.notes[ni]);
+            // Looping, a note past the end (an echo's last ones) comes round to the start.
+            size_t start = m.loop ? nt.start % song : nt.start;
+            size_t seg = std::min(kMusicSegments - 1, start * kMusicSegments / song);
+            segments[seg].jobs.push_back({ci, ni, start, voiceFrames(inst.voice, nt.gate), nt.gate});
+        }
+    }
+
+    auto renderSegment = [&](Segment& sg) {
+        if (sg.jobs.empty()) return;
+        sg.begin = sg.jobs.front().start;
+        size_t end = 0;
+        for (auto& j : sg.jobs) {
+            sg.begin = std::min(sg.begin, j.start);
+            end = std::max(end, j.start + j.length);
+        }
+        sg.mix.assign((end - sg.begin) * 2, 0.0f);
+        std::vector<float> voice;
+        for (const Job& j : sg.jobs) {
+            const MusicChannel& c = m.channels[j.channel];
+            const Instrument& inst = m.instruments.at(c.instrument);
+            const NoteEvent& n = c.notes[j.note];
+            // Equal-power panning.
+            const double angle = (double(c.pan) + 1.0) * 0.7853981633974483;
+            const float left = float(std::cos(angle) * 1.4142135623730951);
+            const float right = float(std::sin(angle) * 1.4142135623730951);
+            voice.assign(j.length, 0.0f);
+            uint32_t seed = (inst.voice.seed ? inst.voice.seed : base) + uint32_t(j.channel * 7919 + j.note) * 0x9e3779b9u;
             float hz = n.frequency > 0 ? n.frequency : inst.voice.frequency;
-            renderVoice(inst.voice, hz, nt.gate, inst.voice.gain * c.gain * n.velocity, seed, voice.data(), len);
-            for (size_t i = 0; i < len; ++i) {
-                size_t f = nt.start + i;
-                if (m.loop) f %= song;  // the tail rings on into the loop's start
-                else if (f >= frames) break;
-                mix[2 * f] += voice[i] * left;
-                mix[2 * f + 1] += voice[i] * right;
+            renderVoice(inst.voice, hz, j.gate, inst.voice.gain * c.gain * n.velocity, seed, voice.data(), j.length);
+            float* dst = sg.mix.data() + 2 * (j.start - sg.begin);
+            for (size_t i = 0; i < j.length; ++i) {
+                dst[2 * i] += voice[i] * left;
+                dst[2 * i + 1] += voice[i] * right;
             }
+        }
+    };
+    unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, unsigned(kMusicSegments));
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i; (i = next++) < segments.size();) renderSegment(segments[i]);
+    };
+    std::vector<std::thread> pool;
+    for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
+    work();
+    for (auto& t : pool) t.join();
+
+    // Summed in a fixed order; looping, tails ring on into the loop's start.
+    std::vector<float> mix(frames * 2, 0.0f);
+    for (const Segment& sg : segments) {
+        size_t f = sg.begin;
+        for (size_t i = 0; i < sg.mix.size(); i += 2, ++f) {
+            if (f >= frames) {
+                if (!m.loop) break;
+                f = 0;
+            }
+            mix[2 * f] += sg.mix[i];
+            mix[2 * f + 1] += sg.mix[i + 1];
         }
     }
     std::vector<int16_t> out;

@@ -152,7 +152,6 @@ void parseVoice(const Reader& r, VoiceDef& v) {
         e.sustain = er.number("sustain", e.sustain, 0, kMaxSeconds);
         e.release = er.number("release", e.release, 0, kMaxSeconds);
         e.punch = er.number("punch", e.punch, 0, 4);
-        if (e.total() <= 0) er.fail("the envelope has no length");
     }
     parseFilter(r, "lowPass", v.lowPass);
     parseFilter(r, "highPass", v.highPass);
@@ -170,6 +169,7 @@ const std::initializer_list<const char*> kVoiceKeys = {
 void parseEffectVoice(const Reader& r, std::vector<VoiceDef>& out) {
     VoiceDef v;
     parseVoice(r, v);
+    if (v.envelope.total() <= 0) r.fail("the voice has no length: give its envelope a sustain or a release", "envelope");
     if (!r.has("notes")) {
         out.push_back(v);
         return;
@@ -305,6 +305,8 @@ MusicDef parseMusic(const Reader& r) {
         Instrument inst;
         parseVoice(vr, inst.voice);
         inst.fixedLength = vr.boolean("fixedLength", false);
+        if (inst.fixedLength && inst.voice.envelope.total() <= 0)
+            vr.fail("a fixed-length instrument needs an envelope with a sustain or a release", "envelope");
         m.instruments.emplace(it.key(), inst);
     }
 
@@ -321,7 +323,7 @@ MusicDef parseMusic(const Reader& r) {
     const Json& chans = r.raw("channels");
     for (size_t i = 0; i < chans.size(); ++i) {
         Reader cr(chans[i], r.file(), r.at("channels[" + std::to_string(i) + "]"));
-        cr.allow({"name", "instrument", "gain", "pan", "transpose", "sequence", "repeat"});
+        cr.allow({"name", "instrument", "gain", "pan", "transpose", "offset", "sequence", "repeat"});
         MusicChannel c;
         c.name = cr.has("name") ? cr.text("name") : "channel " + std::to_string(i + 1);
         c.instrument = cr.text("instrument");
@@ -330,6 +332,7 @@ MusicDef parseMusic(const Reader& r) {
         c.pan = cr.number("pan", 0, -1, 1);
         c.transpose = cr.integer("transpose", 0, -48, 48);
         c.repeat = cr.boolean("repeat", false);
+        c.offset = cr.integer("offset", 0, 0, 256);
         if (!cr.has("sequence") || !cr.raw("sequence").is_array() || cr.raw("sequence").empty())
             cr.fail("expected \"sequence\": a list of pattern names", "sequence");
         const Json& seq = cr.raw("sequence");
@@ -362,6 +365,8 @@ MusicDef parseMusic(const Reader& r) {
                 if (n.step < m.songSteps) c.notes.push_back(n);
             }
     }
+    for (auto& c : m.channels)
+        for (auto& n : c.notes) n.step += c.offset;
     return m;
 }
 

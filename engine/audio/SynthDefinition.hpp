@@ -22,7 +22,7 @@ struct Envelope {
     float sustainLevel = 1.0f;  // 0..1
     float sustain = 0.1f;       // held at the sustain level (for notes: the rest of the note)
     float release = 0.1f;       // to silence
-    float punch = 0.0f;         // extra loudness at the start of the sustain, fading over it
+    float punch = 0.0f;         // extra loudness at the start, fading until the sustain ends
     float total() const { return attack + decay + sustain + release; }
 };
 
@@ -84,6 +84,7 @@ struct MusicChannel {
     float gain = 1.0f;
     float pan = 0.0f;  // -1 left .. 1 right
     int transpose = 0;
+    int offset = 0;  // steps late (an echo of another channel)
     std::vector<NoteEvent> notes;  // the whole channel, steps from the song's start
     int steps = 0;                 // the channel's own length
     bool repeat = false;           // cycles to fill the song

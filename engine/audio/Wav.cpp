@@ -35,7 +35,12 @@ bool writeWav(const std::filesystem::path& file, const std::vector<int16_t>& sam
     put16(o, 16);
     o.write("data", 4);
     put32(o, dataBytes);
-    for (int16_t s : samples) put16(o, uint16_t(s));  // little-endian whatever the host
+    std::vector<char> bytes(samples.size() * 2);
+    for (size_t i = 0; i < samples.size(); ++i) {  // little-endian whatever the host
+        bytes[2 * i] = char(uint16_t(samples[i]) & 0xff);
+        bytes[2 * i + 1] = char(uint16_t(samples[i]) >> 8);
+    }
+    o.write(bytes.data(), std::streamsize(bytes.size()));
     if (!o) {
         error = "cannot write " + file.string();
         return false;
