@@ -20,6 +20,8 @@ AudioSystem::AudioSystem(Engine& engine) : library_(&ClipLibrary::forDataRoot(en
             library_->renderAll(std::max(1u, std::thread::hardware_concurrency()));
             for (const AudioClipRef& c : library_->all()) mixer->prepare(c.clip);
             renderSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            log::info("audio: " + std::to_string(library_->all().size()) + " clips ready in " +
+                      std::to_string(int(renderSeconds_ * 1000)) + " ms");
             device_ = std::move(mixer);
         } else {
             log::error("audio: no sound output (" + error + "); playing silently");
