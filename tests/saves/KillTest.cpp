@@ -1,0 +1,79 @@
+// A process killed at any moment of a save leaves files that load as one of
+// the states it saved, never a torn or mixed one.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <random>
+
+#include "SavesFixture.hpp"
+#include "game/core/SaveFormat.hpp"
+
+namespace {
+
+bool isSavedPlayerState(const PlayerData& p) {
+    int n = p.coins;
+    return p == PlayerData{n, n * 3, n * 5, n * 7, n % 11, n % 13, n % 17, n % 19, n % 23, n % 29};
+}
+
+bool isSavedGameState(const GameData& g) {
+    if (g == SaveFileSystem::DefaultGameData()) return true;
+    if (g.levels.empty()) return false;
+    int n = g.levels[0].numPlayed;
+    if (g.levels.size() != size_t(n % 40 + 1) || !g.bonusLevels.empty()) return false;
+    for (size_t i = 0; i < g.levels.size(); ++i)
+        if (g.levels[i].level != int(i) + 1 || g.levels[i].numPlayed != n) return false;
+    return true;
+}
+
+// Starts the helper and waits until it is inside its save loop.
+pid_t startLoop(const std::filesystem::path& dir) {
+    int fds[2];
+    if (::pipe(fds) != 0) return -1;
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(fds[1], 1);
+        ::close(fds[0]);
+        ::close(fds[1]);
+        ::execl(SAVES_LOOP_HELPER, SAVES_LOOP_HELPER, dir.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(fds[1]);
+    char c;
+    ssize_t n = ::read(fds[0], &c, 1);
+    ::close(fds[0]);
+    if (n != 1) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        return -1;
+    }
+    return pid;
+}
+
+}  // namespace
+
+TEST_F(SavesTest, KilledInTheMiddleOfSavingLeavesASavedState) {
+    std::mt19937 rng(20261223);
+    std::uniform_int_distribution<int> delayMicros(0, 1500);
+    int lastCoins = 0;
+    for (int round = 0; round < 200; ++round) {
+        pid_t pid = startLoop(dir);
+        ASSERT_GT(pid, 0) << "round " << round;
+        ::usleep(useconds_t(delayMicros(rng)));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the helper ended by itself in round " << round;
+
+        // The files as they are, without any recovery.
+        PlayerData p = SaveFormat::ReadPlayerData(bytes("pldt"));
+        ASSERT_TRUE(isSavedPlayerState(p)) << "round " << round << ", coins " << p.coins;
+        ASSERT_GE(p.coins, lastCoins) << "round " << round;
+        lastCoins = p.coins;
+        ASSERT_TRUE(isSavedGameState(SaveFormat::ReadGameData(bytes("gdt")))) << "round " << round;
+    }
+    EXPECT_GT(lastCoins, 200);
+    EXPECT_TRUE(damagedCopies().empty());
+    SaveFileSystem::LoadPlayerData();
+    EXPECT_FALSE(SaveFileSystem::HasRecoveryNotices());
+}
