@@ -61,6 +61,9 @@ public:
     virtual void OnCollisionStay2D(const Collision2D&) {}
     virtual void OnCollisionExit2D(const Collision2D&) {}
     virtual void OnApplicationPause(bool /*paused*/) {}
+    // After designer data has set fields (when built and after each override),
+    // before the object wakes: for components that derive state from fields.
+    virtual void OnValidate() {}
 
 protected:
     Component() = default;

@@ -182,6 +182,7 @@ void Loader::applyComponent(Component& c, const Json& desc, LoadContext& ctx) {
         f->read(c, it.value(), ctx);
     }
     ctx.place = base;
+    c.OnValidate();
 }
 
 static void readPlacement(const Json& desc, GameObject& o, LoadContext& ctx) {

@@ -127,6 +127,9 @@ struct FieldInfo {
 struct MethodInfo {
     std::string name;
     std::function<void(Component&, const void* argument)> call;
+    // What `argument` must point at (void for a method without one), so data
+    // that names a method can be checked before it is called.
+    std::type_index argType = typeid(void);
 };
 
 struct ComponentType {
@@ -155,7 +158,7 @@ public:
     }
     template <class C>
     FieldSet& method(const char* name, void (C::*fn)()) {
-        type_.methods.push_back({name, [fn](Component& c, const void*) { (static_cast<C&>(c).*fn)(); }});
+        type_.methods.push_back({name, [fn](Component& c, const void*) { (static_cast<C&>(c).*fn)(); }, typeid(void)});
         return *this;
     }
     // A method taking one argument; the caller passes a pointer to a value of type A.
@@ -165,7 +168,8 @@ public:
         type_.methods.push_back({name, [fn](Component& c, const void* arg) {
                                      if (arg) (static_cast<C&>(c).*fn)(*static_cast<const V*>(arg));
                                      else (static_cast<C&>(c).*fn)(V{});
-                                 }});
+                                 },
+                                 typeid(V)});
         return *this;
     }
 

@@ -53,6 +53,19 @@ public:
     }
 };
 
+// Counts the times designer data set its fields.
+class Validated : public eng::Component {
+public:
+    int value = 0;
+    int validations = 0;
+    int valueAtLastValidation = -1;
+    void OnValidate() override {
+        ++validations;
+        valueAtLastValidation = value;
+    }
+    static void Fields(eng::FieldSet& f) { f("value", &Validated::value); }
+};
+
 class Derived : public Everything {
 public:
     float extra = 0;
@@ -68,6 +81,7 @@ using namespace loadertest;
 TAMBERLO_COMPONENT(Target);
 TAMBERLO_COMPONENT(Everything);
 TAMBERLO_COMPONENT(Derived);
+TAMBERLO_COMPONENT(Validated);
 
 namespace {
 
@@ -183,6 +197,23 @@ TEST_F(Loading, DerivedTypesKeepTheirBaseFieldsAndNamedMethodsCanBeCalled) {
     EXPECT_TRUE(t->invokeMethod("HitBy", &n));
     EXPECT_FALSE(t->invokeMethod("Missing"));
     EXPECT_EQ(t->hits, 5);
+}
+
+TEST_F(Loading, FieldsAreValidatedAfterTheTemplateAndAgainAfterOverrides) {
+    data.write("prefabs/V.json", R"({"name":"V","components":[{"type":"Validated","value":1}]})");
+    data.write("scenes/S.json", R"({"objects":[{"prefab":"prefabs/V.json","set":{"Validated":{"value":5}}}]})");
+    test::TestEngine e(data.path());
+    e->loadSceneNow("S");
+    auto* v = e.scene().Find("V")->GetComponent<Validated>();
+    EXPECT_EQ(v->validations, 2);
+    EXPECT_EQ(v->valueAtLastValidation, 5);
+}
+
+TEST_F(Loading, NamedMethodsTellTheTypeOfTheirArgument) {
+    const eng::ComponentType* t = eng::ComponentRegistry::instance().find("Target");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->findMethod("Hit")->argType, std::type_index(typeid(void)));
+    EXPECT_EQ(t->findMethod("HitBy")->argType, std::type_index(typeid(int)));
 }
 
 TEST_F(Loading, SceneIncludesAndAbsoluteReferences) {
