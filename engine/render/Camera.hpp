@@ -1,0 +1,68 @@
+#pragma once
+#include <array>
+
+#include "engine/core/Component.hpp"
+#include "engine/core/Math.hpp"
+#include "engine/render/Drawable.hpp"
+
+namespace eng {
+
+class FieldSet;
+
+// A plane n·p + d = 0 whose normal points into the view volume.
+struct Plane {
+    Vec3 normal;
+    float distance = 0;
+    float GetDistanceToPoint(Vec3 p) const { return normal.x * p.x + normal.y * p.y + normal.z * p.z + distance; }
+};
+// An axis-aligned box by centre and full size.
+struct Bounds {
+    Vec3 center, size;
+};
+// True when the box is at least partly inside all six planes.
+bool TestPlanesAABB(const std::array<Plane, 6>& planes, const Bounds& box);
+
+// The orthographic camera: it looks along +z and sees `orthographicSize`
+// world units above and below its position. Screen points are in pixels with
+// the origin at the bottom-left corner; their z is the distance from the camera.
+class Camera : public Component {
+public:
+    float orthographicSize = 5;
+    Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
+    float nearClipPlane = 0.3f, farClipPlane = 1000;
+
+    static void Fields(FieldSet& f);
+    Camera();
+    ~Camera() override;
+
+    // The enabled camera tagged "MainCamera"; nullptr when there is none.
+    static Camera* main();
+
+    int pixelWidth() const;
+    int pixelHeight() const;
+    float aspect() const { return float(pixelWidth()) / float(pixelHeight()); }
+    float pixelsPerUnit() const { return float(pixelHeight()) / (2 * orthographicSize); }
+
+    Vec3 WorldToScreenPoint(Vec3 world) const;
+    Vec3 ScreenToWorldPoint(Vec3 screen) const;
+    Vec3 WorldToViewportPoint(Vec3 world) const;  // 0..1 across the view
+    Vec3 ViewportToWorldPoint(Vec3 viewport) const;
+    // What the camera sees, in world units.
+    WorldRect viewBounds() const;
+    // Left, right, bottom, top, near, far.
+    std::array<Plane, 6> CalculateFrustumPlanes() const;
+
+    // Output pixels, origin top-left (the renderer's own space).
+    Vec2 worldToPixel(Vec2 world) const;
+
+private:
+    size_t index_;
+};
+
+// Screen size in output pixels (the window, or the off-screen frame when headless).
+struct Screen {
+    static int width();
+    static int height();
+};
+
+}  // namespace eng

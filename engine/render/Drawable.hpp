@@ -1,0 +1,67 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Math.hpp"
+#include "engine/render/Sprite.hpp"
+
+namespace eng {
+
+class Component;
+
+// An axis-aligned rectangle in world units.
+struct WorldRect {
+    float xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+    float width() const { return xMax - xMin; }
+    float height() const { return yMax - yMin; }
+    Vec2 center() const { return {(xMin + xMax) / 2, (yMin + yMax) / 2}; }
+    bool overlaps(const WorldRect& o) const { return xMin <= o.xMax && o.xMin <= xMax && yMin <= o.yMax && o.yMin <= yMax; }
+    bool contains(Vec2 p) const { return p.x >= xMin && p.x <= xMax && p.y >= yMin && p.y <= yMax; }
+};
+
+// One picture to draw in the world: the image's bottom-left corner lands on
+// `origin`, its right edge runs along `axisX` and its top edge along `axisY`
+// (a plain rectangle has axisX = (w, 0), axisY = (0, h)).
+struct DrawItem {
+    const SpriteAsset* sprite = nullptr;  // kept alive by the drawable for the frame
+    Vec2 origin, axisX, axisY;
+    Color color;
+    bool flipX = false, flipY = false;
+    int sortingLayer = 0;  // position in data/sorting_layers.json
+    int sortingOrder = 0;
+    float z = 0;           // farther from the camera (larger z) draws first
+    uint64_t sequence = 0; // set by the renderer: keeps ties in a fixed order
+
+    static DrawItem rect(const Sprite& s, const WorldRect& r) {
+        DrawItem d;
+        d.sprite = s.asset.get();
+        d.origin = {r.xMin, r.yMin};
+        d.axisX = {r.width(), 0};
+        d.axisY = {0, r.height()};
+        return d;
+    }
+    WorldRect bounds() const;
+};
+
+// Anything the world pass draws. Components that show pictures (sprite
+// renderers, tile layers) derive from it as well as from Component; the
+// render system asks every active, enabled one for its items each frame.
+class Drawable {
+public:
+    Drawable();
+    virtual ~Drawable();
+    Drawable(const Drawable&) = delete;
+    Drawable& operator=(const Drawable&) = delete;
+
+    // Appends what to draw; `view` is what the camera sees (items outside it are dropped anyway).
+    virtual void collectDrawItems(const WorldRect& view, std::vector<DrawItem>& out) = 0;
+
+    uint64_t drawableSequence() const { return sequence_; }
+    static const std::vector<Drawable*>& all();
+
+private:
+    uint64_t sequence_;
+    size_t index_;
+};
+
+}  // namespace eng

@@ -1,0 +1,228 @@
+#include "engine/render/RenderSystem.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/SortingLayers.hpp"
+
+namespace eng {
+
+// --- drawables --------------------------------------------------------------
+namespace {
+std::vector<Drawable*>& drawables() {
+    static std::vector<Drawable*> d;
+    return d;
+}
+uint64_t g_drawableSequence = 0;
+constexpr size_t kCacheBudget = 128u << 20;
+}  // namespace
+
+Drawable::Drawable() : sequence_(++g_drawableSequence), index_(drawables().size()) { drawables().push_back(this); }
+
+Drawable::~Drawable() {
+    auto& d = drawables();
+    d[index_] = d.back();
+    d[index_]->index_ = index_;
+    d.pop_back();
+}
+
+const std::vector<Drawable*>& Drawable::all() { return drawables(); }
+
+WorldRect DrawItem::bounds() const {
+    Vec2 p[4] = {origin, origin + axisX, origin + axisY, origin + axisX + axisY};
+    WorldRect r{p[0].x, p[0].y, p[0].x, p[0].y};
+    for (Vec2 v : p) {
+        r.xMin = std::min(r.xMin, v.x);
+        r.yMin = std::min(r.yMin, v.y);
+        r.xMax = std::max(r.xMax, v.x);
+        r.yMax = std::max(r.yMax, v.y);
+    }
+    return r;
+}
+
+// --- the system ---------------------------------------------------------------
+RenderSystem::RenderSystem(Engine& engine) : engine_(engine) {
+    const auto& o = engine.options();
+    int w = std::max(16, o.windowWidth), h = std::max(16, o.windowHeight);
+    SortingLayers::loadFrom(engine.assets());
+    if (!o.headless) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {
+            SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+            window_ = SDL_CreateWindow("Tamberlo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        }
+        if (window_) {
+            SDL_Renderer* r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+            if (!r) r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+            if (r) renderer_ = std::make_unique<Renderer>(r);
+        }
+        if (!renderer_) {
+            log::error(std::string("render: no window (") + SDL_GetError() + "); drawing off-screen");
+            if (window_) SDL_DestroyWindow(window_);
+            window_ = nullptr;
+        }
+    }
+    if (!renderer_) {
+        // Off-screen: the software renderer on a plain surface needs no display
+        // and gives the same pixels on every run.
+        target_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
+        SDL_Renderer* r = target_ ? SDL_CreateSoftwareRenderer(target_) : nullptr;
+        if (!r) {
+            log::error(std::string("render: cannot draw off-screen: ") + SDL_GetError());
+            return;
+        }
+        renderer_ = std::make_unique<Renderer>(r);
+    }
+}
+
+RenderSystem::~RenderSystem() {
+    if (!renderer_) return;
+    SDL_Renderer* r = renderer_->sdl();
+    renderer_.reset();
+    SDL_DestroyRenderer(r);
+    if (window_) SDL_DestroyWindow(window_);
+    if (target_) SDL_FreeSurface(target_);
+}
+
+void RenderSystem::sceneStarting(const nlohmann::json&) { lastExactScale_ = 0; }
+
+void RenderSystem::toggleFullscreen() {
+    if (!window_) return;
+    bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void RenderSystem::handleEvent(const SDL_Event& e) {
+    if (e.type != SDL_KEYDOWN || e.key.repeat) return;
+    bool alt = e.key.keysym.mod & KMOD_ALT;
+    if (e.key.keysym.sym == SDLK_F11 || (alt && (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)))
+        toggleFullscreen();
+}
+
+// While the view's scale keeps changing (a zoom) pictures are rasterised at
+// sizes a sixteenth of an octave apart and stretched a little; once it holds
+// still they are rasterised at the exact size, so they blit one to one.
+float RenderSystem::chooseRasterScale(float exact) {
+    bool steady = lastExactScale_ == 0 || std::fabs(exact - lastExactScale_) < 1e-4f * exact;
+    lastExactScale_ = exact;
+    if (steady) return exact;
+    return std::exp2(std::round(std::log2(exact) * 16) / 16);
+}
+
+void RenderSystem::drawItem(const Camera& cam, const DrawItem& d, float s) {
+    const float rs = rasterScale_;
+    float worldW = d.axisX.magnitude(), worldH = d.axisY.magnitude();
+    if (worldW <= 0 || worldH <= 0) return;
+    bool fx = d.flipX, fy = d.flipY;
+    Vec2 ax = d.axisX;
+    // A mirrored transform (a 180° turn about y, or a negative scale) shows
+    // the picture flipped; read it as a flip of x with the axis turned back.
+    if (ax.x * d.axisY.y - ax.y * d.axisY.x < 0) {
+        fx = !fx;
+        ax = -ax;
+    }
+    float angle = std::atan2(ax.y, ax.x) * kRad2Deg;  // counter-clockwise in the world
+    if (std::fabs(std::fabs(angle) - 180) < 0.01f) {
+        fx = !fx;
+        fy = !fy;
+        angle = 0;
+    }
+    int rw = std::max(1, int(std::lround(worldW * rs))), rh = std::max(1, int(std::lround(worldH * rs)));
+    Sprite sprite;
+    sprite.asset = std::shared_ptr<const SpriteAsset>(std::shared_ptr<const SpriteAsset>(), d.sprite);  // not owning
+    TexturePtr tex = renderer_->spriteTexture(sprite, rw, rh, fx, fy);
+    if (!tex) return;
+    if (std::fabs(angle) < 0.01f) {
+        WorldRect b = d.bounds();
+        Vec2 tl = cam.worldToPixel({b.xMin, b.yMax}), br = cam.worldToPixel({b.xMax, b.yMin});
+        renderer_->draw(*tex, RectF{tl.x, tl.y, br.x - tl.x, br.y - tl.y}, d.color);
+        return;
+    }
+    Vec2 c = cam.worldToPixel(d.origin + (d.axisX + d.axisY) * 0.5f);
+    float w = worldW * s, h = worldH * s;
+    renderer_->draw(*tex, RectF{c.x - w / 2, c.y - h / 2, w, h}, d.color, nullptr, -angle);
+}
+
+void RenderSystem::drawWorld(Camera& cam) {
+    const float s = cam.pixelsPerUnit();
+    rasterScale_ = chooseRasterScale(s);
+    WorldRect view = cam.viewBounds();
+    items_.clear();
+    stats_ = {};
+    Scene* scene = &engine_.scene();
+    for (Drawable* d : Drawable::all()) {
+        auto* c = dynamic_cast<Component*>(d);
+        if (!c || &c->scene() != scene || !c->isActiveAndEnabled()) continue;
+        size_t before = items_.size();
+        d->collectDrawItems(view, items_);
+        for (size_t i = before; i < items_.size(); ++i) items_[i].sequence = (d->drawableSequence() << 20) + (i - before);
+    }
+    // Drop what the camera cannot see (drawables may hand over more than that).
+    auto keep = std::remove_if(items_.begin(), items_.end(),
+                               [&](const DrawItem& d) { return !d.sprite || !d.bounds().overlaps(view); });
+    stats_.culled = size_t(items_.end() - keep);
+    items_.erase(keep, items_.end());
+    // Back to front; within one depth, pictures of the same texture together.
+    std::sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.sortingLayer != b.sortingLayer) return a.sortingLayer < b.sortingLayer;
+        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+        if (a.z != b.z) return a.z > b.z;
+        if (a.sprite->id() != b.sprite->id()) return a.sprite->id() < b.sprite->id();
+        return a.sequence < b.sequence;
+    });
+    for (const DrawItem& d : items_) drawItem(cam, d, s);
+    stats_.items = items_.size();
+}
+
+void RenderSystem::drawFrame() {
+    if (!renderer_) return;
+    float density = 1;
+    if (window_) {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        int pw = 0, ph = 0;
+        SDL_GetRendererOutputSize(renderer_->sdl(), &pw, &ph);
+        if (ww > 0) density = float(pw) / float(ww);
+    }
+    renderer_->updateOutputSize(density);
+    Camera* cam = Camera::main();
+    renderer_->beginFrame(cam ? cam->backgroundColor : Color{0, 0, 0, 1});
+    if (cam) drawWorld(*cam);
+    renderer_->drawOverlays();
+}
+
+bool RenderSystem::writeScreenshot() {
+    screenshotWritten_ = renderer_->saveScreenshot(engine_.options().screenshotFile);
+    return screenshotWritten_;
+}
+
+void RenderSystem::render() {
+    if (!renderer_) return;
+    drawFrame();
+    const auto& o = engine_.options();
+    if (!o.screenshotFile.empty() && o.frames >= 0 && int64_t(Time::frameCount()) == o.frames) writeScreenshot();
+    if (window_) SDL_RenderPresent(renderer_->sdl());
+    if (renderer_->frame() % 60 == 0) renderer_->trimCache(kCacheBudget);
+}
+
+void RenderSystem::shutdown() {
+    if (!renderer_ || engine_.options().screenshotFile.empty() || screenshotWritten_) return;
+    // Stopped before the frame count (or without one): the window's back
+    // buffer is gone after presenting, so draw the last state once more.
+    if (window_) drawFrame();
+    writeScreenshot();
+}
+
+namespace {
+const bool registered = [] {
+    registerSystem({"render", 900, [](Engine& e) { return std::make_unique<RenderSystem>(e); }});
+    return true;
+}();
+}  // namespace
+
+}  // namespace eng

@@ -1,0 +1,159 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Math.hpp"
+#include "engine/render/Sprite.hpp"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+
+namespace eng {
+
+// Rectangles in output pixels, origin at the top-left corner, y down.
+struct RectF {
+    float x = 0, y = 0, w = 0, h = 0;
+};
+struct RectI {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool operator==(const RectI&) const = default;
+};
+
+// A GPU (or software) texture owned by the renderer that made it.
+class Texture {
+public:
+    Texture(SDL_Texture* t, int w, int h, std::shared_ptr<const bool> rendererAlive)
+        : tex_(t), w_(w), h_(h), alive_(std::move(rendererAlive)) {}
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+    SDL_Texture* sdl() const { return tex_; }
+    int width() const { return w_; }
+    int height() const { return h_; }
+
+private:
+    SDL_Texture* tex_;
+    int w_, h_;
+    std::shared_ptr<const bool> alive_;  // SDL frees the textures with their renderer
+};
+using TexturePtr = std::shared_ptr<Texture>;
+
+// How a filled image shows a part of itself (health bars, cooldown rings).
+enum class FillMethod { Horizontal, Vertical, Radial360 };
+// Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top. Radial360: 0 bottom, 1 right, 2 top, 3 left.
+struct Fill {
+    FillMethod method = FillMethod::Horizontal;
+    int origin = 0;
+    float amount = 1;
+    bool clockwise = true;
+};
+
+// Drawing in screen space and the picture cache. The world pass (sprites
+// seen by the camera) runs first; overlays registered here draw after it, in
+// their order (the UI canvases).
+class Renderer {
+public:
+    explicit Renderer(SDL_Renderer* r);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // The running engine's renderer; nullptr when there is none.
+    static Renderer* current() { return current_; }
+
+    SDL_Renderer* sdl() const { return r_; }
+    int width() const { return width_; }    // output pixels
+    int height() const { return height_; }
+    // Output pixels per window point (2 on a high-density display); mouse
+    // positions come in points.
+    float pixelDensity() const { return density_; }
+
+    // --- textures ---
+    // The picture rasterised at exactly this pixel size; cached, so asking
+    // again every frame is cheap. nullptr when it cannot be drawn.
+    TexturePtr spriteTexture(const Sprite& sprite, int pixelWidth, int pixelHeight, bool flipX = false,
+                             bool flipY = false);
+    // Same, by path under the data folder ("art/ui/button.svg").
+    TexturePtr svgTexture(const std::string& relativePath, int pixelWidth, int pixelHeight);
+    // An uncached texture from a surface (rendered text); the surface stays the caller's.
+    TexturePtr textureFromSurface(SDL_Surface* surface);
+
+    // --- drawing (screen space) ---
+    // `src` in texture pixels (whole texture when null); rotation in degrees
+    // clockwise on screen about `pivot` (0..1 of dst).
+    void draw(const Texture& tex, const RectF& dst, Color tint = {}, const RectI* src = nullptr, float angle = 0,
+              Vec2 pivot = {0.5f, 0.5f}, bool flipX = false, bool flipY = false);
+    // Shows only the filled part of `tex` over `dst`.
+    void drawFilled(const Texture& tex, const RectF& dst, Color tint, const Fill& fill);
+    void fillRect(const RectF& dst, Color color);
+    void drawRect(const RectF& dst, Color color);
+
+    // Clip rectangles nest: each push intersects with the one before.
+    void pushClip(const RectI& rect);
+    void popClip();
+    const RectI* clip() const { return clips_.empty() ? nullptr : &clips_.back(); }
+
+    // Screen-space passes drawn after the world, lowest order first.
+    using Overlay = std::function<void(Renderer&)>;
+    int addOverlay(int order, Overlay draw);
+    void removeOverlay(int id);
+
+    // PNG of what has been drawn so far this frame; false with a log line on failure.
+    bool saveScreenshot(const std::filesystem::path& file);
+    // Pixels of the current frame as 0xAARRGGBB, row by row (for tests).
+    std::vector<uint32_t> readPixels();
+
+    // --- used by the render system ---
+    void beginFrame(Color clear);
+    void drawOverlays();
+    void updateOutputSize(float density);
+    uint64_t frame() const { return frame_; }
+    size_t cachedTextures() const { return cache_.size(); }
+    size_t rasterisations() const { return rasterisations_; }
+    void trimCache(size_t budgetBytes);
+
+private:
+    struct Key {
+        uint32_t sprite;
+        int w, h;
+        uint8_t flips;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const {
+            return (size_t(k.sprite) * 0x9E3779B97F4A7C15ull) ^ (size_t(k.w) << 20) ^ (size_t(k.h) << 4) ^ k.flips;
+        }
+    };
+    struct Entry {
+        TexturePtr tex;
+        uint64_t lastUsed = 0;
+        size_t bytes = 0;
+    };
+    struct OverlayEntry {
+        int id, order;
+        Overlay draw;
+    };
+    void applyClip();
+    TexturePtr rasterise(const SpriteAsset& a, int w, int h, bool flipX, bool flipY);
+
+    static Renderer* current_;
+    SDL_Renderer* r_;
+    std::shared_ptr<bool> alive_;
+    int width_ = 0, height_ = 0;
+    float density_ = 1;
+    uint64_t frame_ = 0;
+    size_t rasterisations_ = 0;
+    size_t cacheBytes_ = 0;
+    std::unordered_map<Key, Entry, KeyHash> cache_;
+    std::vector<RectI> clips_;
+    std::vector<OverlayEntry> overlays_;
+    int nextOverlay_ = 1;
+};
+
+}  // namespace eng

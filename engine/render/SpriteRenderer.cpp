@@ -1,0 +1,49 @@
+#include "engine/render/SpriteRenderer.hpp"
+
+#include "engine/core/Registry.hpp"
+
+namespace eng {
+
+void SpriteRenderer::Fields(FieldSet& f) {
+    f("sprite", &SpriteRenderer::sprite)("color", &SpriteRenderer::color)("flipX", &SpriteRenderer::flipX)(
+        "flipY", &SpriteRenderer::flipY)("pivot", &SpriteRenderer::pivot)("pixelsPerUnit", &SpriteRenderer::pixelsPerUnit)(
+        "size", &SpriteRenderer::size)("sortingLayer", &SpriteRenderer::sortingLayer)(
+        "sortingOrder", &SpriteRenderer::sortingOrder);
+}
+
+Vec2 SpriteRenderer::localSize() const {
+    if (size.x > 0 && size.y > 0) return size;
+    return sprite.worldSize(pixelsPerUnit > 0 ? pixelsPerUnit : 128);
+}
+
+DrawItem SpriteRenderer::item() const {
+    DrawItem d;
+    d.sprite = sprite.asset.get();
+    Vec2 s = localSize();
+    const Transform& t = transform();
+    Vec3 o = t.TransformPoint({-pivot.x * s.x, -pivot.y * s.y, 0});
+    Vec3 x = t.TransformPoint({(1 - pivot.x) * s.x, -pivot.y * s.y, 0});
+    Vec3 y = t.TransformPoint({-pivot.x * s.x, (1 - pivot.y) * s.y, 0});
+    d.origin = o.xy();
+    d.axisX = (x - o).xy();
+    d.axisY = (y - o).xy();
+    d.color = color;
+    d.flipX = flipX;
+    d.flipY = flipY;
+    d.sortingLayer = sortingLayer.index;
+    d.sortingOrder = sortingOrder;
+    d.z = t.position().z;
+    return d;
+}
+
+WorldRect SpriteRenderer::bounds() const { return item().bounds(); }
+
+void SpriteRenderer::collectDrawItems(const WorldRect& view, std::vector<DrawItem>& out) {
+    if (!sprite || color.a <= 0) return;
+    DrawItem d = item();
+    if (d.bounds().overlaps(view)) out.push_back(d);
+}
+
+TAMBERLO_COMPONENT(SpriteRenderer);
+
+}  // namespace eng
