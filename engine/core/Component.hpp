@@ -11,6 +11,7 @@ namespace eng {
 class Collider2D;
 struct Collision2D;
 struct ComponentType;
+class FieldSet;
 
 // A behaviour attached to a game object. The engine calls, in this order:
 // Awake when created (or first activated), OnEnable, Start before the first
