@@ -45,9 +45,12 @@ struct AudioRecord {
 };
 
 // Plays nothing, but follows each sound's length in game time, so a finished
-// one-shot reads as stopped just as on a real device.
+// one-shot reads as stopped just as on a real device. The record keeps the
+// latest kMaxRecords starts, so a long headless run does not grow without end.
 class NullAudioDevice final : public AudioDevice {
 public:
+    static constexpr size_t kMaxRecords = 1 << 16;
+
     const char* name() const override { return "null"; }
     VoiceId start(const PlayRequest& request) override;
     void stop(VoiceId id) override;

@@ -14,6 +14,7 @@ VoiceId NullAudioDevice::start(const PlayRequest& r) {
     v.loop = r.loop;
     v.music = r.music;
     voices_.push_back(v);
+    if (records_.size() >= kMaxRecords) records_.erase(records_.begin(), records_.begin() + kMaxRecords / 2);
     records_.push_back({r.clip->name(), v.volume, r.music, r.loop, Time::frameCount()});
     return v.id;
 }
