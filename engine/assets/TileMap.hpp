@@ -99,6 +99,28 @@ public:
 };
 
 class Engine;
+// How a level map is read (data/levels/Level_N.tmj, Bonus_Level_N.tmj; JSON format):
+// - Orthogonal, finite maps; tile layer data as CSV or uncompressed base64. One map tile is one
+//   world unit unless the map property pixelsPerUnit says otherwise. The map's bottom-left corner
+//   is the world origin, y up. Everything is built under one root object named after the file.
+// - Map properties: include (comma separated scene part files built first: HUD, camera, managers),
+//   settings.NAME (scene settings such as settings.gravity = "[0, -9.81]"; JSON text is parsed)
+//   or settings (one JSON object text). settings.mapBounds defaults to [0, 0, width, height].
+// - Every layer becomes an object named after it. Layer properties: depth (z, for parallax
+//   backdrops), sortingLayer, sortingOrder (default: the order in the map), layer (a physics layer
+//   name), prefab (or the layer's class) to build the layer object from a prefab; Tiled's own
+//   parallax factors, opacity, visibility, tint and offsets are kept for the renderer.
+// - Tile layers with solid = true get a TilemapCollider2D (physics layer "Ground" unless told).
+//   A tile's collision shapes (Tiled's tile collision editor) replace the full square; a tile
+//   with the property solid = false never collides.
+// - Objects whose class (type) names a prefab — a path "prefabs/level/Coin.json" or a file name
+//   "Coin" found under data/prefabs — build it at the object's centre (points: the point itself),
+//   named after the object when it has a name. Custom properties set its fields: "Component.field"
+//   or "field" when one component of the prefab root has it. Object properties become references
+//   (to a plain polyline: the list of its vertices when the field is a list); colour properties
+//   colours; text holding JSON ("[1, 2]") its value. Objects without a class are plain objects;
+//   polylines and polygons get one child per vertex ("0", "1", ...) for waypoints and turning
+//   marks. Every built object carries a MapObject with its id, class, size and properties.
 // Builds a Tiled map (JSON, data-relative path) into the current scene; the
 // scene's settings come from the map's properties. Throws LoadError.
 void loadTiledLevel(Engine& engine, const std::string& path);

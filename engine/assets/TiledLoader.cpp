@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <cstring>
 #include <regex>
 
 #include "engine/assets/TileMap.hpp"
@@ -509,24 +510,30 @@ private:
         return path;
     }
 
-    Json overrideValue(const Json& v, const std::string& place) {
-        if (v.is_object() && v.contains("$object")) {
-            int id = v["$object"].get<int>();
-            if (id == 0) return nullptr;
-            auto it = byId_.find(id);
-            if (it == byId_.end()) fail(place, "no object with id " + std::to_string(id));
-            return pathOf(it->second);
+    // The values a property may stand for, tried in order. A reference to a plain
+    // polyline is first offered as the list of its vertices (waypoints), then as the object.
+    std::vector<Json> overrideValues(const Json& v, const std::string& place) {
+        if (!(v.is_object() && v.contains("$object"))) return {jsonValue(v)};
+        int id = v["$object"].get<int>();
+        if (id == 0) return {nullptr};
+        auto it = byId_.find(id);
+        if (it == byId_.end()) fail(place, "no object with id " + std::to_string(id));
+        GameObject* target = it->second;
+        std::string path = pathOf(target);
+        auto* mo = target->GetComponent<MapObject>();
+        if (mo && !mo->points.empty() && mo->className.empty()) {
+            Json list = Json::array();
+            for (size_t k = 0; k < mo->points.size(); ++k) list.push_back(path + "/" + std::to_string(k));
+            return {list, path};
         }
-        return jsonValue(v);
+        return {path};
     }
 
     void applyOverrides() {
         for (auto& po : overrides_) {
-            Json set = Json::object();
             for (auto it = po.properties.begin(); it != po.properties.end(); ++it) {
                 std::string key = it.key();
                 std::string place = po.place + "." + key;
-                Json value = overrideValue(it.value(), place);
                 size_t dot = key.rfind('.');
                 std::string comp, field;
                 if (dot != std::string::npos) {
@@ -545,10 +552,17 @@ private:
                                         "); write Component." + key);
                     comp = owners[0];
                 }
-                if (!set.contains(comp)) set[comp] = Json::object();
-                set[comp][field] = value;
+                auto values = overrideValues(it.value(), place);
+                for (size_t k = 0; k < values.size(); ++k) {
+                    Json set = {{comp, {{field, values[k]}}}};
+                    try {
+                        loader_->applyOverrides(*po.object, set, file_, po.place);
+                        break;
+                    } catch (const LoadError&) {
+                        if (k + 1 == values.size()) throw;
+                    }
+                }
             }
-            if (!set.empty()) loader_->applyOverrides(*po.object, set, file_, po.place);
         }
     }
 

@@ -225,7 +225,32 @@ void EdgeCollider2D::buildPieces(const Affine2& m, std::vector<ShapePiece>& out)
 
 void TilemapCollider2D::setCells(const std::vector<std::vector<Vec2>>& polygons) {
     outlines_ = mergeOutlines(polygons);
+    boxes_.clear();
+    for (const auto& loop : outlines_) {
+        Vec2 lo = loop.front(), hi = loop.front();
+        for (Vec2 q : loop) {
+            lo = {std::min(lo.x, q.x), std::min(lo.y, q.y)};
+            hi = {std::max(hi.x, q.x), std::max(hi.y, q.y)};
+        }
+        boxes_.push_back({lo, hi});
+    }
     if (attached()) world()->rebuildCollider(*this);
+}
+
+bool TilemapCollider2D::containsLocal(Vec2 p) const {
+    p -= offset();
+    // Even-odd over every outline: holes are outlines inside outlines.
+    bool inside = false;
+    for (size_t k = 0; k < outlines_.size(); ++k) {
+        auto [lo, hi] = boxes_[k];
+        if (p.x < lo.x || p.x > hi.x || p.y < lo.y || p.y > hi.y) continue;
+        const auto& loop = outlines_[k];
+        for (size_t i = 0, j = loop.size() - 1; i < loop.size(); j = i++) {
+            Vec2 a = loop[i], b = loop[j];
+            if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
+        }
+    }
+    return inside;
 }
 
 void TilemapCollider2D::buildPieces(const Affine2& m, std::vector<ShapePiece>& out) const {

@@ -144,10 +144,13 @@ public:
     // Cell polygons in the object's local coordinates, each convex and CCW.
     void setCells(const std::vector<std::vector<Vec2>>& polygons);
     const std::vector<std::vector<Vec2>>& outlines() const { return outlines_; }
+    // Whether a point in the object's local space (offset included) is inside the solid area.
+    bool containsLocal(Vec2 p) const;
     void buildPieces(const Affine2& m, std::vector<ShapePiece>& out) const override;
 
 private:
     std::vector<std::vector<Vec2>> outlines_;
+    std::vector<std::pair<Vec2, Vec2>> boxes_;  // per outline, for quick rejection
 };
 
 // Merges convex CCW polygons into their boundary loops (CCW outside, CW holes),

@@ -68,18 +68,6 @@ std::vector<b2Vec2> cleanChain(const std::vector<Vec2>& pts, bool loop) {
     return v;
 }
 
-bool pointInLoops(const std::vector<std::vector<Vec2>>& loops, Vec2 p) {
-    bool inside = false;
-    for (const auto& loop : loops) {
-        size_t n = loop.size();
-        for (size_t i = 0, j = n - 1; i < n; j = i++) {
-            Vec2 a = loop[i], b = loop[j];
-            if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
-        }
-    }
-    return inside;
-}
-
 const bool registered = [] {
     registerSystem({"physics", 100, [](Engine& e) { return std::make_unique<PhysicsWorld>(e); }});
     return true;
@@ -785,8 +773,7 @@ bool PhysicsWorld::colliderContainsPoint(const Collider2D& c, Vec2 p) const {
     }
     if (auto* tm = dynamic_cast<const TilemapCollider2D*>(&c)) {
         // Outlines are in the object's local space.
-        Vec2 local = c.transform().InverseTransformPoint({p.x, p.y, 0}).xy() - c.offset();
-        return pointInLoops(tm->outlines(), local);
+        return tm->containsLocal(c.transform().InverseTransformPoint({p.x, p.y, 0}).xy());
     }
     return false;
 }

@@ -20,8 +20,10 @@ struct TestCoin : Component {
     Ref<GameObject> target;
     Color tint;
     Vec2 drift;
+    std::vector<Ref<GameObject>> waypoints;
     static void Fields(FieldSet& f) {
-        f("value", &TestCoin::value)("target", &TestCoin::target)("tint", &TestCoin::tint)("drift", &TestCoin::drift);
+        f("value", &TestCoin::value)("target", &TestCoin::target)("tint", &TestCoin::tint)("drift", &TestCoin::drift)(
+            "waypoints", &TestCoin::waypoints);
     }
 };
 TAMBERLO_COMPONENT(TestCoin);
@@ -113,6 +115,11 @@ TEST(TiledLevel, BuildsLayersObjectsAndSceneParts) {
     ASSERT_NE(path, nullptr);
     EXPECT_EQ(path->GetComponent<MapObject>()->points.size(), 3u);
     EXPECT_EQ(child(path, "2")->transform.position(), (Vec3{2, 2, 0}));
+    // A reference to a polyline fills a list field with its vertices, a single one with the object.
+    auto* ca = a->GetComponent<TestCoin>();
+    ASSERT_EQ(ca->waypoints.size(), 3u);
+    EXPECT_EQ(ca->waypoints[1]->transform.position(), (Vec3{1, 1, 0}));
+    EXPECT_EQ(ca->target.get(), path);
 
     // A box dropped on the floor comes to rest on the tiles.
     GameObject* box = e.scene().CreateObject("Box");
