@@ -279,7 +279,8 @@ void finish(std::vector<float>& mix, bool normalize, float volume, std::vector<i
     out.resize(mix.size());
     for (size_t i = 0; i < mix.size(); ++i) {
         float s = std::clamp(mix[i] * scale, -1.0f, 1.0f);
-        out[i] = int16_t(std::lrint(s * 32767.0f));
+        float scaled = s * 32767.0f;
+        out[i] = int16_t(scaled + (scaled >= 0 ? 0.5f : -0.5f));  // rounds half away from zero
     }
 }
 
