@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/audio/AudioSystem.hpp"
+#include "engine/core/Assets.hpp"
 #include "engine/core/Engine.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/core/SoundManager.hpp"
@@ -183,4 +185,24 @@ TEST(SoundManagerLifetime, TheInstanceGoesWithItsEngine) {
     }
     EXPECT_FALSE(SoundManager::instance);
     fs::remove_all(o.dataDir);
+}
+
+TEST(GameSounds, EveryClipRendersAndEveryLoopIsSeamless) {
+    eng::ClipLibrary& lib = eng::ClipLibrary::forDataRoot(eng::Assets::defaultRoot());
+    lib.refresh();
+    ASSERT_GE(lib.all().size(), std::size(kClips) + 1);
+    for (const eng::AudioClipRef& clip : lib.all()) {
+        SCOPED_TRACE(clip.name());
+        const auto& s = clip->samples();
+        ASSERT_EQ(s.size(), clip->frames() * size_t(clip->channels()));
+        EXPECT_GT(peakOf(s), 0.2);
+        auto* music = std::get_if<eng::MusicDef>(&clip->definition().body);
+        if (!music || !music->loop) continue;
+        // The jump from the last sample back to the first is no bigger than
+        // the clip's own ordinary steps.
+        std::vector<int> steps;
+        for (size_t i = 2; i < s.size(); i += 2) steps.push_back(std::abs(s[i] - s[i - 2]));
+        std::sort(steps.begin(), steps.end());
+        EXPECT_LE(std::abs(s[0] - s[s.size() - 2]), steps[steps.size() * 999 / 1000]);
+    }
 }
