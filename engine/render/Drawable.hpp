@@ -27,6 +27,9 @@ struct DrawItem {
     Vec2 origin, axisX, axisY;
     Color color;
     bool flipX = false, flipY = false;
+    // The part of the picture shown, as fractions of its width and height
+    // from its top-left corner (atlas tiles); the whole picture by default.
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
     int sortingLayer = 0;  // position in data/sorting_layers.json
     int sortingOrder = 0;
     float z = 0;           // farther from the camera (larger z) draws first

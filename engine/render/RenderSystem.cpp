@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "engine/core/Log.hpp"
 #include "engine/core/Time.hpp"
@@ -132,20 +133,32 @@ void RenderSystem::drawItem(const Camera& cam, const DrawItem& d, float s) {
         fy = !fy;
         angle = 0;
     }
-    int rw = std::max(1, int(std::lround(worldW * rs))), rh = std::max(1, int(std::lround(worldH * rs)));
+    // Atlas tiles show a part of the picture: rasterise the whole at the scale the part needs.
+    const float du = std::max(1e-4f, d.u1 - d.u0), dv = std::max(1e-4f, d.v1 - d.v0);
+    const bool part = d.u0 > 0 || d.v0 > 0 || d.u1 < 1 || d.v1 < 1;
+    int rw = std::max(1, int(std::lround(worldW / du * rs))), rh = std::max(1, int(std::lround(worldH / dv * rs)));
     Sprite sprite;
     sprite.asset = std::shared_ptr<const SpriteAsset>(std::shared_ptr<const SpriteAsset>(), d.sprite);  // not owning
     TexturePtr tex = renderer_->spriteTexture(sprite, rw, rh, fx, fy);
     if (!tex) return;
+    RectI src;
+    if (part) {
+        int x0 = int(std::lround(d.u0 * float(tex->width()))), x1 = int(std::lround(d.u1 * float(tex->width())));
+        int y0 = int(std::lround(d.v0 * float(tex->height()))), y1 = int(std::lround(d.v1 * float(tex->height())));
+        if (fx) std::tie(x0, x1) = std::pair(tex->width() - x1, tex->width() - x0);
+        if (fy) std::tie(y0, y1) = std::pair(tex->height() - y1, tex->height() - y0);
+        src = {x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
+    }
+    const RectI* srcp = part ? &src : nullptr;
     if (std::fabs(angle) < 0.01f) {
         WorldRect b = d.bounds();
         Vec2 tl = cam.worldToPixel({b.xMin, b.yMax}), br = cam.worldToPixel({b.xMax, b.yMin});
-        renderer_->draw(*tex, RectF{tl.x, tl.y, br.x - tl.x, br.y - tl.y}, d.color);
+        renderer_->draw(*tex, RectF{tl.x, tl.y, br.x - tl.x, br.y - tl.y}, d.color, srcp);
         return;
     }
     Vec2 c = cam.worldToPixel(d.origin + (d.axisX + d.axisY) * 0.5f);
     float w = worldW * s, h = worldH * s;
-    renderer_->draw(*tex, RectF{c.x - w / 2, c.y - h / 2, w, h}, d.color, nullptr, -angle);
+    renderer_->draw(*tex, RectF{c.x - w / 2, c.y - h / 2, w, h}, d.color, srcp, -angle);
 }
 
 void RenderSystem::drawWorld(Camera& cam) {
@@ -162,6 +175,7 @@ void RenderSystem::drawWorld(Camera& cam) {
         d->collectDrawItems(view, items_);
         for (size_t i = before; i < items_.size(); ++i) items_[i].sequence = (d->drawableSequence() << 20) + (i - before);
     }
+    mapLayers_.collect(*scene, engine_.assets(), cam, view, items_);
     // Drop what the camera cannot see (drawables may hand over more than that).
     auto keep = std::remove_if(items_.begin(), items_.end(),
                                [&](const DrawItem& d) { return !d.sprite || !d.bounds().overlaps(view); });

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.hpp"
 #include "engine/render/Drawable.hpp"
+#include "engine/render/MapLayers.hpp"
 #include "engine/render/Renderer.hpp"
 
 struct SDL_Window;
@@ -52,6 +53,7 @@ private:
     SDL_Surface* target_ = nullptr;
     std::unique_ptr<Renderer> renderer_;
     std::vector<DrawItem> items_;
+    MapLayerDrawing mapLayers_;
     Stats stats_;
     float rasterScale_ = 0, lastExactScale_ = 0;
     bool screenshotWritten_ = false;

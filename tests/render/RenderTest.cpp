@@ -1,0 +1,288 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/assets/TileMap.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/RenderSystem.hpp"
+#include "engine/render/SpriteRenderer.hpp"
+#include "support/TestEngine.hpp"
+
+using namespace eng;
+
+namespace {
+
+constexpr const char* kRed = "#ff0000";
+std::string square(const char* colour) {
+    return std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" width="128" height="128" viewBox="0 0 128 128"><rect width="128" height="128" fill=")") +
+           colour + R"("/></svg>)";
+}
+// Left half red, right half blue.
+const char* kHalves = R"(<svg xmlns="http://www.w3.org/2000/svg" width="128" height="128"><rect width="64" height="128" fill="#ff0000"/><rect x="64" width="64" height="128" fill="#0000ff"/></svg>)";
+
+struct World {
+    test::TempDir data;
+    test::TempDir saves;
+    std::unique_ptr<Engine> engine;
+    Camera* camera = nullptr;
+
+    explicit World(int w = 320, int h = 180) {
+        data.write("art/red.svg", square(kRed));
+        data.write("art/green.svg", square("#00ff00"));
+        data.write("art/halves.svg", kHalves);
+        data.write("sorting_layers.json", R"({ "layers": ["Back", "Default", "Front"] })");
+        EngineOptions o;
+        o.headless = true;
+        o.windowWidth = w;
+        o.windowHeight = h;
+        o.assetsDir = data.path();
+        o.dataDir = saves.path();
+        engine = std::make_unique<Engine>(o);
+        GameObject* cam = engine->scene().CreateObject("Main Camera");
+        cam->tag = "MainCamera";
+        cam->transform.setPosition({0, 0, -10});
+        camera = cam->AddComponent<Camera>();
+        camera->orthographicSize = 2;  // 180 px high: 45 px a unit
+        camera->backgroundColor = {0, 0, 0, 1};
+    }
+    SpriteRenderer* sprite(const char* file, Vec3 at, int layer = 1, int order = 0) {
+        GameObject* o = engine->scene().CreateObject(file);
+        o->transform.setPosition(at);
+        auto* sr = o->AddComponent<SpriteRenderer>();
+        sr->sprite = Sprite::load(engine->assets(), file);
+        sr->sortingLayer.index = layer;
+        sr->sortingOrder = order;
+        return sr;
+    }
+    RenderSystem& render() { return *engine->system<RenderSystem>(); }
+    uint32_t pixelAtWorld(Vec2 p) {
+        auto px = render().renderer().readPixels();
+        Vec2 s = camera->worldToPixel(p);
+        return px.at(size_t(int(s.y)) * size_t(render().renderer().width()) + size_t(int(s.x))) & 0xffffff;
+    }
+    void frame() { engine->step(); }
+};
+
+TEST(Camera, ConvertsBetweenWorldAndScreen) {
+    World w(320, 180);
+    w.camera->transform().setPosition({10, 5, -10});
+    EXPECT_FLOAT_EQ(w.camera->aspect(), 320.0f / 180.0f);
+    struct Case {
+        Vec3 world, screen;
+    } cases[] = {
+        {{10, 5, 0}, {160, 90, 10}},                       // centre
+        {{10 - 2 * 16.0f / 9, 3, 0}, {0, 0, 10}},          // bottom-left corner
+        {{10 + 2 * 16.0f / 9, 7, 5}, {320, 180, 15}},      // top-right, farther away
+        {{11, 6, 0}, {160 + 45, 90 + 45, 10}},             // one unit is 45 pixels
+    };
+    for (auto& c : cases) {
+        Vec3 s = w.camera->WorldToScreenPoint(c.world);
+        EXPECT_NEAR(s.x, c.screen.x, 1e-3f);
+        EXPECT_NEAR(s.y, c.screen.y, 1e-3f);
+        EXPECT_NEAR(s.z, c.screen.z, 1e-3f);
+        Vec3 back = w.camera->ScreenToWorldPoint(c.screen);
+        EXPECT_NEAR(back.x, c.world.x, 1e-3f);
+        EXPECT_NEAR(back.y, c.world.y, 1e-3f);
+        EXPECT_NEAR(back.z, c.world.z, 1e-3f);
+    }
+    WorldRect v = w.camera->viewBounds();
+    EXPECT_NEAR(v.xMin, 10 - 32.0f / 9, 1e-4f);
+    EXPECT_NEAR(v.yMax, 7, 1e-4f);
+    // Pixels for drawing count from the top.
+    EXPECT_NEAR(w.camera->worldToPixel({10, 7}).y, 0, 1e-3f);
+}
+
+TEST(Camera, FrustumPlanesTellWhatIsInView) {
+    World w(320, 180);
+    auto planes = w.camera->CalculateFrustumPlanes();
+    const float halfW = 2 * 16.0f / 9;
+    struct Case {
+        const char* name;
+        Bounds box;
+        bool visible;
+    } cases[] = {
+        {"at the centre", {{0, 0, 0}, {1, 1, 1}}, true},
+        {"just past the right edge", {{halfW + 0.6f, 0, 0}, {1, 1, 1}}, false},
+        {"touching the right edge", {{halfW + 0.5f, 0, 0}, {1, 1, 1}}, true},
+        {"below", {{0, -3, 0}, {1, 1, 1}}, false},
+        {"behind the camera", {{0, 0, -20}, {1, 1, 1}}, false},
+        {"large around the view", {{0, 0, 0}, {50, 50, 50}}, true},
+    };
+    for (auto& c : cases) EXPECT_EQ(TestPlanesAABB(planes, c.box), c.visible) << c.name;
+}
+
+TEST(Camera, MainIsTheEnabledOneTaggedMainCamera) {
+    World w;
+    EXPECT_EQ(Camera::main(), w.camera);
+    w.camera->setEnabled(false);
+    EXPECT_EQ(Camera::main(), nullptr);
+}
+
+TEST(Render, SortingLayersOrderAndDepthDecideWhatIsOnTop) {
+    struct Case {
+        const char* name;
+        int redLayer, redOrder;
+        float redZ;
+        bool redOnTop;
+    } cases[] = {
+        {"front layer", 2, 0, 0, true},
+        {"back layer", 0, 5, -5, false},
+        {"higher order", 1, 1, 0, true},
+        {"nearer the camera", 1, 0, -1, true},
+        {"farther from the camera", 1, 0, 1, false},
+    };
+    for (auto& c : cases) {
+        World w;
+        w.sprite("art/green.svg", {0, 0, 0}, 1, 0);
+        w.sprite("art/red.svg", {0, 0, c.redZ}, c.redLayer, c.redOrder);
+        w.frame();
+        EXPECT_EQ(w.pixelAtWorld({0, 0}), c.redOnTop ? 0xff0000u : 0x00ff00u) << c.name;
+    }
+}
+
+TEST(Render, FlipsAndTheTurnAboutYMirrorThePicture) {
+    struct Case {
+        const char* name;
+        bool flipX;
+        float turnY;
+        uint32_t left;
+    } cases[] = {{"plain", false, 0, 0xff0000}, {"flipX", true, 0, 0x0000ff}, {"turned about y", false, 180, 0x0000ff},
+                 {"both", true, 180, 0xff0000}};
+    for (auto& c : cases) {
+        World w;
+        auto* sr = w.sprite("art/halves.svg", {0, 0, 0});
+        sr->flipX = c.flipX;
+        sr->transform().setEulerAngles({0, c.turnY, 0});
+        w.frame();
+        EXPECT_EQ(w.pixelAtWorld({-0.25f, 0}), c.left) << c.name;
+    }
+}
+
+TEST(Render, DrawsOnlyWhatTheCameraSees) {
+    World w;
+    w.sprite("art/red.svg", {0, 0, 0});
+    w.sprite("art/red.svg", {3, 0, 0});    // overlaps the right edge (3.56)
+    w.sprite("art/red.svg", {40, 0, 0});   // far away
+    w.sprite("art/red.svg", {0, -3, 0});   // below
+    w.frame();
+    EXPECT_EQ(w.render().stats().items, 2u);
+    // A disabled renderer or an inactive object draws nothing.
+    w.sprite("art/green.svg", {0, 0, 0}, 2)->setEnabled(false);
+    w.sprite("art/green.svg", {0, 0, 0}, 2)->gameObject().SetActive(false);
+    w.frame();
+    EXPECT_EQ(w.pixelAtWorld({0, 0}), 0xff0000u);
+}
+
+TEST(Render, ZoomingDoesNotRasteriseEveryFrame) {
+    World w;
+    w.sprite("art/red.svg", {0, 0, 0});
+    w.frame();
+    size_t before = w.render().renderer().rasterisations();
+    for (int i = 0; i < 60; ++i) {
+        w.camera->orthographicSize = 2 + 0.4f * float(i) / 60;  // a 20 % zoom over a second
+        w.frame();
+    }
+    size_t during = w.render().renderer().rasterisations() - before;
+    EXPECT_LE(during, 6u);
+    // Once it holds still the picture is rasterised once at its exact size.
+    w.frame();
+    w.frame();
+    w.frame();
+    EXPECT_LE(w.render().renderer().rasterisations() - before, during + 1);
+    EXPECT_FLOAT_EQ(w.render().rasterScale(), w.camera->pixelsPerUnit());
+}
+
+std::string readFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(Render, TheScreenshotOfAFixedSceneIsTheSameEveryRun) {
+    std::string shots[2];
+    for (auto& shot : shots) {
+        World w(320, 180);
+        w.sprite("art/halves.svg", {0.3f, 0.2f, 0})->transform().setEulerAngles({0, 0, 30});
+        w.sprite("art/red.svg", {-2, -1, 0})->color = {1, 1, 1, 0.5f};
+        for (int i = 0; i < 5; ++i) w.frame();
+        auto file = w.saves.path() / "shot.png";
+        ASSERT_TRUE(w.render().renderer().saveScreenshot(file));
+        shot = readFile(file);
+    }
+    EXPECT_GT(shots[0].size(), 100u);
+    EXPECT_EQ(shots[0].substr(1, 3), "PNG");
+    EXPECT_EQ(shots[0], shots[1]);
+}
+
+TEST(Render, TheCommandLineScreenshotIsWrittenAtTheLastFrame) {
+    test::TempDir out;
+    EngineOptions o;
+    o.headless = true;
+    o.frames = 3;
+    o.windowWidth = 200;
+    o.windowHeight = 100;
+    o.dataDir = out.path();
+    o.screenshotFile = (out.path() / "last.png").string();
+    {
+        Engine e(o);
+        e.loadSceneNow("Demo");
+        e.run();
+    }
+    std::string png = readFile(o.screenshotFile);
+    ASSERT_GT(png.size(), 24u);
+    // The PNG header carries the size: width and height as big-endian words at 16 and 20.
+    auto word = [&](size_t at) { return (uint8_t(png[at]) << 24) | (uint8_t(png[at + 1]) << 16) | (uint8_t(png[at + 2]) << 8) | uint8_t(png[at + 3]); };
+    EXPECT_EQ(word(16), 200u);
+    EXPECT_EQ(word(20), 100u);
+}
+
+TEST(Render, OverlaysDrawFilledImagesInsideClipRectangles) {
+    World w(100, 100);
+    Renderer& r = w.render().renderer();
+    TexturePtr red = r.svgTexture("art/red.svg", 40, 40);
+    ASSERT_TRUE(red);
+    w.render().renderer().addOverlay(0, [&](Renderer& rr) {
+        rr.drawFilled(*red, {0, 0, 40, 40}, {}, {FillMethod::Horizontal, 0, 0.5f});
+        rr.drawFilled(*red, {50, 0, 40, 40}, {}, {FillMethod::Radial360, 0, 0.25f, true});  // bottom to left quarter
+        rr.pushClip({0, 50, 20, 50});
+        rr.draw(*red, {0, 50, 40, 40});
+        rr.popClip();
+    });
+    w.frame();
+    auto px = r.readPixels();
+    auto at = [&](int x, int y) { return px[size_t(y * 100 + x)] & 0xffffff; };
+    EXPECT_EQ(at(10, 20), 0xff0000u);  // filled half
+    EXPECT_EQ(at(30, 20), 0x000000u);  // empty half
+    EXPECT_EQ(at(55, 35), 0xff0000u);  // the bottom-left quarter of the ring
+    EXPECT_EQ(at(85, 35), 0x000000u);
+    EXPECT_EQ(at(85, 5), 0x000000u);
+    EXPECT_EQ(at(10, 70), 0xff0000u);  // inside the clip
+    EXPECT_EQ(at(30, 70), 0x000000u);  // clipped away
+}
+
+TEST(Render, TileLayersOfLevelMapsAreDrawn) {
+    World w;
+    auto bank = std::make_shared<TileBank>();
+    TileBank::Set set;
+    set.firstGid = 1;
+    set.tiles.push_back(TileInfo{});
+    set.tiles[0].image = "art/halves.svg";
+    set.present.push_back(true);
+    bank->sets.push_back(set);
+    GameObject* o = w.engine->scene().CreateObject("Ground");
+    o->transform.setPosition({-1, -1, 0});
+    auto* layer = o->AddComponent<TileLayer>();
+    layer->width = 2;
+    layer->height = 1;
+    layer->cells = {1, 1 | kFlipHorizontal};
+    layer->bank = bank;
+    w.frame();
+    EXPECT_EQ(w.render().stats().items, 2u);
+    EXPECT_EQ(w.pixelAtWorld({-0.75f, -0.5f}), 0xff0000u);
+    EXPECT_EQ(w.pixelAtWorld({0.25f, -0.5f}), 0x0000ffu);  // the flipped tile starts blue
+}
+
+}  // namespace
