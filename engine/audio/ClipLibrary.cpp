@@ -71,7 +71,14 @@ static std::string readWhole(const fs::path& p, const std::string& display) {
 static std::shared_ptr<const ClipDefinition> parseText(const std::string& text, const std::string& name,
                                                        const std::string& display) {
     nlohmann::json j = Assets::parseJson(text, display);
-    return std::make_shared<const ClipDefinition>(parseClipDefinition(j, name, display));
+    auto def = std::make_shared<const ClipDefinition>(parseClipDefinition(j, name, display));
+    // Ten minutes of samples is already 50 MB; more is a slip of the tempo or a start time.
+    constexpr double kLongestClip = 600;
+    double seconds = double(clipFrames(*def)) / kAudioSampleRate;
+    if (seconds > kLongestClip)
+        throw LoadError(display, "", "the clip would last " + std::to_string(int(seconds)) + " s; at most " +
+                                         std::to_string(int(kLongestClip)) + " s are allowed");
+    return def;
 }
 
 std::shared_ptr<const ClipDefinition> ClipLibrary::loadFile(const fs::path& file, const std::string& display) {

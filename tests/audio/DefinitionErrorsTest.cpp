@@ -71,6 +71,8 @@ TEST(SoundDefinitions, ABadFileNamesTheFileAndThePlace) {
         {R"({"type":"music","instruments":{"a":{"start":1}},"patterns":{"p":"C4"},
              "channels":[{"instrument":"a","sequence":["p"]}]})",
          "audio/bad.json: instruments.a.start: unknown key \"start\""},
+        {R"({"type":"effect","voices":[{"start":500,"envelope":{"sustain":200}}]})",
+         "audio/bad.json: the clip would last 700 s; at most 600 s are allowed"},
         {R"({"type":"music","tempo":1000,"instruments":{},"patterns":{},"channels":[]})",
          "audio/bad.json: tempo: expected a number from 20 to 400, found 1000"},
     };
