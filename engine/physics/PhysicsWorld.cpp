@@ -583,7 +583,7 @@ void PhysicsWorld::BeginContact(b2Contact* contact) {
     p.b = cb;
     p.trigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
     p.enteredStep = stepCount_ + 1;
-    Event e{Event::Kind::Enter, p.trigger, ca, cb, {}};
+    Event e{Event::Kind::Enter, p.trigger, ca, cb, ca->attachedRigidbody(), cb->attachedRigidbody(), {}};
     if (!p.trigger) e.pointsAB = manifoldPoints(contact, *ca);
     queue_.push_back(std::move(e));
 }
@@ -597,7 +597,8 @@ void PhysicsWorld::EndContact(b2Contact* contact) {
     Pair& p = it->second;
     std::erase(p.contacts, contact);
     if (--p.count > 0) return;
-    Event e{Event::Kind::Exit, p.trigger, p.a, p.b, {}};
+    Event e{Event::Kind::Exit, p.trigger, p.a, p.b, ca->attachedRigidbody(), cb->attachedRigidbody(), {}};
+    if (p.a.get() != ca) std::swap(e.rbA, e.rbB);
     pairs_.erase(it);
     queue_.push_back(std::move(e));
 }
@@ -605,23 +606,23 @@ void PhysicsWorld::EndContact(b2Contact* contact) {
 namespace {
 // Components that hear about a contact of `self`: those of its object and of
 // its rigid body's object.
-std::vector<Ref<Component>> receivers(Collider2D& self) {
+std::vector<Ref<Component>> receivers(Collider2D& self, Rigidbody2D* rb) {
     std::vector<Ref<Component>> out;
     GameObject& o = self.gameObject();
-    if (!o.activeInHierarchy()) return out;
-    for (auto& c : o.components()) out.push_back(c.get());
-    if (Rigidbody2D* rb = self.attachedRigidbody(); rb && &rb->gameObject() != &o)
+    if (o.activeInHierarchy())
+        for (auto& c : o.components()) out.push_back(c.get());
+    if (rb && &rb->gameObject() != &o && rb->gameObject().activeInHierarchy())
         for (auto& c : rb->gameObject().components()) out.push_back(c.get());
     return out;
 }
 
-Collision2D makeCollision(Collider2D& self, Collider2D& other, const std::vector<ContactPoint2D>& pointsFromOther,
-                          float normalSign) {
+Collision2D makeCollision(Collider2D& self, Rigidbody2D* selfRb, Collider2D& other, Rigidbody2D* otherRb,
+                          const std::vector<ContactPoint2D>& pointsFromOther, float normalSign) {
     Collision2D col;
     col.collider = &other;
     col.otherCollider = &self;
-    col.rigidbody = other.attachedRigidbody();
-    col.otherRigidbody = self.attachedRigidbody();
+    col.rigidbody = otherRb;
+    col.otherRigidbody = selfRb;
     col.gameObject = &other.gameObject();
     col.transform = &other.transform();
     Vec2 vo = col.rigidbody ? col.rigidbody->velocity() : Vec2{};
@@ -641,8 +642,8 @@ void PhysicsWorld::deliver(const Event& e) {
     Collider2D* a = e.a.get();
     Collider2D* b = e.b.get();
     if (!a || !b) return;
-    auto send = [&](Collider2D& self, Collider2D& other, float sign) {
-        auto list = receivers(self);
+    auto send = [&](Collider2D& self, Rigidbody2D* selfRb, Collider2D& other, Rigidbody2D* otherRb, float sign) {
+        auto list = receivers(self, selfRb);
         if (list.empty()) return;
         if (e.trigger) {
             Ref<Collider2D> otherRef = &other;
@@ -654,7 +655,7 @@ void PhysicsWorld::deliver(const Event& e) {
             }
             return;
         }
-        Collision2D col = makeCollision(self, other, e.pointsAB, sign);
+        Collision2D col = makeCollision(self, selfRb, other, otherRb, e.pointsAB, sign);
         Ref<Collider2D> otherRef = &other;
         for (auto& r : list) {
             Component* c = r.get();
@@ -664,8 +665,8 @@ void PhysicsWorld::deliver(const Event& e) {
         }
     };
     // Normals in pointsAB point from a towards b: as seen by b they point from the other (a) to it.
-    send(*a, *b, -1.0f);
-    if ((a = e.a.get()) && (b = e.b.get())) send(*b, *a, 1.0f);
+    send(*a, e.rbA.get(), *b, e.rbB.get(), -1.0f);
+    if ((a = e.a.get()) && (b = e.b.get())) send(*b, e.rbB.get(), *a, e.rbA.get(), 1.0f);
 }
 
 void PhysicsWorld::drain() {
@@ -706,7 +707,7 @@ void PhysicsWorld::dispatchStay() {
     for (auto& s : list) {
         auto send = [&](Collider2D* self, Collider2D* other, float sign) {
             if (!self || !other || !touching(*self, *other)) return;
-            auto rs = receivers(*self);
+            auto rs = receivers(*self, self->attachedRigidbody());
             if (rs.empty()) return;
             Ref<Collider2D> otherRef = other;
             if (s.trigger) {
@@ -714,7 +715,7 @@ void PhysicsWorld::dispatchStay() {
                     if (Component* c = r.get(); c && c->isActiveAndEnabled() && otherRef) c->OnTriggerStay2D(*other);
                 return;
             }
-            Collision2D col = makeCollision(*self, *other, s.points, sign);
+            Collision2D col = makeCollision(*self, self->attachedRigidbody(), *other, other->attachedRigidbody(), s.points, sign);
             for (auto& r : rs)
                 if (Component* c = r.get(); c && c->isActiveAndEnabled() && otherRef) c->OnCollisionStay2D(col);
         };

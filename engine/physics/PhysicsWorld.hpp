@@ -88,6 +88,7 @@ private:
         enum class Kind { Enter, Exit } kind;
         bool trigger;
         Ref<Collider2D> a, b;
+        Ref<Rigidbody2D> rbA, rbB;  // as attached when it happened (a removed collider has none left)
         std::vector<ContactPoint2D> pointsAB;  // normals from a towards b
     };
 

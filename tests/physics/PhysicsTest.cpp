@@ -296,3 +296,76 @@ TEST(Physics, TransformChangesTeleportAndChildrenFollowTheirParent) {
     w.steps(1);
     EXPECT_NEAR(child->GetComponent<Collider2D>()->bounds().center().x, 6, 0.02f);
 }
+
+TEST(Physics, CallbacksReachTheColliderObjectAndTheBodyObject) {
+    World w;
+    w.box("Ground", {0, -0.5f}, {10, 1}, false);
+    GameObject* hero = w.scene().CreateObject("Hero");
+    hero->transform.setPosition({0, 2});
+    hero->AddComponent<Rigidbody2D>();
+    auto* bodyRec = hero->AddComponent<Recorder>();
+    GameObject* feet = w.scene().CreateObject("Feet", &hero->transform);
+    feet->AddComponent<BoxCollider2D>()->setSize({0.5f, 0.5f});
+    auto* feetRec = feet->AddComponent<Recorder>();
+    GameObject* zone = w.box("Zone", {0, 1}, {1, 0.5f}, false, true);
+    auto* zoneRec = zone->AddComponent<Recorder>();
+    w.steps(90);
+    EXPECT_EQ(feetRec->count("enter Ground"), 1);
+    EXPECT_EQ(bodyRec->count("enter Ground"), 1);
+    EXPECT_EQ(feetRec->count("trigger-enter Zone"), 1);
+    EXPECT_EQ(bodyRec->count("trigger-exit Zone"), 1);
+    EXPECT_EQ(zoneRec->count("trigger-enter Feet"), 1);
+    // Disabling a solid collider ends the contact once; enabling it again starts a new one.
+    feet->GetComponent<Collider2D>()->setEnabled(false);
+    EXPECT_EQ(bodyRec->count("exit Ground"), 1);
+    EXPECT_EQ(feetRec->count("exit Ground"), 1);  // its own object (still active) hears it too
+    feet->GetComponent<Collider2D>()->setEnabled(true);
+    hero->transform.setPosition({0, 0.3f});
+    w.steps(20);
+    EXPECT_EQ(bodyRec->count("enter Ground"), 2);
+}
+
+TEST(Physics, OnePairOneEnterEvenWithManyPieces) {
+    World w;
+    // A concave floor (a U) is split into triangles; resting on two of them is one contact.
+    GameObject* u = w.scene().CreateObject("U");
+    u->AddComponent<PolygonCollider2D>()->setPoints({{-3, -1}, {3, -1}, {3, 2}, {2, 2}, {2, 0}, {-2, 0}, {-2, 2}, {-3, 2}});
+    GameObject* b = w.box("Box", {0, 1}, {3.8f, 0.5f}, true);
+    auto* rec = b->AddComponent<Recorder>();
+    w.steps(60);
+    EXPECT_EQ(rec->count("enter U"), 1);
+    EXPECT_NEAR(b->transform.position().y, 0.25f, 0.05f);
+    w.scene().Destroy(u);
+    w.steps(2);
+    EXPECT_EQ(rec->count("exit U"), 1);
+}
+
+TEST(Physics, ARigidBodyAddedLaterTakesOverItsColliders) {
+    World w;
+    w.box("Ground", {0, -0.5f}, {10, 1}, false);
+    GameObject* b = w.box("Block", {0, 3}, {1, 1}, false);  // static at first
+    w.steps(10);
+    EXPECT_EQ(b->transform.position().y, 3.0f);
+    b->AddComponent<Rigidbody2D>();
+    w.steps(60);
+    EXPECT_EQ(b->GetComponent<Collider2D>()->attachedRigidbody(), b->GetComponent<Rigidbody2D>());
+    EXPECT_NEAR(b->transform.position().y, 0.5f, 0.05f);
+    // Removing it makes the collider static again where it stands.
+    w.scene().Destroy(b->GetComponent<Rigidbody2D>());
+    w.steps(2);
+    EXPECT_EQ(b->GetComponent<Collider2D>()->attachedRigidbody(), nullptr);
+    EXPECT_TRUE(b->GetComponent<Collider2D>()->inWorld());
+}
+
+TEST(Physics, ChangingAnObjectsLayerRefilters) {
+    World w;
+    GameObject* g = w.box("Ground", {0, -0.5f}, {10, 1}, false);
+    g->layer = Layers::NameToLayer("Ground");
+    GameObject* b = w.box("Pet", {0, 0.5f}, {1, 1}, true);
+    w.steps(20);
+    EXPECT_NEAR(b->transform.position().y, 0.5f, 0.05f);
+    b->layer = Layers::NameToLayer("Background");
+    g->layer = Layers::NameToLayer("Default");  // Background and Default never meet
+    w.steps(40);
+    EXPECT_LT(b->transform.position().y, -0.5f);
+}
