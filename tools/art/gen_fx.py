@@ -12,14 +12,18 @@ def dust(i):
     s = Svg(128, 96)
     t = i / 3
     base_y = 86
+    op = [1, 1, 1, 0.55][i]
+    puffs = []
     for k, (dx, r) in enumerate(((-30, 16), (0, 22), (30, 15), (-14, 12), (16, 13))):
         x = 64 + dx * (1 + t * 0.45)
         y = base_y - r * (0.9 + t) - (k % 2) * 10 * t
-        rr = r * (0.7 + 0.4 * t)
-        op = 1 - 0.75 * t
-        s.add("circle", cx=x, cy=y, r=rr, fill=s.radial(x - rr * 0.4, y - rr * 0.4, rr * 1.5,
-                                                        [(0, "#ffffff"), (1, DUST)]),
-              opacity=op, stroke=OUTLINE, stroke_width=SW)
+        puffs.append((x, y, r * (0.7 + 0.4 * t)))
+    # outlines first, then the fills over them, so the puff reads as one cloud
+    for (x, y, rr) in puffs if i < 3 else ():
+        s.add("circle", cx=x, cy=y, r=rr + SW / 2, fill=OUTLINE)
+    for (x, y, rr) in puffs:
+        s.add("circle", cx=x, cy=y, r=rr - SW / 2, fill=s.radial(x - rr * 0.4, y - rr * 0.4, rr * 1.5,
+                                                                 [(0, "#ffffff"), (1, DUST)]), opacity=op)
     save(s, f"fx/dust_{i}", (0.5, base_y / 96), "dust puff, 4 frames, play once (landing, running, double jump)")
 
 
