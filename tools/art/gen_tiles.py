@@ -70,11 +70,11 @@ def dirt(s, clear=lambda x: -99):
     pebbles(s, clear)
 
 
-def surface_tile(name, note, surf, outline=True):
+def surface_tile(name, note, surf, outline=True, corner=None):
     """A tile whose ground surface is y = surf(x) (it may leave the tile)."""
     s = Svg(T, T)
     band = lambda x: surf(x) + BAND + scallop(x)
-    s.add("path", d=region_below(surf), fill=band_fill(s, surf))
+    s.add("path", d=region_below(surf), fill=grass_fill(s, 0) if corner is not None else band_fill(s, surf))
     s.add("path", d=region_below(band), fill=DIRT)
     pebbles(s, band)
     # shade just under the grass, fading into the dirt colour
@@ -84,6 +84,13 @@ def surface_tile(name, note, surf, outline=True):
         # a light lip just below the outline gives the top-left highlight
         s.add("path", d=pts_d(samples(lambda x: surf(x) + 7 * math.hypot(1, slope_of(surf, x)))),
               fill="none", stroke="#ffffff", stroke_width=3, stroke_opacity=0.35)
+    if corner is not None:
+        # the lower ground's outline runs into the wall above this tile and turns up it
+        X = (lambda x: x) if corner < 0 else (lambda x: T - x)
+        s.add("path", d=f"M{n(X(-4))} 1.5 L{n(X(1.5))} 1.5 L{n(X(1.5))} -4", fill="none", stroke=OUTLINE,
+              stroke_width=SW, stroke_linejoin="round")
+        s.add("path", d=f"M{n(X(-4))} 7 L{n(X(4))} 7", fill="none", stroke="#ffffff", stroke_width=3,
+              stroke_opacity=0.35)
     save(s, "tiles/" + name, (0.5, 0.5), note)
 
 
@@ -188,20 +195,19 @@ def main():
     # inner corners: fill under a higher step whose neighbour on one side is lower ground;
     # the lower ground's grass band finishes in the corner.
     surface_tile("ground_inner_left", "inner corner: lower ground meets this block on its left",
-                 lambda x: -0.9 * max(0, x) - 200 * (x > 34), outline=False)
+                 lambda x: -0.9 * max(0, x) - 200 * (x > 34), outline=False, corner=-1)
     surface_tile("ground_inner_right", "inner corner: lower ground meets this block on its right",
-                 lambda x: -0.9 * max(0, T - x) - 200 * (x < T - 34), outline=False)
+                 lambda x: -0.9 * max(0, T - x) - 200 * (x < T - 34), outline=False, corner=1)
     surface_tile("slope45_up", "45° slope rising to the right (surface corner to corner)", lambda x: T - x)
     surface_tile("slope45_down", "45° slope falling to the right", lambda x: x)
-    surface_tile("slope45_up_base", "fill under the low end of slope45_up", lambda x: -x, outline=False)
-    surface_tile("slope45_down_base", "fill under the low end of slope45_down", lambda x: x - T, outline=False)
+    surface_tile("slope45_up_base", "fill under the low end of slope45_up", lambda x: -x)
+    surface_tile("slope45_down_base", "fill under the low end of slope45_down", lambda x: x - T)
     surface_tile("slope30_up_a", "gentle slope up, low half (1:2, 26.6°)", lambda x: T - x / 2)
     surface_tile("slope30_up_b", "gentle slope up, high half (1:2, 26.6°)", lambda x: T / 2 - x / 2)
     surface_tile("slope30_down_a", "gentle slope down, high half (1:2, 26.6°)", lambda x: x / 2)
     surface_tile("slope30_down_b", "gentle slope down, low half (1:2, 26.6°)", lambda x: T / 2 + x / 2)
-    surface_tile("slope30_up_base", "fill under the low end of slope30_up_a", lambda x: -x / 2, outline=False)
-    surface_tile("slope30_down_base", "fill under the low end of slope30_down_b", lambda x: x / 2 - T / 2,
-                 outline=False)
+    surface_tile("slope30_up_base", "fill under the low end of slope30_up_a", lambda x: -x / 2)
+    surface_tile("slope30_down_base", "fill under the low end of slope30_down_b", lambda x: x / 2 - T / 2)
     float_tile("float_left", "floating platform, left end", True, False)
     float_tile("float_mid", "floating platform, middle piece (repeat)", False, False)
     float_tile("float_right", "floating platform, right end", False, True)
