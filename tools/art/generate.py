@@ -99,6 +99,7 @@ def main():
         f.write(readme())
     manifest = {
         "pixelsPerUnit": PX,
+        "folders": [folder for folder, _, _ in FOLDERS],
         "sprites": {
             m["file"][:-4]: {"size": [m["w"], m["h"]], "pivot": [round(m["pivot"][0], 4), round(m["pivot"][1], 4)],
                              "ui": m["ui"]}
