@@ -38,7 +38,12 @@ void Animator::setController(std::shared_ptr<const AnimatorController> c) {
     Rebind();
 }
 
+void Animator::ensureBound() {
+    if (bound_ != controller.controller.get()) Rebind();
+}
+
 void Animator::Rebind() {
+    bound_ = controller.controller.get();
     values_.clear();
     behaviours_.clear();
     targets_.clear();
@@ -69,7 +74,7 @@ int Animator::parameter(std::string_view name, C::ParamType type, const char* ca
                    controller.controller->path + " has no such parameter of that type");
         return -1;
     }
-    if (values_.size() != controller.controller->parameters.size()) const_cast<Animator*>(this)->Rebind();
+    const_cast<Animator*>(this)->ensureBound();
     return i;
 }
 
@@ -104,6 +109,7 @@ bool Animator::HasParameter(std::string_view n) const { return controller && con
 
 void Animator::Play(std::string_view name, float normalizedTime) {
     if (!controller) return;
+    ensureBound();
     int s = controller.controller->findState(name);
     if (s < 0) {
         log::error("animator of \"" + gameObject().name + "\": Play(\"" + std::string(name) + "\"): " +
@@ -289,7 +295,7 @@ bool Animator::tryTransitions(float prevNorm, float norm) {
 
 void Animator::advance(float dt) {
     if (!controller) return;
-    if (values_.size() != controller.controller->parameters.size()) Rebind();
+    ensureBound();
     if (pending_.state >= 0) {
         Pending p = pending_;
         pending_ = {};

@@ -81,6 +81,9 @@ private:
     const AnimatorController::State* state() const;
     float effectiveSpeed() const;
 
+    void ensureBound();  // fresh state for a controller set by data or changed
+
+    const AnimatorController* bound_ = nullptr;
     std::vector<float> values_;
     int current_ = -1;
     float time_ = 0;  // seconds into the current state (unbounded)

@@ -24,7 +24,11 @@ public:
     }
     void OnStart() { calls.push_back({"OnStart", eng::Time::frameCount()}); }
     void OnMiddle() { calls.push_back({"OnMiddle", eng::Time::frameCount()}); }
-    void OnEnd() { calls.push_back({"OnEnd", eng::Time::frameCount()}); }
+    void OnEnd() {
+        calls.push_back({"OnEnd", eng::Time::frameCount()});
+        ++totalEnds;
+    }
+    static inline int totalEnds = 0;  // outlives objects that go in the same frame
     void OnCount(int n) {
         lastArgument = n;
         calls.push_back({"OnCount", eng::Time::frameCount()});
@@ -235,6 +239,27 @@ TEST(Animator, FramesAndTracksDriveTheObjectAndItsChildren) {
     engine.frames(20);  // looped round
     EXPECT_TRUE(child->activeSelf());
     EXPECT_EQ(sr->sprite.path(), "art/a.svg");
+}
+
+TEST(Animator, AStateMachineNamedBySceneDataRunsItsEventsAndBehaviours) {
+    test::TempDir dir;
+    dir.write("anim/puff.json", R"({ "states": [ { "name": "Burst", "length": 0.25, "behaviours": ["DestroyOnExit"],
+                                      "events": [ { "normalizedTime": 1, "method": "OnEnd" } ] } ] })");
+    dir.write("scenes/Puff.json", R"({ "objects": [ { "name": "Puff", "components": [
+                                        { "type": "EventLog" }, { "type": "Animator", "controller": "anim/puff.json" } ] } ] })");
+    test::TestEngine engine(dir.path());
+    engine->loadSceneNow("Puff");
+    eng::Ref<eng::GameObject> puff = engine.scene().Find("Puff");
+    ASSERT_TRUE(puff);
+    EventLog::totalEnds = 0;
+    engine.frames(10);
+    EXPECT_TRUE(puff);
+    EXPECT_EQ(EventLog::totalEnds, 0);
+    engine.frames(10);
+    EXPECT_FALSE(puff);
+    EXPECT_EQ(EventLog::totalEnds, 1);  // the last frame's event came before the removal
+    dir.write("scenes/Bad.json", R"({ "objects": [ { "components": [ { "type": "Animator", "controller": "anim/none.json" } ] } ] })");
+    EXPECT_THROW(engine->loadSceneNow("Bad"), eng::LoadError);
 }
 
 TEST(Animator, MistakesInAStateMachineNameTheFileAndPlace) {
