@@ -597,6 +597,7 @@ void PhysicsWorld::EndContact(b2Contact* contact) {
     Pair& p = it->second;
     std::erase(p.contacts, contact);
     if (--p.count > 0) return;
+    ++endCount_;
     Event e{Event::Kind::Exit, p.trigger, p.a, p.b, ca->attachedRigidbody(), cb->attachedRigidbody(), {}};
     if (p.a.get() != ca) std::swap(e.rbA, e.rbB);
     pairs_.erase(it);
@@ -604,69 +605,77 @@ void PhysicsWorld::EndContact(b2Contact* contact) {
 }
 
 namespace {
-// Components that hear about a contact of `self`: those of its object and of
-// its rigid body's object.
-std::vector<Ref<Component>> receivers(Collider2D& self, Rigidbody2D* rb) {
-    std::vector<Ref<Component>> out;
+// Calls `fn` on every component that hears about a contact of `self`: those of
+// its object and of its rigid body's object. Handlers may add components (they
+// are reached too); removal only happens at the end of the frame.
+template <class Fn>
+void forEachReceiver(Collider2D& self, Rigidbody2D* rb, Fn&& fn) {
+    auto visit = [&](GameObject& o) {
+        const auto& list = o.components();
+        for (size_t i = 0; i < list.size(); ++i) {
+            Component* c = list[i].get();
+            if (c->isActiveAndEnabled()) fn(*c);
+        }
+    };
     GameObject& o = self.gameObject();
-    if (o.activeInHierarchy())
-        for (auto& c : o.components()) out.push_back(c.get());
-    if (rb && &rb->gameObject() != &o && rb->gameObject().activeInHierarchy())
-        for (auto& c : rb->gameObject().components()) out.push_back(c.get());
-    return out;
+    visit(o);
+    if (rb && &rb->gameObject() != &o) visit(rb->gameObject());
 }
 
-Collision2D makeCollision(Collider2D& self, Rigidbody2D* selfRb, Collider2D& other, Rigidbody2D* otherRb,
-                          const std::vector<ContactPoint2D>& pointsFromOther, float normalSign) {
-    Collision2D col;
+void fillCollision(Collision2D& col, Collider2D& self, Rigidbody2D* selfRb, Collider2D& other, Rigidbody2D* otherRb) {
     col.collider = &other;
     col.otherCollider = &self;
     col.rigidbody = otherRb;
     col.otherRigidbody = selfRb;
     col.gameObject = &other.gameObject();
     col.transform = &other.transform();
-    Vec2 vo = col.rigidbody ? col.rigidbody->velocity() : Vec2{};
-    Vec2 vs = col.otherRigidbody ? col.otherRigidbody->velocity() : Vec2{};
+    Vec2 vo = otherRb ? otherRb->velocity() : Vec2{};
+    Vec2 vs = selfRb ? selfRb->velocity() : Vec2{};
     col.relativeVelocity = vo - vs;
-    col.contacts = pointsFromOther;
     for (auto& p : col.contacts) {
-        p.normal = p.normal * normalSign;
         p.collider = &other;
         p.otherCollider = &self;
     }
-    return col;
 }
 }  // namespace
 
-void PhysicsWorld::deliver(const Event& e) {
-    Collider2D* a = e.a.get();
-    Collider2D* b = e.b.get();
-    if (!a || !b) return;
-    auto send = [&](Collider2D& self, Rigidbody2D* selfRb, Collider2D& other, Rigidbody2D* otherRb, float sign) {
-        auto list = receivers(self, selfRb);
-        if (list.empty()) return;
-        if (e.trigger) {
-            Ref<Collider2D> otherRef = &other;
-            for (auto& r : list) {
-                Component* c = r.get();
-                if (!c || !c->isActiveAndEnabled() || !otherRef) continue;
-                if (e.kind == Event::Kind::Enter) c->OnTriggerEnter2D(other);
-                else c->OnTriggerExit2D(other);
-            }
-            return;
+// Tells both sides of a pair: `points` have normals from a towards b, which is
+// how b sees them (from the other towards itself); a gets them turned round.
+void PhysicsWorld::sendPair(Kind kind, bool trigger, const Ref<Collider2D>& ra, Rigidbody2D* rbA,
+                            const Ref<Collider2D>& rb, Rigidbody2D* rbB, std::vector<ContactPoint2D> points) {
+    for (int side = 0; side < 2; ++side) {
+        Collider2D* self = side == 0 ? ra.get() : rb.get();
+        Collider2D* other = side == 0 ? rb.get() : ra.get();
+        if (!self || !other) return;
+        Rigidbody2D* selfRb = side == 0 ? rbA : rbB;
+        Rigidbody2D* otherRb = side == 0 ? rbB : rbA;
+        Ref<Collider2D> otherRef = other;
+        if (trigger) {
+            forEachReceiver(*self, selfRb, [&](Component& c) {
+                if (!otherRef) return;
+                if (kind == Kind::Enter) c.OnTriggerEnter2D(*other);
+                else if (kind == Kind::Stay) c.OnTriggerStay2D(*other);
+                else c.OnTriggerExit2D(*other);
+            });
+            continue;
         }
-        Collision2D col = makeCollision(self, selfRb, other, otherRb, e.pointsAB, sign);
-        Ref<Collider2D> otherRef = &other;
-        for (auto& r : list) {
-            Component* c = r.get();
-            if (!c || !c->isActiveAndEnabled() || !otherRef) continue;
-            if (e.kind == Event::Kind::Enter) c->OnCollisionEnter2D(col);
-            else c->OnCollisionExit2D(col);
-        }
-    };
-    // Normals in pointsAB point from a towards b: as seen by b they point from the other (a) to it.
-    send(*a, e.rbA.get(), *b, e.rbB.get(), -1.0f);
-    if ((a = e.a.get()) && (b = e.b.get())) send(*b, e.rbB.get(), *a, e.rbA.get(), 1.0f);
+        Collision2D col;
+        col.contacts = std::move(points);
+        for (auto& p : col.contacts) p.normal = -p.normal;  // a first; turned back for b
+        fillCollision(col, *self, selfRb, *other, otherRb);
+        forEachReceiver(*self, selfRb, [&](Component& c) {
+            if (!otherRef) return;
+            if (kind == Kind::Enter) c.OnCollisionEnter2D(col);
+            else if (kind == Kind::Stay) c.OnCollisionStay2D(col);
+            else c.OnCollisionExit2D(col);
+        });
+        points = std::move(col.contacts);
+    }
+}
+
+void PhysicsWorld::deliver(Event& e) {
+    Kind kind = e.kind == Event::Kind::Enter ? Kind::Enter : Kind::Exit;
+    sendPair(kind, e.trigger, e.a, e.rbA.get(), e.b, e.rbB.get(), std::move(e.pointsAB));
 }
 
 void PhysicsWorld::drain() {
@@ -688,6 +697,7 @@ void PhysicsWorld::dispatchStay() {
     if (suppress_ || pairs_.empty()) return;
     struct Stay {
         Ref<Collider2D> a, b;
+        uint64_t key;
         bool trigger;
         std::vector<ContactPoint2D> points;
     };
@@ -695,7 +705,7 @@ void PhysicsWorld::dispatchStay() {
     list.reserve(pairs_.size());
     for (auto& [k, p] : pairs_) {
         if (p.enteredStep >= stepCount_ || !p.a || !p.b) continue;
-        Stay s{p.a, p.b, p.trigger, {}};
+        Stay s{p.a, p.b, k, p.trigger, {}};
         if (!p.trigger)
             for (b2Contact* c : p.contacts) {
                 auto pts = manifoldPoints(c, *p.a.get());
@@ -704,23 +714,14 @@ void PhysicsWorld::dispatchStay() {
         list.push_back(std::move(s));
     }
     draining_ = true;
+    uint64_t ends = endCount_;
     for (auto& s : list) {
-        auto send = [&](Collider2D* self, Collider2D* other, float sign) {
-            if (!self || !other || !touching(*self, *other)) return;
-            auto rs = receivers(*self, self->attachedRigidbody());
-            if (rs.empty()) return;
-            Ref<Collider2D> otherRef = other;
-            if (s.trigger) {
-                for (auto& r : rs)
-                    if (Component* c = r.get(); c && c->isActiveAndEnabled() && otherRef) c->OnTriggerStay2D(*other);
-                return;
-            }
-            Collision2D col = makeCollision(*self, self->attachedRigidbody(), *other, other->attachedRigidbody(), s.points, sign);
-            for (auto& r : rs)
-                if (Component* c = r.get(); c && c->isActiveAndEnabled() && otherRef) c->OnCollisionStay2D(col);
-        };
-        send(s.a.get(), s.b.get(), -1.0f);
-        send(s.b.get(), s.a.get(), 1.0f);
+        // A handler may have ended this contact (a disabled collider, a changed body).
+        if (endCount_ != ends && !pairs_.contains(s.key)) continue;
+        Collider2D* a = s.a.get();
+        Collider2D* b = s.b.get();
+        if (!a || !b) continue;
+        sendPair(Kind::Stay, s.trigger, s.a, a->attachedRigidbody(), s.b, b->attachedRigidbody(), std::move(s.points));
     }
     draining_ = false;
     drain();  // exits caused by the handlers

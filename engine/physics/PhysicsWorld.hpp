@@ -109,7 +109,10 @@ private:
     void teleport(BodyHost& h);
     void writeBack(BodyHost& h);
     void drain();
-    void deliver(const Event& e);
+    enum class Kind { Enter, Stay, Exit };
+    void deliver(Event& e);
+    void sendPair(Kind kind, bool trigger, const Ref<Collider2D>& a, Rigidbody2D* rbA, const Ref<Collider2D>& b,
+                  Rigidbody2D* rbB, std::vector<ContactPoint2D> pointsAB);
     void dispatchStay();
     std::vector<ContactPoint2D> manifoldPoints(b2Contact* c, const Collider2D& a) const;
     static uint64_t key(const Collider2D& a, const Collider2D& b);
@@ -126,6 +129,7 @@ private:
     std::vector<Event> queue_;
     std::vector<BodyHost*> written_;
     uint64_t stepCount_ = 0;
+    uint64_t endCount_ = 0;  // contacts ended so far
     bool draining_ = false;
     bool suppress_ = false;  // between the unload of a scene and the start of the next
 };
