@@ -1,5 +1,7 @@
 #include "engine/render/SortingLayers.hpp"
 
+#include <algorithm>
+
 #include "engine/core/Assets.hpp"
 #include "engine/core/Error.hpp"
 #include "engine/core/Registry.hpp"
@@ -39,6 +41,11 @@ void SortingLayers::loadFrom(Assets& assets) {
     g_loadedFrom = assets.root();
     if (assets.exists("sorting_layers.json")) load(assets.json("sorting_layers.json"), "sorting_layers.json");
     else list() = {"Default"};
+}
+
+int SortingLayer::resolved() const {
+    if (index >= 0) return index;
+    return std::max(0, SortingLayers::NameToIndex("Default"));
 }
 
 void readField(const nlohmann::json& j, SortingLayer& v, LoadContext& ctx) {

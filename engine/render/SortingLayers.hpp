@@ -19,8 +19,10 @@ public:
 };
 
 // A sorting layer as designers name it; a number is taken as the index.
+// Left unset it is the layer named "Default" (the first one when there is none).
 struct SortingLayer {
-    int index = 0;
+    int index = -1;
+    int resolved() const;
     bool operator==(const SortingLayer&) const = default;
 };
 void readField(const nlohmann::json& j, SortingLayer& v, LoadContext& ctx);

@@ -30,7 +30,7 @@ DrawItem SpriteRenderer::item() const {
     d.color = color;
     d.flipX = flipX;
     d.flipY = flipY;
-    d.sortingLayer = sortingLayer.index;
+    d.sortingLayer = sortingLayer.resolved();
     d.sortingOrder = sortingOrder;
     d.z = t.position().z;
     return d;

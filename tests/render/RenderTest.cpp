@@ -142,6 +142,14 @@ TEST(Render, SortingLayersOrderAndDepthDecideWhatIsOnTop) {
     }
 }
 
+TEST(Render, AnUnsetSortingLayerIsTheDefaultOne) {
+    World w;
+    w.sprite("art/red.svg", {0, 0, 0}, -1);    // unset: "Default", the second layer
+    w.sprite("art/green.svg", {0, 0, -1}, 0);  // "Back", though nearer
+    w.frame();
+    EXPECT_EQ(w.pixelAtWorld({0, 0}), 0xff0000u);
+}
+
 TEST(Render, FlipsAndTheTurnAboutYMirrorThePicture) {
     struct Case {
         const char* name;
