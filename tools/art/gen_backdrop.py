@@ -92,20 +92,28 @@ def hills():
     save(s, "backdrop/hills", (0.5, 1.0), "far hills layer, 16x5 units, tiles horizontally; bottom on the horizon")
 
 
+HAZE = "#bfe6ff"
+BACK_OUTLINE = "#2b4f45"
+
+
+def hazed(c, t=0.18):
+    return mix(c, HAZE, t)
+
+
 def tree(s, x, base_y, h, crown, rnd):
     trunk_w = 22 + h * 0.03
     s.add("path", d=f"M{n(x - trunk_w / 2)} {n(base_y)} L{n(x - trunk_w * 0.35)} {n(base_y - h)} "
                     f"L{n(x + trunk_w * 0.35)} {n(base_y - h)} L{n(x + trunk_w / 2)} {n(base_y)} Z",
-          fill=s.linear(x - trunk_w, 0, x + trunk_w, 0, [(0, "#a0714a"), (1, "#6b4526")]), stroke=OUTLINE,
+          fill=s.linear(x - trunk_w, 0, x + trunk_w, 0, [(0, hazed("#a0714a")), (1, hazed("#6b4526"))]), stroke=BACK_OUTLINE,
           stroke_width=SW, stroke_linejoin="round")
     blobs = [(0, -h - crown * 0.3, crown), (-crown * 0.7, -h + crown * 0.15, crown * 0.72),
              (crown * 0.72, -h + crown * 0.2, crown * 0.7), (crown * 0.1, -h - crown * 1.0, crown * 0.6)]
     for (dx, dy, r) in blobs:
-        s.add("circle", cx=x + dx, cy=base_y + dy, r=r, fill="#3f9e4d", stroke=OUTLINE, stroke_width=SW)
+        s.add("circle", cx=x + dx, cy=base_y + dy, r=r, fill=hazed("#3f9e4d"), stroke=BACK_OUTLINE, stroke_width=SW)
     for (dx, dy, r) in blobs:
         s.add("circle", cx=x + dx, cy=base_y + dy, r=r - SW / 2,
               fill=s.radial(x + dx - r * 0.35, base_y + dy - r * 0.45, r * 1.3,
-                            [(0, "#8ee07a"), (0.55, "#52b85a"), (1, "#3a8f47")]))
+                            [(0, hazed("#8ee07a")), (0.55, hazed("#52b85a")), (1, hazed("#3a8f47"))]))
     highlight(s, x - crown * 0.35, base_y - h - crown * 0.8, crown * 0.25, crown * 0.14, opacity=0.5)
 
 
@@ -119,7 +127,7 @@ def trees():
         x = (i + 0.5) * W / 22
         r = 50 + 20 * math.sin(i * 1.7)
         for xx in wrapped(x, r):
-            s.add("circle", cx=xx, cy=ground - 10, r=r, fill="#4ea852", stroke="#2f6e3a", stroke_width=SW)
+            s.add("circle", cx=xx, cy=ground - 10, r=r, fill=hazed("#4ea852"), stroke="#2f6e3a", stroke_width=SW)
     for i in range(7):
         x = (i + 0.5) * W / 7 + rnd.uniform(-70, 70)
         h = rnd.uniform(230, 360)
@@ -127,13 +135,13 @@ def trees():
         for xx in wrapped(x, crown * 1.5):
             tree(s, xx, ground, h, crown, rnd)
     band, band_pts = skyline(W, ground - 6, [(8, 8, 0.0), (4, 21, 1.0)], bottom=H)
-    s.add("path", d=band, fill=s.linear(0, ground - 20, 0, H, [(0, "#5cc454"), (1, "#3b8f3f")]))
-    top_line(s, band_pts, OUTLINE)
+    s.add("path", d=band, fill=s.linear(0, ground - 20, 0, H, [(0, hazed("#5cc454")), (1, hazed("#3b8f3f"))]))
+    top_line(s, band_pts, BACK_OUTLINE)
     for i in range(32):
         x = (i + 0.5) * W / 32
         s.add("path", d=f"M{n(x - 8)} {ground + 6} Q{n(x - 2)} {ground - 14} {n(x)} {ground - 22} "
                         f"Q{n(x + 3)} {ground - 10} {n(x + 9)} {ground + 6}",
-              fill="#7fdc6a", stroke="#2f6e3a", stroke_width=2)
+              fill=hazed("#7fdc6a"), stroke="#2f6e3a", stroke_width=2)
     save(s, "backdrop/trees", (0.5, 1.0), "near trees layer, 16x6 units, tiles horizontally; bottom at the ground")
 
 

@@ -10,22 +10,26 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import gen_backdrop  # noqa: E402
+import gen_creatures  # noqa: E402
 import gen_enemies  # noqa: E402
 import gen_fx  # noqa: E402
 import gen_hud  # noqa: E402
 import gen_level  # noqa: E402
+import gen_more_enemies  # noqa: E402
 import gen_player  # noqa: E402
 import gen_tiles  # noqa: E402
 from svglib import MANIFEST, PX, ROOT  # noqa: E402
 
+# folder, the generators writing into it, what it holds
 FOLDERS = [
-    ("player", gen_player, "Pimbo, his bubble shot and power-up overlays. He faces right."),
-    ("enemies", gen_enemies, "Enemies face left (they start walking left); the game turns them to face right."),
-    ("level", gen_level, "Pickups, the exit door, blocks, water, the fall zone, platforms and spikes."),
-    ("tiles", gen_tiles, "Ground tiles, exactly 128x128 each, for the level maps' tile layers."),
-    ("backdrop", gen_backdrop, "Parallax layers; each tiles horizontally (its left and right edges match)."),
-    ("hud", gen_hud, "Level HUD pieces, sized in pixels of the 1920x1080 reference canvas (not world units)."),
-    ("fx", gen_fx, "Short effects."),
+    ("player", [gen_player], "Pimbo, his bubble shot and power-up overlays. He faces right."),
+    ("enemies", [gen_enemies, gen_more_enemies], "Enemies face left (they start walking left); the game turns them to face right."),
+    ("level", [gen_level, gen_creatures],
+     "Pickups, the exit door, blocks, water, the fall zone, platforms, spikes and harmless creatures (`bug_*`)."),
+    ("tiles", [gen_tiles], "Ground tiles, exactly 128x128 each, for the level maps' tile layers."),
+    ("backdrop", [gen_backdrop], "Parallax layers; each tiles horizontally (its left and right edges match)."),
+    ("hud", [gen_hud], "Level HUD pieces, sized in pixels of the 1920x1080 reference canvas (not world units)."),
+    ("fx", [gen_fx], "Short effects."),
 ]
 
 
@@ -47,7 +51,8 @@ def readme():
         "",
         "Sizes: the viewBox is in pixels at 128 px per world unit, so a sprite's world size is its pixel size",
         "divided by 128. HUD pieces are in canvas pixels of the 1920x1080 reference layout instead.",
-        "Pivot: (x from the left, y from the top) as a share of the picture; (0.5, 1) is bottom centre.",
+        "Pivot: (x from the left, y from the bottom) as a share of the picture, as `SpriteRenderer.pivot`",
+        "takes it; (0.5, 0) is bottom centre.",
         "Characters and objects that stand on something have the pivot at the contact line (feet, base).",
         "All frames of one animation share their canvas and pivot, so they swap without jitter.",
         "`manifest.json` holds the same sizes and pivots for code.",
@@ -66,7 +71,7 @@ def readme():
             name = m["file"][len(folder) + 1:]
             size = f"{m['w']}x{m['h']}"
             world = f"{num(m['w'] / PX)} x {num(m['h'] / PX)} | "
-            pivot = f"({num(m['pivot'][0])}, {num(m['pivot'][1])})"
+            pivot = f"({num(m['pivot'][0])}, {num(1 - m['pivot'][1])})"
             lines.append(f"| `{name}` | {size} | " + ("" if ui else world) + f"{pivot} | {m['note']} |")
         lines.append("")
     lines += [
@@ -89,8 +94,9 @@ def main():
     for folder, _, _ in FOLDERS:
         for old in glob.glob(os.path.join(ROOT, folder, "*.svg")):
             os.remove(old)
-    for _, module, _ in FOLDERS:
-        module.main()
+    for _, modules, _ in FOLDERS:
+        for module in modules:
+            module.main()
     files = [m["file"] for m in MANIFEST]
     dupes = {f for f in files if files.count(f) > 1}
     if dupes:
@@ -101,14 +107,18 @@ def main():
         "pixelsPerUnit": PX,
         "folders": [folder for folder, _, _ in FOLDERS],
         "sprites": {
-            m["file"][:-4]: {"size": [m["w"], m["h"]], "pivot": [round(m["pivot"][0], 4), round(m["pivot"][1], 4)],
+            m["file"][:-4]: {"size": [m["w"], m["h"]], "pivot": [round(m["pivot"][0], 4), round(1 - m["pivot"][1], 4)],
                              "ui": m["ui"]}
             for m in sorted(MANIFEST, key=lambda e: e["file"])
         },
     }
     with open(os.path.join(ROOT, "manifest.json"), "w", encoding="utf-8") as f:
-        json.dump(manifest, f, indent=1)
-        f.write("\n")
+        # one sprite a line keeps the file readable and its diffs small
+        f.write('{"pixelsPerUnit": %d,\n "folders": %s,\n "sprites": {\n' % (PX, json.dumps(manifest["folders"])))
+        items = list(manifest["sprites"].items())
+        for k, (key, value) in enumerate(items):
+            f.write(f"  {json.dumps(key)}: {json.dumps(value)}" + (",\n" if k + 1 < len(items) else "\n"))
+        f.write(" }\n}\n")
     print(f"generate: wrote {len(MANIFEST)} SVG files under {ROOT}")
 
 

@@ -280,7 +280,8 @@ ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", "..", "dat
 
 
 def save(svg, rel, pivot=(0.5, 0.5), note="", ui=False):
-    """Writes data/art/<rel>.svg and records it. pivot is (x from left, y from top) in 0..1."""
+    """Writes data/art/<rel>.svg and records it. pivot is (x from left, y from top) in 0..1 of the
+    picture, as drawn here; the manifest and README give it from the bottom, as the renderer takes it."""
     path_ = os.path.join(ROOT, rel + ".svg")
     os.makedirs(os.path.dirname(path_), exist_ok=True)
     with open(path_, "w", encoding="utf-8") as f:
