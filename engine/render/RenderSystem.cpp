@@ -53,6 +53,7 @@ RenderSystem::RenderSystem(Engine& engine) : engine_(engine) {
     SortingLayers::loadFrom(engine.assets());
     if (!o.headless) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {
+            videoInitialised_ = true;
             SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
             window_ = SDL_CreateWindow("Tamberlo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -82,12 +83,14 @@ RenderSystem::RenderSystem(Engine& engine) : engine_(engine) {
 }
 
 RenderSystem::~RenderSystem() {
-    if (!renderer_) return;
-    SDL_Renderer* r = renderer_->sdl();
-    renderer_.reset();
-    SDL_DestroyRenderer(r);
+    if (renderer_) {
+        SDL_Renderer* r = renderer_->sdl();
+        renderer_.reset();
+        SDL_DestroyRenderer(r);
+    }
     if (window_) SDL_DestroyWindow(window_);
     if (target_) SDL_FreeSurface(target_);
+    if (videoInitialised_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
 void RenderSystem::sceneStarting(const nlohmann::json&) { lastExactScale_ = 0; }

@@ -57,6 +57,7 @@ private:
     Stats stats_;
     float rasterScale_ = 0, lastExactScale_ = 0;
     bool screenshotWritten_ = false;
+    bool videoInitialised_ = false;
 };
 
 }  // namespace eng
