@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <thread>
 
 namespace eng {
@@ -152,18 +153,33 @@ struct Oscillator {
     }
 };
 
-template <Wave W>
-void renderVoiceWith(const VoiceDef& v, float frequency, double gate, float gain, uint32_t seed, float* out,
+// Where a voice goes: added into mono, or panned into interleaved stereo.
+struct VoiceOut {
+    float* data;
+    float left, right;  // gains (mono uses left)
+    bool stereo;
+};
+
+template <Wave W, bool LowPass, bool HighPass>
+void renderVoiceWith(const VoiceDef& v, float frequency, double gate, uint32_t seed, const VoiceOut& out,
                      size_t total) {
     const EnvelopeFrames env(v.envelope, gate);
     Oscillator osc(seed);
     if constexpr (W == Wave::Triangle) osc.phase = 0.25;  // starts from zero, like the sine
     const double baseOctave = std::log2(double(frequency));
-    const bool lowPass = v.lowPass.enabled, highPass = v.highPass.enabled;
     const bool tremolo = v.tremoloDepth > 0;
+    // A voice without a release still ends softly.
+    const size_t fadeOutFrom = v.envelope.release < 0.002f && total > kFadeFrames ? total - kFadeFrames : total;
     Svf lp, hp;
-    size_t fadeLeft = 0;  // counts down once a slide has fallen below minFrequency
-    bool dying = false;
+    size_t dyingFrom = SIZE_MAX;  // where a slide fell below minFrequency
+    float wave[kControlEvery];
+    float level[kControlEvery + 1];
+
+    auto loudness = [&](size_t i) {
+        double l = env.at(double(i));
+        if (tremolo) l *= 1.0 - v.tremoloDepth * (0.5 - 0.5 * std::cos(kTwoPi * v.tremoloSpeed * double(i) / kRate));
+        return l;
+    };
 
     for (size_t block = 0; block < total; block += kControlEvery) {
         // Pitch, duty and filter sweeps move once per block.
@@ -182,39 +198,72 @@ void renderVoiceWith(const VoiceDef& v, float frequency, double gate, float gain
         if (v.vibratoDepth > 0 && t >= v.vibratoDelay)
             semis += v.vibratoDepth * std::sin(kTwoPi * v.vibratoSpeed * (t - v.vibratoDelay));
         double hz = std::exp2(octave + semis / 12.0);
-        if (!dying && v.minFrequency > 0 && hz < v.minFrequency) {
-            dying = true;
-            fadeLeft = kFadeFrames;
-        }
+        if (dyingFrom == SIZE_MAX && v.minFrequency > 0 && hz < v.minFrequency) dyingFrom = block;
+        if (dyingFrom != SIZE_MAX && block >= dyingFrom + kFadeFrames) return;
         osc.dt = std::min(hz, 20000.0) / kRate;
         osc.duty = std::clamp(double(v.duty) + v.dutySweep * tr, 0.02, 0.98);
-        if (lowPass) lp.tune(v.lowPass.cutoff * std::exp2(v.lowPass.sweep * t), v.lowPass.resonance);
-        if (highPass) hp.tune(v.highPass.cutoff * std::exp2(v.highPass.sweep * t), v.highPass.resonance);
+        if constexpr (LowPass) lp.tune(v.lowPass.cutoff * std::exp2(v.lowPass.sweep * t), v.lowPass.resonance);
+        if constexpr (HighPass) hp.tune(v.highPass.cutoff * std::exp2(v.highPass.sweep * t), v.highPass.resonance);
 
-        const size_t end = std::min(total, block + kControlEvery);
-        for (size_t i = block; i < end; ++i) {
-            double s = osc.next<W>();
+        const size_t n = std::min(total - block, size_t(kControlEvery));
+        for (size_t i = 0; i < n; ++i) {
+            double x = osc.next<W>();
             double low, high;
-            if (lowPass) {
-                lp.process(s, low, high);
-                s = low;
+            if constexpr (LowPass) {
+                lp.process(x, low, high);
+                x = low;
             }
-            if (highPass) {
-                hp.process(s, low, high);
-                s = high;
+            if constexpr (HighPass) {
+                hp.process(x, low, high);
+                x = high;
             }
-            double level = env.at(double(i));
-            if (tremolo)
-                level *= 1.0 - v.tremoloDepth * (0.5 - 0.5 * std::cos(kTwoPi * v.tremoloSpeed * double(i) / kRate));
-            if (dying) {
-                if (fadeLeft == 0) return;
-                level *= double(fadeLeft--) / double(kFadeFrames);
-            }
-            // A voice without a release still ends softly.
-            size_t left = total - i;
-            if (left < kFadeFrames && v.envelope.release < 0.002f) level *= double(left) / double(kFadeFrames);
-            out[i] += float(s * level * gain);
+            wave[i] = float(x);
         }
+        // The envelope moves little within a block: straight lines between its ends.
+        const double l0 = loudness(block), l1 = loudness(block + kControlEvery);
+        for (size_t i = 0; i < n; ++i) level[i] = float(l0 + (l1 - l0) * double(i) / kControlEvery);
+        if (dyingFrom != SIZE_MAX || block + n > fadeOutFrom) {
+            for (size_t i = 0; i < n; ++i) {
+                size_t f = block + i;
+                if (dyingFrom != SIZE_MAX)
+                    level[i] *= f >= dyingFrom + kFadeFrames ? 0.0f : float(dyingFrom + kFadeFrames - f) / kFadeFrames;
+                if (f >= fadeOutFrom) level[i] *= float(total - f) / kFadeFrames;
+            }
+        }
+        if (out.stereo) {
+            float* o = out.data + 2 * block;
+            for (size_t i = 0; i < n; ++i) {
+                float x = wave[i] * level[i];
+                o[2 * i] += x * out.left;
+                o[2 * i + 1] += x * out.right;
+            }
+        } else {
+            float* o = out.data + block;
+            for (size_t i = 0; i < n; ++i) o[i] += wave[i] * level[i] * out.left;
+        }
+    }
+}
+
+template <Wave W>
+void renderVoiceFiltered(const VoiceDef& v, float frequency, double gate, uint32_t seed, const VoiceOut& out,
+                         size_t total) {
+    const bool lp = v.lowPass.enabled, hp = v.highPass.enabled;
+    if (lp && hp) renderVoiceWith<W, true, true>(v, frequency, gate, seed, out, total);
+    else if (lp) renderVoiceWith<W, true, false>(v, frequency, gate, seed, out, total);
+    else if (hp) renderVoiceWith<W, false, true>(v, frequency, gate, seed, out, total);
+    else renderVoiceWith<W, false, false>(v, frequency, gate, seed, out, total);
+}
+
+void renderVoiceInto(const VoiceDef& v, float frequency, double gateIn, uint32_t seed, const VoiceOut& out,
+                     size_t frames) {
+    const double gate = gateOf(v, gateIn);
+    const size_t total = std::min(frames, voiceFrames(v, gateIn));
+    switch (v.wave) {
+        case Wave::Square: renderVoiceFiltered<Wave::Square>(v, frequency, gate, seed, out, total); break;
+        case Wave::Saw: renderVoiceFiltered<Wave::Saw>(v, frequency, gate, seed, out, total); break;
+        case Wave::Sine: renderVoiceFiltered<Wave::Sine>(v, frequency, gate, seed, out, total); break;
+        case Wave::Triangle: renderVoiceFiltered<Wave::Triangle>(v, frequency, gate, seed, out, total); break;
+        case Wave::Noise: renderVoiceFiltered<Wave::Noise>(v, frequency, gate, seed, out, total); break;
     }
 }
 
@@ -222,17 +271,9 @@ void renderVoiceWith(const VoiceDef& v, float frequency, double gate, float gain
 
 size_t voiceFrames(const VoiceDef& v, double gate) { return framesOf(gateOf(v, gate) + v.envelope.release); }
 
-void renderVoice(const VoiceDef& v, float frequency, double gateIn, float gain, uint32_t seed, float* out,
+void renderVoice(const VoiceDef& v, float frequency, double gate, float gain, uint32_t seed, float* out,
                  size_t frames) {
-    const double gate = gateOf(v, gateIn);
-    const size_t total = std::min(frames, voiceFrames(v, gateIn));
-    switch (v.wave) {
-        case Wave::Square: renderVoiceWith<Wave::Square>(v, frequency, gate, gain, seed, out, total); break;
-        case Wave::Saw: renderVoiceWith<Wave::Saw>(v, frequency, gate, gain, seed, out, total); break;
-        case Wave::Sine: renderVoiceWith<Wave::Sine>(v, frequency, gate, gain, seed, out, total); break;
-        case Wave::Triangle: renderVoiceWith<Wave::Triangle>(v, frequency, gate, gain, seed, out, total); break;
-        case Wave::Noise: renderVoiceWith<Wave::Noise>(v, frequency, gate, gain, seed, out, total); break;
-    }
+    renderVoiceInto(v, frequency, gate, seed, {out, gain, 0.0f, false}, frames);
 }
 
 namespace {
@@ -338,7 +379,6 @@ std::vector<int16_t> renderMusic(const ClipDefinition& def, const MusicDef& m) {
             end = std::max(end, j.start + j.length);
         }
         sg.mix.assign((end - sg.begin) * 2, 0.0f);
-        std::vector<float> voice;
         for (const Job& j : sg.jobs) {
             const MusicChannel& c = m.channels[j.channel];
             const Instrument& inst = m.instruments.at(c.instrument);
@@ -347,15 +387,11 @@ std::vector<int16_t> renderMusic(const ClipDefinition& def, const MusicDef& m) {
             const double angle = (double(c.pan) + 1.0) * 0.7853981633974483;
             const float left = float(std::cos(angle) * 1.4142135623730951);
             const float right = float(std::sin(angle) * 1.4142135623730951);
-            voice.assign(j.length, 0.0f);
             uint32_t seed = (inst.voice.seed ? inst.voice.seed : base) + uint32_t(j.channel * 7919 + j.note) * 0x9e3779b9u;
             float hz = n.frequency > 0 ? n.frequency : inst.voice.frequency;
-            renderVoice(inst.voice, hz, j.gate, inst.voice.gain * c.gain * n.velocity, seed, voice.data(), j.length);
-            float* dst = sg.mix.data() + 2 * (j.start - sg.begin);
-            for (size_t i = 0; i < j.length; ++i) {
-                dst[2 * i] += voice[i] * left;
-                dst[2 * i + 1] += voice[i] * right;
-            }
+            float gain = inst.voice.gain * c.gain * n.velocity;
+            renderVoiceInto(inst.voice, hz, j.gate, seed, {sg.mix.data() + 2 * (j.start - sg.begin), gain * left, gain * right, true},
+                            j.length);
         }
     };
     unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, unsigned(kMusicSegments));
