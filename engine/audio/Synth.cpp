@@ -35,6 +35,16 @@ struct Noise {
     }
 };
 
+// sin(2 pi phase) for phase in [0, 1), within 2e-4: far below what 16 bits
+// resolve, at a fraction of std::sin's cost.
+double fastSine(double phase) {
+    double x = kTwoPi * (phase < 0.5 ? phase : phase - 1.0);  // -pi .. pi
+    if (x > 1.5707963267948966) x = 3.141592653589793 - x;
+    else if (x < -1.5707963267948966) x = -3.141592653589793 - x;
+    double x2 = x * x;
+    return x * (1.0 - x2 / 6.0 * (1.0 - x2 / 20.0 * (1.0 - x2 / 42.0)));
+}
+
 // Smooths the step of a square or saw wave so high notes do not alias (polyBLEP).
 float blep(double t, double dt) {
     if (t < dt) {
@@ -135,7 +145,7 @@ struct Oscillator {
         } else if constexpr (W == Wave::Saw) {
             s = 2.0 * phase - 1.0 - blep(phase, dt);
         } else if constexpr (W == Wave::Sine) {
-            s = std::sin(kTwoPi * phase);
+            s = fastSine(phase);
         } else if constexpr (W == Wave::Triangle) {
             s = 1.0 - 4.0 * std::abs(phase - 0.5);
         } else {
@@ -148,7 +158,7 @@ struct Oscillator {
             s = noiseValue;
         }
         phase += dt;
-        if (phase >= 1.0) phase -= std::floor(phase);
+        if (phase >= 1.0) phase -= 1.0;  // dt is below 1: pitches stay under half the rate
         return s;
     }
 };
@@ -173,7 +183,6 @@ void renderVoiceWith(const VoiceDef& v, float frequency, double gate, uint32_t s
     Svf lp, hp;
     size_t dyingFrom = SIZE_MAX;  // where a slide fell below minFrequency
     float wave[kControlEvery];
-    float level[kControlEvery + 1];
 
     auto loudness = [&](size_t i) {
         double l = env.at(double(i));
@@ -219,27 +228,30 @@ void renderVoiceWith(const VoiceDef& v, float frequency, double gate, uint32_t s
             }
             wave[i] = float(x);
         }
-        // The envelope moves little within a block: straight lines between its ends.
+        // The envelope moves little within a block: a straight line between its ends.
         const double l0 = loudness(block), l1 = loudness(block + kControlEvery);
-        for (size_t i = 0; i < n; ++i) level[i] = float(l0 + (l1 - l0) * double(i) / kControlEvery);
+        float lv = float(l0);
+        const float step = float((l1 - l0) / kControlEvery);
         if (dyingFrom != SIZE_MAX || block + n > fadeOutFrom) {
             for (size_t i = 0; i < n; ++i) {
                 size_t f = block + i;
+                float fade = 1.0f;
                 if (dyingFrom != SIZE_MAX)
-                    level[i] *= f >= dyingFrom + kFadeFrames ? 0.0f : float(dyingFrom + kFadeFrames - f) / kFadeFrames;
-                if (f >= fadeOutFrom) level[i] *= float(total - f) / kFadeFrames;
+                    fade = f >= dyingFrom + kFadeFrames ? 0.0f : float(dyingFrom + kFadeFrames - f) / kFadeFrames;
+                if (f >= fadeOutFrom) fade *= float(total - f) / kFadeFrames;
+                wave[i] *= fade;
             }
         }
         if (out.stereo) {
             float* o = out.data + 2 * block;
-            for (size_t i = 0; i < n; ++i) {
-                float x = wave[i] * level[i];
+            for (size_t i = 0; i < n; ++i, lv += step) {
+                float x = wave[i] * lv;
                 o[2 * i] += x * out.left;
                 o[2 * i + 1] += x * out.right;
             }
         } else {
             float* o = out.data + block;
-            for (size_t i = 0; i < n; ++i) o[i] += wave[i] * level[i] * out.left;
+            for (size_t i = 0; i < n; ++i, lv += step) o[i] += wave[i] * lv * out.left;
         }
     }
 }
