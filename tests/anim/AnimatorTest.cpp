@@ -262,6 +262,41 @@ TEST(Animator, AStateMachineNamedBySceneDataRunsItsEventsAndBehaviours) {
     EXPECT_THROW(engine->loadSceneNow("Bad"), eng::LoadError);
 }
 
+// A module's own property (the UI's image fill works this way).
+class Gauge : public eng::Component {
+public:
+    float fill = 0;
+    std::string said;
+    static void Fields(eng::FieldSet& f) { f.method("Say", &Gauge::Say); }
+    void Say(const std::string& s) { said += s; }
+};
+TAMBERLO_COMPONENT(Gauge);
+
+TEST(Animator, RegisteredPropertiesAndTypedEventArguments) {
+    eng::registerAnimatedProperty("Gauge.fill", {[](eng::GameObject& o, float v) {
+                                                     if (auto* g = o.GetComponent<Gauge>()) g->fill = v;
+                                                 },
+                                                 nullptr, false});
+    test::TestEngine engine;
+    auto* obj = engine.scene().CreateObject("Bar");
+    auto* child = engine.scene().CreateObject("Fill", &obj->transform);
+    auto* gauge = child->AddComponent<Gauge>();
+    auto* says = obj->AddComponent<Gauge>();
+    auto* a = obj->AddComponent<Animator>();
+    a->setController(AnimatorController::parse(json::parse(R"({ "states": [ { "name": "Grow", "length": 1,
+        "tracks": [ { "target": "Fill", "property": "Gauge.fill", "keys": [[0, 0], [1, 1]] } ],
+        "events": [ { "normalizedTime": 0.5, "method": "Say", "argument": "half" },
+                    { "normalizedTime": 1, "method": "Say", "argument": "!" } ] } ] })"),
+                                               "anim/gauge.json", engine->assets()));
+    engine.frames(1 + 15);
+    EXPECT_NEAR(gauge->fill, 0.25f, 1e-3f);
+    EXPECT_EQ(says->said, "");
+    engine.frames(45);
+    EXPECT_NEAR(gauge->fill, 1.0f, 1e-5f);
+    EXPECT_EQ(says->said, "half!");
+    EXPECT_EQ(gauge->said, "");  // events go to the animator's own object only
+}
+
 TEST(Animator, MistakesInAStateMachineNameTheFileAndPlace) {
     struct Case {
         const char* json;

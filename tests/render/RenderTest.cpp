@@ -271,6 +271,32 @@ TEST(Render, OverlaysDrawFilledImagesInsideClipRectangles) {
     EXPECT_EQ(at(30, 70), 0x000000u);  // clipped away
 }
 
+// Another module's component that draws through the Drawable interface.
+class Stripe : public Component, public Drawable {
+public:
+    Sprite sprite;
+    void collectDrawItems(const WorldRect&, std::vector<DrawItem>& out) override {
+        for (int i = 0; i < 3; ++i) {
+            DrawItem d = DrawItem::rect(sprite, {float(i) - 1.5f, -0.5f, float(i) - 0.5f, 0.5f});
+            d.color = {1, 1, 1, i == 1 ? 0.0f : 1.0f};
+            out.push_back(d);
+        }
+    }
+};
+
+TEST(Render, DrawablesOfOtherModulesAreDrawnToo) {
+    World w;
+    auto* s = w.engine->scene().CreateObject("Stripe")->AddComponent<Stripe>();
+    s->sprite = Sprite::load(w.engine->assets(), "art/red.svg");
+    w.frame();
+    EXPECT_EQ(w.pixelAtWorld({-1, 0}), 0xff0000u);
+    EXPECT_EQ(w.pixelAtWorld({0, 0}), 0x000000u);  // fully transparent
+    EXPECT_EQ(w.pixelAtWorld({1, 0}), 0xff0000u);
+    s->setEnabled(false);
+    w.frame();
+    EXPECT_EQ(w.pixelAtWorld({-1, 0}), 0x000000u);
+}
+
 TEST(Render, TileLayersOfLevelMapsAreDrawn) {
     World w;
     auto bank = std::make_shared<TileBank>();
