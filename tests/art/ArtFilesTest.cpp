@@ -384,3 +384,53 @@ TEST(ArtBackdrop, LayersTileHorizontally) {
         EXPECT_LT(lineDifference(s.get(), true, s->w - 1, s.get(), true, 0), 6.0);
     }
 }
+
+namespace {
+
+// Top of a polygon (Tiled pixels, y down) along the vertical line at x; 0 when the
+// tile has no shapes (a full solid cell).
+double polygonTop(const nlohmann::json& poly, double x) {
+    double top = 1e9;
+    for (size_t k = 0; k < poly.size(); ++k) {
+        const auto& a = poly[k];
+        const auto& b = poly[(k + 1) % poly.size()];
+        double ax = a["x"].get<double>(), ay = a["y"].get<double>();
+        double bx = b["x"].get<double>(), by = b["y"].get<double>();
+        if ((x < std::min(ax, bx)) || (x > std::max(ax, bx)) || ax == bx) continue;
+        top = std::min(top, ay + (by - ay) * (x - ax) / (bx - ax));
+    }
+    return top;
+}
+
+}  // namespace
+
+TEST(ArtTiles, TileSetListsEveryTileAndItsShapesFollowTheDrawnSurface) {
+    SdlImage sdl;
+    auto ts = nlohmann::json::parse(readFile(kArt / "tiles" / "ground.tsj"));
+    ASSERT_EQ(ts.at("type"), "tileset");
+    EXPECT_EQ(ts.at("tilecount").get<size_t>(), ts.at("tiles").size());
+    std::set<std::string> listed;
+    for (const auto& t : ts.at("tiles")) {
+        std::string image = t.at("image").get<std::string>();
+        SCOPED_TRACE(image);
+        listed.insert(image);
+        auto s = render(kArt / "tiles" / image);
+        ASSERT_TRUE(s) << "the tile set names a missing picture";
+        EXPECT_EQ(t.at("imagewidth").get<int>(), s->w);
+        EXPECT_EQ(t.at("imageheight").get<int>(), s->h);
+        const nlohmann::json* poly = nullptr;
+        if (t.contains("objectgroup")) poly = &t["objectgroup"]["objects"][0]["polygon"];
+        // away from rounded ends, the first opaque pixel of a column is where the collider starts
+        for (int x = 32; x <= 96; x += 8) {
+            int artTop = 0;
+            while (artTop < s->h && pixel(s.get(), x, artTop).a < 128) ++artTop;
+            double expected = poly ? polygonTop(*poly, x + 0.5) : 0.0;
+            EXPECT_NEAR(artTop, expected, 6.0) << "column " << x;
+        }
+    }
+    for (const auto& f : svgFiles()) {
+        if (rel(f).rfind("tiles/", 0) == 0) {
+            EXPECT_TRUE(listed.count(f.filename().string())) << rel(f) << " is not in ground.tsj";
+        }
+    }
+}

@@ -9,9 +9,11 @@ Every tile is built from the same three rules so neighbours agree at their edges
   tile may sit on any other.
 Side walls shade only horizontally, so they stack vertically without seams.
 """
+import json
 import math
+import os
 
-from svglib import OUTLINE, SW, Svg, darken, lighten, n, save
+from svglib import OUTLINE, ROOT, SW, Svg, darken, lighten, n, save
 
 T = 128
 GRASS = "#6fd04d"
@@ -183,6 +185,49 @@ def float_tile(name, note, left, right):
     save(s, "tiles/" + name, (0.5, 0.5), note)
 
 
+# Collision polygons in Tiled's pixel coordinates (y down) for tiles that are not a
+# full solid cell; they follow the drawn surface.
+SHAPES = {
+    "slope45_up": [(0, 128), (128, 0), (128, 128)],
+    "slope45_down": [(0, 0), (128, 128), (0, 128)],
+    "slope30_up_a": [(0, 128), (128, 64), (128, 128)],
+    "slope30_up_b": [(0, 64), (128, 0), (128, 128), (0, 128)],
+    "slope30_down_a": [(0, 0), (128, 64), (128, 128), (0, 128)],
+    "slope30_down_b": [(0, 64), (128, 128), (0, 128)],
+    "float_left": [(6, 0), (128, 0), (128, 84), (6, 84)],
+    "float_mid": [(0, 0), (128, 0), (128, 84), (0, 84)],
+    "float_right": [(0, 0), (122, 0), (122, 84), (0, 84)],
+    "float_single": [(6, 0), (122, 0), (122, 84), (6, 84)],
+}
+
+ORDER = ["ground_top", "ground_top_left", "ground_top_right", "ground_left", "ground_right", "ground_fill",
+         "ground_inner_left", "ground_inner_right", "slope45_up", "slope45_down", "slope45_up_base",
+         "slope45_down_base", "slope30_up_a", "slope30_up_b", "slope30_down_a", "slope30_down_b", "slope30_up_base",
+         "slope30_down_base", "float_left", "float_mid", "float_right", "float_single"]
+
+
+def tileset():
+    """data/art/tiles/ground.tsj: a Tiled image-collection tile set of these tiles with their collision
+    shapes. Maps refer to it as "../art/tiles/ground.tsj" from data/levels/. Maps store tile ids, so keep
+    ORDER as it is and only append to it."""
+    tiles = []
+    for i, name in enumerate(ORDER):
+        t = {"id": i, "image": name + ".svg", "imageheight": T, "imagewidth": T}
+        if name in SHAPES:
+            t["objectgroup"] = {
+                "draworder": "index", "id": 2, "name": "", "opacity": 1, "type": "objectgroup", "visible": True,
+                "x": 0, "y": 0,
+                "objects": [{"height": 0, "id": 1, "name": "", "polygon": [{"x": x, "y": y} for x, y in SHAPES[name]],
+                             "rotation": 0, "type": "", "visible": True, "width": 0, "x": 0, "y": 0}]}
+        tiles.append(t)
+    ts = {"columns": 0, "grid": {"height": 1, "orientation": "orthogonal", "width": 1}, "margin": 0,
+          "name": "ground", "spacing": 0, "tilecount": len(ORDER), "tiledversion": "1.10.2", "tileheight": T,
+          "tiles": tiles, "tilewidth": T, "type": "tileset", "version": "1.10"}
+    with open(os.path.join(ROOT, "tiles", "ground.tsj"), "w", encoding="utf-8") as f:
+        f.write("{" + ",\n ".join(f"{json.dumps(k)}: {json.dumps(v)}" for k, v in ts.items() if k != "tiles"))
+        f.write(',\n "tiles": [\n  ' + ",\n  ".join(json.dumps(t) for t in tiles) + "\n ]\n}\n")
+
+
 def main():
     surface_tile("ground_top", "flat ground, grass on top", lambda x: 0)
     wall_tile("ground_top_left", "outer corner: top-left end of a ground mass", -1, top=True)
@@ -212,6 +257,7 @@ def main():
     float_tile("float_mid", "floating platform, middle piece (repeat)", False, False)
     float_tile("float_right", "floating platform, right end", False, True)
     float_tile("float_single", "floating platform, one tile wide", True, True)
+    tileset()
 
 
 if __name__ == "__main__":

@@ -77,6 +77,9 @@ def readme():
     lines += [
         "## Notes for the level maps",
         "",
+        "- `tiles/ground.tsj` is a Tiled tile set (JSON) of every ground tile with its collision shape (slopes",
+        "  and floating pieces; the rest are full solid cells). From `data/levels/` refer to it as",
+        "  `../art/tiles/ground.tsj`. Tile ids stay fixed; new tiles are only ever appended.",
         "- Flat ground has its surface on the tile's top edge; `slope45_*` run corner to corner; the gentle",
         "  slopes are 1:2 (26.6°, the nearest angle to 30° that meets the grid) and take two tiles, `_a` then",
         "  `_b` left to right. Put the matching `*_base` tile under a slope's low end and `ground_inner_*`",
