@@ -182,6 +182,88 @@ def buttons():
            "#8395a7", block_icon(True))
 
 
+def home_icon(s, c, r):
+    w = r * 0.5
+    icon_path(s, rounded_poly_d([(c, c - w * 1.05), (c + w * 1.1, c - w * 0.05), (c + w * 0.8, c - w * 0.05),
+                                 (c + w * 0.8, c + w * 0.85), (c - w * 0.8, c + w * 0.85), (c - w * 0.8, c - w * 0.05),
+                                 (c - w * 1.1, c - w * 0.05)], 6))
+    s.add("rect", x=c - w * 0.22, y=c + w * 0.3, width=w * 0.44, height=w * 0.55, rx=4, fill="#3fa9f5", **ui_stroke(4))
+
+
+def replay_icon(s, c, r):
+    rr = r * 0.42
+    a0, a1 = math.radians(-60), math.radians(220)
+    d = (f"M{n(c + rr * math.cos(a0))} {n(c + rr * math.sin(a0))} "
+         f"A{n(rr)} {n(rr)} 0 1 1 {n(c + rr * math.cos(a1))} {n(c + rr * math.sin(a1))}")
+    s.add("path", d=d, fill="none", **stroke(UW * 2 + 12))
+    s.add("path", d=d, fill="none", **stroke(12, "#ffffff"))
+    tx, ty = c + rr * math.cos(a0), c + rr * math.sin(a0)
+    icon_path(s, poly_d([(tx - 22, ty - 14), (tx + 14, ty - 20), (tx + 2, ty + 16)]))
+
+
+def next_icon(s, c, r):
+    w = r * 0.45
+    for dx in (-w * 0.45, w * 0.45):
+        icon_path(s, rounded_poly_d([(c + dx - w * 0.55, c - w * 0.8), (c + dx + w * 0.6, c),
+                                     (c + dx - w * 0.55, c + w * 0.8)], 8))
+
+
+def play_icon(s, c, r):
+    w = r * 0.5
+    icon_path(s, rounded_poly_d([(c - w * 0.6, c - w * 0.9), (c + w * 0.9, c), (c - w * 0.6, c + w * 0.9)], 10))
+
+
+def close_icon(s, c, r):
+    w = r * 0.38
+    for d in (f"M{n(c - w)} {n(c - w)} L{n(c + w)} {n(c + w)}", f"M{n(c + w)} {n(c - w)} L{n(c - w)} {n(c + w)}"):
+        s.add("path", d=d, fill="none", **stroke(UW * 2 + 12))
+    for d in (f"M{n(c - w)} {n(c - w)} L{n(c + w)} {n(c + w)}", f"M{n(c + w)} {n(c - w)} L{n(c - w)} {n(c + w)}"):
+        s.add("path", d=d, fill="none", **stroke(12, "#ffffff"))
+
+
+def video_icon(s, c, r):
+    w = r * 0.5
+    s.add("rect", x=c - w * 1.1, y=c - w * 0.7, width=w * 1.5, height=w * 1.4, rx=12, fill="#ffffff", **ui_stroke())
+    icon_path(s, rounded_poly_d([(c + w * 0.35, c - w * 0.1), (c + w * 1.1, c - w * 0.6), (c + w * 1.1, c + w * 0.6),
+                                 (c + w * 0.35, c + w * 0.1)], 6))
+    icon_path(s, poly_d([(c - w * 0.6, c - w * 0.35), (c - w * 0.05, c), (c - w * 0.6, c + w * 0.35)]), fill="#ff4757",
+              w=3)
+
+
+def dialog_buttons():
+    button("button_home", "go to the level map", "#3fa9f5", home_icon, size=160)
+    button("button_replay", "replay the level", "#ffa502", replay_icon, size=160)
+    button("button_next", "next level", "#2ed573", next_icon, size=160)
+    button("button_resume", "resume (pause dialog)", "#2ed573", play_icon, size=160)
+    button("button_close", "close a dialog", "#ff4757", close_icon, size=96)
+    button("button_watch_ad", "watch an advert for an extra life", "#ff6b9a", video_icon, size=160)
+
+
+def guide_icons():
+    """The pet guide's arrow (points along +x; it turns about its pivot) and its two end badges."""
+    s = Svg(128, 64)
+    d = rounded_poly_d([(22, 22), (78, 22), (78, 6), (122, 32), (78, 58), (78, 42), (22, 42)], 5)
+    s.add("path", d=d, fill=s.linear(0, 6, 0, 58, [(0, "#fff1a8"), (0.5, "#ffc83d"), (1, "#e09b1f")]), **stroke(3))
+    s.add("circle", cx=14, cy=32, r=10, fill="#ffffff", **stroke(3))
+    highlight(s, 44, 27, 14, 3, rot=0)
+    save(s, "level/guide_arrow", (14 / 128, 0.5), "pet guide arrow in the level (world sprite, 1x0.5 units), "
+         "points along +x; pivot at the dot it turns about")
+    for ok in (True, False):
+        s = Svg(64, 64)
+        s.add("circle", cx=32, cy=32, r=28, fill=shade(s, "#2ed573" if ok else "#8395a7", 4, 4, 56, 56), **stroke(3))
+        if ok:
+            s.add("path", d="M18 33 L28 43 L46 22", fill="none", **stroke(12))
+            s.add("path", d="M18 33 L28 43 L46 22", fill="none", **stroke(6, "#ffffff"))
+        else:
+            for d in ("M21 21 L43 43", "M43 21 L21 43"):
+                s.add("path", d=d, fill="none", **stroke(12))
+                s.add("path", d=d, fill="none", **stroke(6, "#ffffff"))
+        highlight(s, 22, 20, 8, 4)
+        save(s, "level/guide_" + ("finished" if ok else "not_available"), (0.5, 0.5),
+             "pet guide badge: target " + ("dealt with (Finished)" if ok else "not in this level")
+             + " (world sprite, 0.5 units)")
+
+
 # ---------------------------------------------------------------- panels, stars, ribbon, toast
 
 def panel():
@@ -327,6 +409,8 @@ def main():
     key_slots()
     coin_icon()
     buttons()
+    dialog_buttons()
+    guide_icons()
     panel()
     star(True)
     star(False)
