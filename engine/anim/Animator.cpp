@@ -63,7 +63,9 @@ const C::State* Animator::state() const {
 
 float Animator::effectiveSpeed() const {
     const C::State* s = state();
-    return speed * (s ? s->speed : 1);
+    if (!s) return speed;
+    float v = s->speedParameter >= 0 && size_t(s->speedParameter) < values_.size() ? values_[size_t(s->speedParameter)] : 1;
+    return speed * s->speed * v;
 }
 
 int Animator::parameter(std::string_view name, C::ParamType type, const char* call) const {

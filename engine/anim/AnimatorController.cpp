@@ -177,18 +177,24 @@ struct Parser {
         }
     }
 
-    void states(const Json& list, C& c) {
+    void states(const Json& list, C& c) {  // after the parameters
         if (!list.is_array() || list.empty()) fail("expected a list of states");
         for (size_t i = 0; i < list.size(); ++i) {
             place = "states[" + std::to_string(i) + "]";
             const Json& s = list[i];
             if (!s.is_object()) fail("expected a state object");
-            allowOnly(s, {"name", "length", "loop", "speed", "frames", "fps", "spriteTarget", "tracks", "events", "behaviours"});
+            allowOnly(s, {"name", "length", "loop", "speed", "speedParameter", "frames", "fps", "spriteTarget", "tracks", "events", "behaviours"});
             C::State st;
             st.name = text(s.value("name", Json()), "the state");
             if (c.findState(st.name) >= 0) fail("state \"" + st.name + "\" is declared twice");
             st.loop = s.value("loop", false);
             if (s.contains("speed")) st.speed = number(s["speed"], "speed");
+            if (s.contains("speedParameter")) {
+                std::string n = text(s["speedParameter"], "speedParameter");
+                st.speedParameter = c.findParameter(n);
+                if (st.speedParameter < 0 || c.parameters[size_t(st.speedParameter)].type != C::ParamType::Float)
+                    fail("speedParameter: no float parameter \"" + n + "\"");
+            }
             if (s.contains("spriteTarget")) st.spriteTarget = s["spriteTarget"].get<std::string>();
             if (s.contains("frames")) frames(s, st);
             if (s.contains("tracks")) tracks(s["tracks"], st);

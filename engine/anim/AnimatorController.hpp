@@ -20,7 +20,7 @@ struct LoadContext;
 //                   { "name": "isGrounded", "type": "bool", "default": true },
 //                   { "name": "speed", "type": "float" }, { "name": "hits", "type": "int" } ],
 //   "defaultState": "Closed",                       (else the first state)
-//   "states": [ { "name": "Opening", "length": 0.5, "loop": false, "speed": 1,
+//   "states": [ { "name": "Opening", "length": 0.5, "loop": false, "speed": 1, "speedParameter": "speed",
 //                 "frames": [ { "time": 0, "sprite": "art/door/open1.svg" }, ... ]
 //                    or "frames": ["a.svg", "b.svg"] with "fps": 12,
 //                 "spriteTarget": "Child/Path",      (frames go to that object's SpriteRenderer)
@@ -84,6 +84,7 @@ struct AnimatorController {
         float length = 0;
         bool loop = false;
         float speed = 1;
+        int speedParameter = -1;  // a float parameter multiplying the speed (a run cycle that follows the pace)
         std::string spriteTarget;
         std::vector<SpriteFrame> frames;
         std::vector<Track> tracks;

@@ -106,6 +106,16 @@ TEST(Animator, LoopingStateFiresItsEventOncePerPass) {
     EXPECT_NEAR(r.animator->GetCurrentAnimatorStateInfo().normalizedTime, 4.0f, 1e-3f);
 }
 
+TEST(Animator, AFloatParameterCanSetTheSpeedOfAState) {
+    Rig r(R"({ "parameters": [ { "name": "pace", "type": "float", "default": 1 } ],
+               "states": [ { "name": "Run", "length": 1, "loop": true, "speed": 2, "speedParameter": "pace" } ] })");
+    r.engine.frames(30);
+    EXPECT_NEAR(r.animator->GetCurrentAnimatorStateInfo().normalizedTime, 1.0f, 1e-3f);  // 0.5 s at twice the speed
+    r.animator->SetFloat("pace", 0);
+    r.engine.frames(30);
+    EXPECT_NEAR(r.animator->GetCurrentAnimatorStateInfo().normalizedTime, 1.0f, 1e-3f);
+}
+
 TEST(Animator, ATriggerCausesOneTransitionAndIsConsumed) {
     Rig r(R"({ "parameters": [ { "name": "hit", "type": "trigger" } ],
                "states": [ { "name": "Idle", "length": 1, "loop": true },
