@@ -108,10 +108,21 @@ void Collider2D::geometryChanged() {
     if (host_) world()->updateGeometry(*this);
 }
 
-Rigidbody2D* Collider2D::attachedRigidbody() const { return host_ ? host_->rb : nullptr; }
+// Colliders enabled since the last step join the world on first need.
+Rigidbody2D* Collider2D::attachedRigidbody() const {
+    if (pending_)
+        if (auto* w = world()) w->flush();
+    return host_ ? host_->rb : nullptr;
+}
+
+bool Collider2D::inWorld() const {
+    if (pending_)
+        if (auto* w = world()) w->flush();
+    return !fixtures_.empty();
+}
 
 Collider2D::Bounds Collider2D::bounds() const {
-    if (fixtures_.empty()) {
+    if (!inWorld()) {
         Vec2 p = transform().position().xy();
         return {p, p};
     }

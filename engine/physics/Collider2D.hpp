@@ -50,7 +50,7 @@ public:
 
     // The body this collider is attached to (null when static or not in the world).
     Rigidbody2D* attachedRigidbody() const;
-    bool inWorld() const { return !fixtures_.empty(); }
+    bool inWorld() const;
     // World-space bounds of the attached shapes (empty box at the position when not in the world).
     struct Bounds { Vec2 min, max; Vec2 center() const { return (min + max) * 0.5f; } Vec2 size() const { return max - min; } };
     Bounds bounds() const;

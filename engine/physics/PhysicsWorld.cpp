@@ -430,6 +430,9 @@ void PhysicsWorld::teleport(BodyHost& h) {
     float a = angleOf(t);
     h.body->SetTransform(toB2(p), a);
     if (h.body->GetType() != b2_staticBody) h.body->SetAwake(true);
+    // What rests on it must notice it moved (a sleeping body would hang in the air).
+    for (b2ContactEdge* ce = h.body->GetContactList(); ce; ce = ce->next)
+        if (ce->other->GetType() != b2_staticBody) ce->other->SetAwake(true);
     h.angle = a;
     h.frozen = p;
     h.depth = depthOf(t);

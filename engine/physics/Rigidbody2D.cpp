@@ -226,6 +226,7 @@ bool Rigidbody2D::IsTouchingLayers(uint32_t mask) const {
 
 std::span<Collider2D* const> Rigidbody2D::attachedColliders() const {
     if (!host_) return {};
+    world()->flush();
     return host_->colliders;
 }
 

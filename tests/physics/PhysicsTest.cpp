@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Error.hpp"
 #include "engine/core/Layers.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/physics/Physics2D.hpp"
@@ -368,4 +369,65 @@ TEST(Physics, ChangingAnObjectsLayerRefilters) {
     g->layer = Layers::NameToLayer("Default");  // Background and Default never meet
     w.steps(40);
     EXPECT_LT(b->transform.position().y, -0.5f);
+}
+
+TEST(Physics, MovingAStaticColliderWakesWhatRestsOnIt) {
+    World w;
+    GameObject* ledge = w.box("Ledge", {0, -0.5f}, {4, 1}, false);
+    GameObject* b = w.box("Box", {0, 0.5f}, {1, 1}, true);
+    w.steps(120);
+    ASSERT_FALSE(b->GetComponent<Rigidbody2D>()->IsAwake());
+    ledge->transform.setPosition({10, -0.5f});
+    w.steps(30);
+    EXPECT_LT(b->transform.position().y, 0.0f);
+}
+
+TEST(Physics, TurningAroundKeepsContacts) {
+    World w;
+    w.box("Ground", {0, -0.5f}, {10, 1}, false);
+    GameObject* hero = w.box("Hero", {0, 0.5f}, {1, 1}, true);
+    hero->GetComponent<Rigidbody2D>()->setFreezeRotation(true);
+    GameObject* hand = w.scene().CreateObject("Hand", &hero->transform);
+    hand->transform.setLocalPosition({0.6f, 0.2f, 0});
+    hand->AddComponent<CircleCollider2D>()->setRadius(0.1f);
+    auto* rec = hero->AddComponent<Recorder>();
+    w.steps(30);
+    for (int i = 0; i < 6; ++i) {
+        hero->transform.Rotate({0, 180, 0});
+        w.steps(3);
+        float want = i % 2 == 0 ? -0.6f : 0.6f;
+        EXPECT_NEAR(hand->GetComponent<Collider2D>()->bounds().center().x - hero->transform.position().x, want, 0.01f);
+    }
+    EXPECT_EQ(rec->count("enter Ground"), 1);
+    EXPECT_EQ(rec->count("exit Ground"), 0);
+    EXPECT_NEAR(hero->transform.position().y, 0.5f, 0.02f);
+}
+
+TEST(Physics, PrefabDataSetsBodiesAndColliders) {
+    World w;
+    nlohmann::json desc = {
+        {"name", "Bubble"},
+        {"components",
+         {{{"type", "Rigidbody2D"}, {"bodyType", "Kinematic"}, {"gravityScale", 0}, {"constraints", {"FreezeRotation", "FreezePositionY"}}},
+          {{"type", "CircleCollider2D"}, {"radius", 0.4}, {"isTrigger", true}, {"offset", {0, 0.1}}},
+          {{"type", "BoxCollider2D"}, {"size", {2, 0.5}}, {"friction", 0}}}}};
+    GameObject* o = w.engine->buildObject(desc, "test.json");
+    auto* rb = o->GetComponent<Rigidbody2D>();
+    ASSERT_NE(rb, nullptr);
+    EXPECT_EQ(rb->bodyType(), RigidbodyType2D::Kinematic);
+    EXPECT_EQ(rb->gravityScale(), 0.0f);
+    EXPECT_EQ(rb->constraints(), RigidbodyConstraints2D::FreezeRotation | RigidbodyConstraints2D::FreezePositionY);
+    EXPECT_EQ(o->GetComponent<CircleCollider2D>()->radius(), 0.4f);
+    EXPECT_TRUE(o->GetComponent<CircleCollider2D>()->isTrigger());
+    EXPECT_EQ(o->GetComponent<BoxCollider2D>()->size(), (Vec2{2, 0.5f}));
+    w.steps(1);
+    EXPECT_EQ(rb->attachedColliders().size(), 2u);
+    nlohmann::json bad = {{"components", {{{"type", "Rigidbody2D"}, {"constraints", "FreezeSideways"}}}}};
+    try {
+        w.engine->buildObject(bad, "bad.json");
+        ADD_FAILURE();
+    } catch (const LoadError& e) {
+        EXPECT_NE(std::string(e.what()).find("bad.json: components[0](Rigidbody2D).constraints"), std::string::npos)
+            << e.what();
+    }
 }
