@@ -67,8 +67,16 @@ Engine::Engine(EngineOptions options)
     scene_ = std::make_unique<Scene>(*this);
     auto regs = systemRegistry();
     std::stable_sort(regs.begin(), regs.end(), [](auto& a, auto& b) { return a.order < b.order; });
-    for (auto& r : regs)
-        if (auto s = r.create(*this)) systems_.push_back(std::move(s));
+    try {
+        for (auto& r : regs)
+            if (auto s = r.create(*this)) systems_.push_back(std::move(s));
+    } catch (...) {
+        // A system that cannot start (bad data) leaves no half-built engine behind.
+        for (auto it = systems_.rbegin(); it != systems_.rend(); ++it) it->reset();
+        systems_.clear();
+        if (current_ == this) current_ = nullptr;
+        throw;
+    }
 }
 
 Engine::~Engine() {

@@ -5,6 +5,10 @@
 
 namespace eng {
 
+static std::string joinPlace(const std::string& base, const std::string& key) {
+    return base.empty() ? key : base + "." + key;
+}
+
 // --- values ------------------------------------------------------------------
 
 static const char* kindOf(const Json& j) {
@@ -176,7 +180,7 @@ void Loader::applyComponent(Component& c, const Json& desc, LoadContext& ctx) {
     std::string base = ctx.place;
     for (auto it = desc.begin(); it != desc.end(); ++it) {
         if (it.key() == "type" || it.key() == "comment") continue;
-        ctx.place = base + "." + it.key();
+        ctx.place = joinPlace(base, it.key());
         const FieldInfo* f = type->findField(it.key());
         if (!f) ctx.fail("component " + type->name + " has no field \"" + it.key() + "\"");
         f->read(c, it.value(), ctx);
@@ -188,13 +192,13 @@ void Loader::applyComponent(Component& c, const Json& desc, LoadContext& ctx) {
 static void readPlacement(const Json& desc, GameObject& o, LoadContext& ctx) {
     std::string base = ctx.place;
     if (desc.contains("position")) {
-        ctx.place = base + ".position";
+        ctx.place = joinPlace(base, "position");
         Vec3 p;
         readField(desc["position"], p, ctx);
         o.transform.setLocalPosition(p);
     }
     if (desc.contains("rotation")) {
-        ctx.place = base + ".rotation";
+        ctx.place = joinPlace(base, "rotation");
         const Json& r = desc["rotation"];
         Vec3 e;
         if (r.is_number()) e = {0, 0, r.get<float>()};
@@ -202,7 +206,7 @@ static void readPlacement(const Json& desc, GameObject& o, LoadContext& ctx) {
         o.transform.setLocalEulerAngles(e);
     }
     if (desc.contains("scale")) {
-        ctx.place = base + ".scale";
+        ctx.place = joinPlace(base, "scale");
         const Json& s = desc["scale"];
         Vec3 v;
         if (s.is_number()) v = {s.get<float>(), s.get<float>(), 1};
@@ -226,7 +230,7 @@ GameObject* Loader::buildObject(const Json& desc, Transform* parent, LoadContext
     GameObject* o = nullptr;
     if (desc.contains("prefab")) {
         // A nested template: build it with its own file and root, then adjust.
-        ctx.place = base + ".prefab";
+        ctx.place = joinPlace(base, "prefab");
         if (!desc["prefab"].is_string()) ctx.fail("expected the path of a template");
         std::string path = desc["prefab"].get<std::string>();
         if (!assets_.exists(path)) ctx.fail("no template \"" + path + "\"");
@@ -238,7 +242,7 @@ GameObject* Loader::buildObject(const Json& desc, Transform* parent, LoadContext
     } else {
         std::string name = "GameObject";
         if (desc.contains("name")) {
-            ctx.place = base + ".name";
+            ctx.place = joinPlace(base, "name");
             readField(desc["name"], name, ctx);
         }
         o = scene_.CreateObject(name, parent);
@@ -248,15 +252,15 @@ GameObject* Loader::buildObject(const Json& desc, Transform* parent, LoadContext
     GameObject* savedRoot = ctx.root;
     if (!ctx.root) ctx.root = o;
     if (desc.contains("name")) {
-        ctx.place = base + ".name";
+        ctx.place = joinPlace(base, "name");
         readField(desc["name"], o->name, ctx);
     }
     if (desc.contains("tag")) {
-        ctx.place = base + ".tag";
+        ctx.place = joinPlace(base, "tag");
         readField(desc["tag"], o->tag, ctx);
     }
     if (desc.contains("layer")) {
-        ctx.place = base + ".layer";
+        ctx.place = joinPlace(base, "layer");
         const Json& l = desc["layer"];
         if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() < 32) {
             o->layer = l.get<int>();
@@ -271,7 +275,7 @@ GameObject* Loader::buildObject(const Json& desc, Transform* parent, LoadContext
     ctx.place = base;
     readPlacement(desc, *o, ctx);
     if (desc.contains("active")) {
-        ctx.place = base + ".active";
+        ctx.place = joinPlace(base, "active");
         bool a = true;
         readField(desc["active"], a, ctx);
         if (!a) o->SetActive(false);
@@ -279,12 +283,12 @@ GameObject* Loader::buildObject(const Json& desc, Transform* parent, LoadContext
     if (desc.contains("components")) {
         const Json& comps = desc["components"];
         if (!comps.is_array()) {
-            ctx.place = base + ".components";
+            ctx.place = joinPlace(base, "components");
             ctx.fail("expected a list of components");
         }
         for (size_t i = 0; i < comps.size(); ++i) {
             const Json& cd = comps[i];
-            ctx.place = base + ".components[" + std::to_string(i) + "]";
+            ctx.place = joinPlace(base, "components[" + std::to_string(i) + "]");
             if (!cd.is_object() || !cd.contains("type") || !cd["type"].is_string())
                 ctx.fail("a component needs a \"type\"");
             std::string typeName = cd["type"].get<std::string>();
@@ -298,18 +302,18 @@ GameObject* Loader::buildObject(const Json& desc, Transform* parent, LoadContext
     if (desc.contains("children")) {
         const Json& kids = desc["children"];
         if (!kids.is_array()) {
-            ctx.place = base + ".children";
+            ctx.place = joinPlace(base, "children");
             ctx.fail("expected a list of objects");
         }
         for (size_t i = 0; i < kids.size(); ++i) {
-            ctx.place = base + ".children[" + std::to_string(i) + "]";
+            ctx.place = joinPlace(base, "children[" + std::to_string(i) + "]");
             GameObject* savedRoot2 = ctx.root;
             buildObject(kids[i], &o->transform, ctx, depth);
             ctx.root = savedRoot2;
         }
     }
     if (desc.contains("set")) {
-        ctx.place = base + ".set";
+        ctx.place = joinPlace(base, "set");
         applyOverrides(*o, desc["set"], ctx.file, ctx.place);
     }
     ctx.place = base;
