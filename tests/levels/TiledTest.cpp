@@ -190,3 +190,55 @@ TEST(TiledLevel, FlippedSlopeTilesTurnTheirShapes) {
     EXPECT_NE(Physics2D::OverlapPoint({5.3f, 1.5f}, groundMask), nullptr);
     EXPECT_EQ(Physics2D::OverlapPoint({5.7f, 1.5f}, groundMask), nullptr);
 }
+
+TEST(TiledLevel, ShippedGroundTilesGiveSmoothSlopes) {
+    test::TempDir dir;
+    fs::create_directories(dir.path() / "art/tiles");
+    fs::copy_file(fs::path(TAMBERLO_DATA_DIR) / "art/tiles/ground.tsj", dir.path() / "art/tiles/ground.tsj");
+    fs::copy_file(fs::path(TAMBERLO_DATA_DIR) / "layers.json", dir.path() / "layers.json");
+    // Flat ground, a 1:2 slope over two tiles, a 45° slope, then a plateau.
+    const int fill = 6, up30a = 13, up30b = 14, up45 = 9;
+    std::vector<int> cells = {0, 0, 0,     0,     up45, fill, fill, fill,  //
+                              0, 0, up30a, up30b, fill, fill, fill, fill,  //
+                              fill, fill, fill, fill, fill, fill, fill, fill};
+    nlohmann::json map = {
+        {"type", "map"}, {"version", "1.10"}, {"orientation", "orthogonal"}, {"renderorder", "right-down"},
+        {"infinite", false}, {"width", 8}, {"height", 3}, {"tilewidth", 128}, {"tileheight", 128},
+        {"nextlayerid", 2}, {"nextobjectid", 1},
+        {"tilesets", {{{"firstgid", 1}, {"source", "../art/tiles/ground.tsj"}}}},
+        {"layers",
+         {{{"type", "tilelayer"}, {"id", 1}, {"name", "Ground"}, {"width", 8}, {"height", 3}, {"x", 0}, {"y", 0},
+           {"opacity", 1}, {"visible", true}, {"data", cells},
+           {"properties", {{{"name", "solid"}, {"type", "bool"}, {"value", true}}}}}}}};
+    dir.write("levels/Level_7.tmj", map.dump());
+    test::TestEngine e(dir.path());
+    e->loadSceneNow("Level_7");
+    auto* col = e.scene().Find("Level_7/Ground")->GetComponent<TilemapCollider2D>();
+    ASSERT_NE(col, nullptr);
+    ASSERT_EQ(col->outlines().size(), 1u);
+    EXPECT_EQ(col->outlines()[0].size(), 7u);  // the slope's two tiles make one straight edge
+
+    uint32_t ground = Layers::GetMask({"Ground"});
+    struct Probe {
+        float x, surface, angle;
+    } probes[] = {{1, 1, 0}, {2.5f, 1.25f, 26.565f}, {3.5f, 1.75f, 26.565f}, {4.5f, 2.5f, 45}, {6, 3, 0}};
+    for (const Probe& p : probes) {
+        auto hit = Physics2D::Raycast({p.x, 5}, {0, -1}, 10, ground);
+        ASSERT_TRUE(hit) << p.x;
+        EXPECT_NEAR(hit.point.y, p.surface, 1e-3f) << p.x;
+        EXPECT_NEAR(std::acos(hit.normal.y) * kRad2Deg, p.angle, 0.01f) << p.x;
+    }
+    // A body held in x with heavy gravity stands still on the slope; let go, it slides down.
+    GameObject* box = e.scene().CreateObject("Box");
+    box->transform.setPosition({3, 2.2f});
+    box->AddComponent<BoxCollider2D>()->setSize({0.5f, 0.5f});
+    auto* rb = box->AddComponent<Rigidbody2D>();
+    rb->setConstraints(RigidbodyConstraints2D::FreezePositionX | RigidbodyConstraints2D::FreezeRotation);
+    rb->setGravityScale(100);
+    e.frames(60);
+    EXPECT_EQ(box->transform.position().x, 3.0f);
+    rb->setConstraints(RigidbodyConstraints2D::FreezeRotation);
+    rb->setGravityScale(5);
+    e.frames(60);
+    EXPECT_LT(box->transform.position().x, 2.0f);
+}
