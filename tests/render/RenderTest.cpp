@@ -319,4 +319,36 @@ TEST(Render, TileLayersOfLevelMapsAreDrawn) {
     EXPECT_EQ(w.pixelAtWorld({0.25f, -0.5f}), 0x0000ffu);  // the flipped tile starts blue
 }
 
+TEST(Render, MapLayersFollowTheirParallaxAndPicturesRepeat) {
+    World w;
+    auto bank = std::make_shared<TileBank>();
+    TileBank::Set set;
+    set.tiles.push_back(TileInfo{});
+    set.tiles[0].image = "art/red.svg";
+    set.present.push_back(true);
+    bank->sets.push_back(set);
+    GameObject* o = w.engine->scene().CreateObject("Far");
+    auto* layer = o->AddComponent<TileLayer>();
+    layer->width = 1;
+    layer->height = 1;
+    layer->cells = {1};
+    layer->bank = bank;
+    layer->parallax = {0.5f, 1};
+    w.camera->transform().setPosition({2, 0, -10});
+    w.frame();
+    // Half the camera's travel: the tile at 0..1 now covers 1..2.
+    EXPECT_EQ(w.pixelAtWorld({1.5f, 0.5f}), 0xff0000u);
+    EXPECT_EQ(w.pixelAtWorld({0.5f, 0.5f}), 0x000000u);
+    layer->visible = false;
+    GameObject* sky = w.engine->scene().CreateObject("Sky");
+    sky->transform.setPosition({0, 1, 0});  // a picture layer's place is its top-left corner
+    auto* pic = sky->AddComponent<ImageLayer>();
+    pic->image = "art/green.svg";
+    pic->size = {1, 1};
+    pic->repeatX = true;
+    w.frame();
+    for (float x : {-1.2f, 0.5f, 3.9f, 5.3f}) EXPECT_EQ(w.pixelAtWorld({x, 0.5f}), 0x00ff00u) << x;
+    EXPECT_EQ(w.pixelAtWorld({2, -0.5f}), 0x000000u);
+}
+
 }  // namespace
