@@ -375,14 +375,37 @@ TEST(ArtTiles, NeighboursJoinWithoutSeams) {
     }
 }
 
-TEST(ArtBackdrop, LayersTileHorizontally) {
+TEST(ArtTiles, RepeatingPiecesMeetThemselves) {
     SdlImage sdl;
-    for (const char* layer : {"sky", "hills", "trees"}) {
-        SCOPED_TRACE(layer);
-        auto s = render(kArt / "backdrop" / (std::string(layer) + ".svg"));
+    struct Strip {
+        const char* file;
+        bool across, down;  // repeats side by side, and/or one under the other
+    };
+    const Strip strips[] = {
+        {"backdrop/sky", true, false},          {"backdrop/hills", true, false},
+        {"backdrop/trees", true, false},        {"level/water_surface_0", true, false},
+        {"level/water_surface_1", true, false}, {"level/water_surface_2", true, false},
+        {"level/water_surface_3", true, false}, {"level/water_fill", true, true},
+        {"level/fall_zone", true, false},       {"level/spikes", true, false},
+        {"enemies/mace_chain", false, true},    {"tiles/ground_fill", true, true},
+        {"tiles/float_mid", true, false},       {"tiles/ground_left", false, true},
+    };
+    for (const auto& st : strips) {
+        SCOPED_TRACE(st.file);
+        auto s = render(kArt / (std::string(st.file) + ".svg"));
         ASSERT_TRUE(s);
-        EXPECT_LT(lineDifference(s.get(), true, s->w - 1, s.get(), true, 0), 6.0);
+        if (st.across) {
+            EXPECT_LT(lineDifference(s.get(), true, s->w - 1, s.get(), true, 0), 6.0) << "left and right edges";
+        }
+        if (st.down) {
+            EXPECT_LT(lineDifference(s.get(), false, s->h - 1, s.get(), false, 0), 6.0) << "top and bottom edges";
+        }
     }
+    auto surface = render(kArt / "level" / "water_surface_0.svg");
+    auto fill = render(kArt / "level" / "water_fill.svg");
+    ASSERT_TRUE(surface && fill);
+    EXPECT_LT(lineDifference(surface.get(), false, surface->h - 1, fill.get(), false, 0), 6.0)
+        << "water surface over water fill";
 }
 
 namespace {

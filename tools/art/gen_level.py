@@ -81,10 +81,13 @@ def chest_shape(s, x, y, w, h, body=WOOD, band=GOLD):
 
 
 def chest():
-    s = Svg(128, 112)
-    chest_shape(s, 10, 14, 108, 92)
-    sparkle(s, 112, 14, 9)
-    save(s, "level/chest", (0.5, 1 - 4 / 112), "treasure chest pickup")
+    for name, body, band, note in (("chest", WOOD, GOLD, "treasure chest pickup (wooden)"),
+                                   ("chest_silver", "#7f8fa6", "#dfe6ee", "treasure chest pickup (silver)"),
+                                   ("chest_gold", "#e1a325", "#fff1a8", "treasure chest pickup (golden)")):
+        s = Svg(128, 112)
+        chest_shape(s, 10, 14, 108, 92, body, band)
+        sparkle(s, 112, 14, 9)
+        save(s, "level/" + name, (0.5, 1 - 4 / 112), note + "; pick the look that fits the chest's kind")
 
 
 def balloon():
@@ -319,8 +322,8 @@ def water_surface(i):
 
 def water_fill():
     s = Svg(128, 128)
-    s.add("rect", x=0, y=0, width=128, height=128,
-          fill=s.linear(0, 0, 0, 128, [(0, darken(WATER, 0.25), 0.85), (1, darken(WATER, 0.4), 0.9)]))
+    # one flat colour, the same as the bottom of the surface tiles, so it repeats in both directions
+    s.add("rect", x=0, y=0, width=128, height=128, fill=darken(WATER, 0.25), fill_opacity=0.85)
     for (x, y, r) in ((30, 40, 5), (90, 80, 4), (64, 110, 3)):
         s.add("circle", cx=x, cy=y, r=r, fill="none", stroke="#bff0ff", stroke_width=2, stroke_opacity=0.5)
     save(s, "level/water_fill", (0.5, 0.5), "water body below the surface, tiles in both directions")

@@ -175,6 +175,12 @@ def main():
           mouth="grin", look=(0.2, -0.3), lift=4)
     frame("pimbo_jump_fall", "falling", sx=1.02, sy=0.98, feet=((-22, 2), (22, 2)), arms=(-125, 130),
           eyes="wide", mouth="o", look=(0.2, 0.35))
+    frame("pimbo_fire_0", "fire 1/2: draws breath (the bubble appears at the end of fire_1)", sx=0.96, sy=1.04,
+          arms=(-30, 10), mouth="smile", eyes="squeeze")
+    frame("pimbo_fire_1", "fire 2/2: blows the bubble forward", sx=1.04, sy=0.97, lean=-4, arms=(-20, 100),
+          mouth="o", look=(0.45, 0.0))
+    frame("pimbo_float", "floating inside the balloon bubble", arms=(-110, 110), feet=((-14, -6), (14, -6)),
+          mouth="grin", look=(0.3, -0.2), lift=4)
     for i in range(4):
         frame(f"pimbo_double_jump_{i}", "double jump forward flip, 4 frames", spin=90 * i, sx=0.95, sy=0.95,
               feet=((-8, -14), (10, -14)), arms=(-60, 60), eyes="squeeze" if i % 2 else "open", mouth="grin",
