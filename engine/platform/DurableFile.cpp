@@ -4,12 +4,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <thread>
+#include <unordered_map>
 
 #include "engine/core/Log.hpp"
 
@@ -29,77 +32,8 @@ void syncDirectory(const fs::path& dir) {
     ::close(d);
 }
 
-// One worker that fsyncs replaced files off the main thread, in order.
-class SyncWorker {
-public:
-    static SyncWorker& instance() {
-        static SyncWorker w;
-        return w;
-    }
-    void push(int fd, fs::path dir) {
-        std::lock_guard lock(m_);
-        if (!thread_.joinable()) thread_ = std::thread([this] { loop(); });
-        jobs_.push_back({fd, std::move(dir)});
-        ++queued_;
-        cv_.notify_all();
-    }
-    void wait() {
-        std::unique_lock lock(m_);
-        uint64_t target = queued_;
-        cv_.wait(lock, [&] { return done_ >= target; });
-    }
-    ~SyncWorker() {
-        {
-            std::lock_guard lock(m_);
-            stop_ = true;
-            cv_.notify_all();
-        }
-        if (thread_.joinable()) thread_.join();
-    }
-
-private:
-    struct Job {
-        int fd;
-        fs::path dir;
-    };
-    void loop() {
-        std::unique_lock lock(m_);
-        for (;;) {
-            cv_.wait(lock, [&] { return stop_ || !jobs_.empty(); });
-            if (jobs_.empty()) return;  // stopping and drained
-            Job j = std::move(jobs_.front());
-            jobs_.pop_front();
-            lock.unlock();
-            if (::fsync(j.fd) != 0) log::error(std::string("fsync of a save failed: ") + std::strerror(errno));
-            ::close(j.fd);
-            syncDirectory(j.dir);
-            lock.lock();
-            ++done_;
-            cv_.notify_all();
-        }
-    }
-    std::mutex m_;
-    std::condition_variable cv_;
-    std::deque<Job> jobs_;
-    std::thread thread_;
-    uint64_t queued_ = 0, done_ = 0;
-    bool stop_ = false;
-};
-
-void writeAll(int fd, std::span<const uint8_t> bytes, const fs::path& p) {
-    size_t off = 0;
-    while (off < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + off, bytes.size() - off);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ioFail("cannot write", p, errno);
-        }
-        off += size_t(n);
-    }
-}
-
 // Makes "<path>.bak" a second name of the current file, atomically replacing
-// the older backup.
+// the older backup; the file's own name never goes missing.
 void keepBackup(const fs::path& path) {
     fs::path bak = backupPath(path);
     fs::path fresh = bak.string() + ".new";
@@ -118,25 +52,145 @@ void keepBackup(const fs::path& path) {
         log::error("cannot keep a backup of " + path.string() + ": " + std::strerror(errno));
 }
 
+struct Job {
+    int fd;
+    fs::path tmp, path;
+    bool keepBackup;
+    SyncMode sync;
+    std::shared_ptr<const std::vector<uint8_t>> bytes;
+    uint64_t seq;
+};
+
+// The second half of a replacement: flush, keep the backup, rename, flush
+// the directory. Returns false (after logging) when the rename failed.
+bool commit(const Job& j) {
+    if (j.sync != SyncMode::None && ::fsync(j.fd) != 0)
+        log::error("cannot flush " + j.tmp.string() + ": " + std::strerror(errno));
+    ::close(j.fd);
+    if (j.keepBackup) keepBackup(j.path);
+    if (::rename(j.tmp.c_str(), j.path.c_str()) != 0) {
+        int err = errno;
+        ::unlink(j.tmp.c_str());
+        log::error("cannot replace " + j.path.string() + ": " + std::strerror(err));
+        return false;
+    }
+    if (j.sync != SyncMode::None) syncDirectory(j.path.parent_path());
+    return true;
+}
+
+// One worker finishing background replacements in order, and the bytes of
+// those not finished yet, for readers.
+class Worker {
+public:
+    static Worker& instance() {
+        static Worker w;
+        return w;
+    }
+    void push(Job j) {
+        std::unique_lock lock(m_);
+        if (!thread_.joinable()) thread_ = std::thread([this] { loop(); });
+        // Saves come far apart in play; a burst faster than the disk waits
+        // here rather than holding an open file per save.
+        cv_.wait(lock, [&] { return jobs_.size() < MaxPending; });
+        pending_[j.path.string()] = {j.seq, j.bytes};
+        jobs_.push_back(std::move(j));
+        ++queued_;
+        cv_.notify_all();
+    }
+    std::shared_ptr<const std::vector<uint8_t>> pendingBytes(const fs::path& p) {
+        std::lock_guard lock(m_);
+        auto it = pending_.find(p.string());
+        return it == pending_.end() ? nullptr : it->second.second;
+    }
+    void wait() {
+        std::unique_lock lock(m_);
+        uint64_t target = queued_;
+        cv_.wait(lock, [&] { return done_ >= target; });
+    }
+    ~Worker() {
+        {
+            std::lock_guard lock(m_);
+            stop_ = true;
+            cv_.notify_all();
+        }
+        if (thread_.joinable()) thread_.join();
+    }
+
+private:
+    static constexpr size_t MaxPending = 32;
+    void loop() {
+        std::unique_lock lock(m_);
+        for (;;) {
+            cv_.wait(lock, [&] { return stop_ || !jobs_.empty(); });
+            if (jobs_.empty()) return;  // stopping and drained
+            Job j = std::move(jobs_.front());
+            jobs_.pop_front();
+            lock.unlock();
+            commit(j);
+            lock.lock();
+            auto it = pending_.find(j.path.string());
+            if (it != pending_.end() && it->second.first == j.seq) pending_.erase(it);
+            ++done_;
+            cv_.notify_all();
+        }
+    }
+    std::mutex m_;
+    std::condition_variable cv_;
+    std::deque<Job> jobs_;
+    std::unordered_map<std::string, std::pair<uint64_t, std::shared_ptr<const std::vector<uint8_t>>>> pending_;
+    std::thread thread_;
+    uint64_t queued_ = 0, done_ = 0;
+    bool stop_ = false;
+};
+
+std::atomic<uint64_t> g_sequence{0};
+
+void writeAll(int fd, std::span<const uint8_t> bytes, const fs::path& p) {
+    size_t off = 0;
+    while (off < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + off, bytes.size() - off);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ioFail("cannot write", p, errno);
+        }
+        off += size_t(n);
+    }
+}
+
 }  // namespace
 
 void replaceFile(const fs::path& path, std::span<const uint8_t> bytes, const ReplaceOptions& options) {
     fs::path dir = path.parent_path();
-    if (!dir.empty()) {
+    uint64_t seq = ++g_sequence;
+    // Each replacement has its own temporary name, so one still being
+    // finished in the background is never truncated by the next.
+    fs::path tmp = path.string() + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(seq);
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0 && errno == ENOENT && !dir.empty()) {
         std::error_code ec;
         fs::create_directories(dir, ec);
         if (ec) throw FileIoError("cannot create the folder " + dir.string() + ": " + ec.message());
+        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     }
-    fs::path tmp = path.string() + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) ioFail("cannot create", tmp, errno);
     try {
         writeAll(fd, bytes, tmp);
-        if (options.sync == SyncMode::Immediate && ::fsync(fd) != 0) ioFail("cannot flush", tmp, errno);
     } catch (...) {
         ::close(fd);
         ::unlink(tmp.c_str());
         throw;
+    }
+    Job job{fd, tmp, path, options.keepBackup, options.sync, nullptr, seq};
+    if (options.sync == SyncMode::Background) {
+        job.bytes = std::make_shared<const std::vector<uint8_t>>(bytes.begin(), bytes.end());
+        Worker::instance().push(std::move(job));
+        return;
+    }
+    if (options.sync == SyncMode::Immediate && ::fsync(fd) != 0) {
+        int err = errno;
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        ioFail("cannot flush", tmp, err);
     }
     if (options.keepBackup) keepBackup(path);
     if (::rename(tmp.c_str(), path.c_str()) != 0) {
@@ -145,17 +199,12 @@ void replaceFile(const fs::path& path, std::span<const uint8_t> bytes, const Rep
         ::unlink(tmp.c_str());
         ioFail("cannot replace", path, err);
     }
-    switch (options.sync) {
-        case SyncMode::Immediate:
-            ::close(fd);
-            syncDirectory(dir);
-            break;
-        case SyncMode::Background: SyncWorker::instance().push(fd, dir); break;
-        case SyncMode::None: ::close(fd); break;
-    }
+    ::close(fd);
+    if (options.sync == SyncMode::Immediate) syncDirectory(dir);
 }
 
 std::optional<std::vector<uint8_t>> readWholeFile(const fs::path& path) {
+    if (auto pending = Worker::instance().pendingBytes(path)) return *pending;
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT) return std::nullopt;
@@ -192,6 +241,39 @@ fs::path moveAside(const fs::path& path) {
     return {};
 }
 
-void waitForDurableWrites() { SyncWorker::instance().wait(); }
+void waitForDurableWrites() { Worker::instance().wait(); }
 
+void removeStaleTemporaries(const fs::path& path) {
+    if (Worker::instance().pendingBytes(path)) return;
+    const std::string prefix = path.filename().string() + ".tmp.";
+    const std::string mine = prefix + std::to_string(::getpid()) + ".";
+    std::error_code ec;
+    fs::path dir = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+    for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (name.rfind(prefix, 0) == 0 && name.rfind(mine, 0) != 0) fs::remove(it->path(), ec);
+    }
+}
+
+}  // namespace eng
+
+#include "engine/core/Engine.hpp"
+
+namespace eng {
+namespace {
+// Replacements still being finished are completed before the app goes to the
+// background (where the platform may end it without notice) and at the end.
+class DurableWritesSystem : public EngineSystem {
+public:
+    void applicationPaused(bool paused) override {
+        if (paused) waitForDurableWrites();
+    }
+    void shutdown() override { waitForDurableWrites(); }
+    ~DurableWritesSystem() override { waitForDurableWrites(); }
+};
+[[maybe_unused]] const bool registered = [] {
+    registerSystem({"durable-writes", -1100, [](Engine&) { return std::make_unique<DurableWritesSystem>(); }});
+    return true;
+}();
+}  // namespace
 }  // namespace eng

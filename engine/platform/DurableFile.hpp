@@ -17,11 +17,16 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// When the data reaches the storage device. Immediate waits for fsync of the
-// file and its directory before returning; Background returns once the new
-// file is in place under its name (safe against the process dying) and lets a
-// worker thread fsync it (safe against power loss a few milliseconds later);
-// None never asks for fsync (tests, benchmarks).
+// How the replacement is finished.
+//  Immediate: all on the calling thread, waiting for fsync of the file and its
+//    directory before returning.
+//  Background: the calling thread writes the bytes to a new temporary file
+//    (so failures to create or write it are reported to the caller), a worker
+//    thread then fsyncs it, renames it over the old file and fsyncs the
+//    directory. Until that is done, readWholeFile returns the new bytes, so a
+//    load right after a save sees the save. The directory operations, which
+//    can stall for milliseconds on a busy disk, never block the caller.
+//  None: all on the calling thread, without fsync (tests, benchmarks).
 enum class SyncMode { Immediate, Background, None };
 
 struct ReplaceOptions {
@@ -31,12 +36,14 @@ struct ReplaceOptions {
     SyncMode sync = SyncMode::Background;
 };
 
-// Writes `bytes` to "<path>.tmp", then renames it over `path`. Creates the
-// parent directory when missing. Throws FileIoError naming the file.
+// Writes `bytes` to a temporary file next to `path`, then renames it over
+// `path`. Creates the parent directory when missing. Throws FileIoError
+// naming the file.
 void replaceFile(const std::filesystem::path& path, std::span<const uint8_t> bytes, const ReplaceOptions& options = {});
 
-// The whole file; nullopt when it does not exist. Throws FileIoError when it
-// exists but cannot be read.
+// The whole file (or the bytes of a replacement still being finished);
+// nullopt when it does not exist. Throws FileIoError when it exists but cannot
+// be read.
 std::optional<std::vector<uint8_t>> readWholeFile(const std::filesystem::path& path);
 
 // Moves a file that cannot be used out of the way without destroying it:
@@ -44,8 +51,12 @@ std::optional<std::vector<uint8_t>> readWholeFile(const std::filesystem::path& p
 // when the move failed; the failure is logged).
 std::filesystem::path moveAside(const std::filesystem::path& path);
 
-// Blocks until every background fsync queued so far has finished.
+// Blocks until every background replacement queued so far has finished.
 void waitForDurableWrites();
+
+// Removes temporary files that a process killed in the middle of a save left
+// next to `path` (none of this process's own replacements in flight).
+void removeStaleTemporaries(const std::filesystem::path& path);
 
 // The backup path kept by replaceFile.
 inline std::filesystem::path backupPath(const std::filesystem::path& p) { return p.string() + ".bak"; }

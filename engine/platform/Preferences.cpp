@@ -61,6 +61,7 @@ void Preferences::DeleteAll() {
 }
 
 FilePreferences::FilePreferences(fs::path file) : file_(std::move(file)) {
+    removeStaleTemporaries(file_);
     try {
         if (loadFrom(file_)) return;
     } catch (const FileIoError& e) {
@@ -79,6 +80,8 @@ FilePreferences::FilePreferences(fs::path file) : file_(std::move(file)) {
     if (loadFrom(backupPath(file_))) log::info("preferences: restored from the backup copy");
     persist();
 }
+
+FilePreferences::~FilePreferences() { waitForDurableWrites(); }
 
 bool FilePreferences::loadFrom(const fs::path& p) {
     auto bytes = readWholeFile(p);

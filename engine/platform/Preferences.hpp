@@ -49,6 +49,7 @@ class MemoryPreferences : public Preferences {};
 class FilePreferences : public Preferences {
 public:
     explicit FilePreferences(std::filesystem::path file);
+    ~FilePreferences() override;  // waits until the last change is on disk
     const std::filesystem::path& file() const { return file_; }
     static constexpr const char* FileName = "preferences.json";
 

@@ -82,13 +82,14 @@ enum class PrimitiveType : uint8_t {
 const char* toString(PrimitiveType t);
 
 // A member or element value: null, a primitive, or a reference to a node.
+// Small and trivially copyable; a Decimal keeps its text in the graph.
 struct Value {
     enum class Kind : uint8_t { Null, Primitive, Reference };
     Kind kind = Kind::Null;
     PrimitiveType type = PrimitiveType::None;
-    uint64_t bits = 0;     // the primitive's bytes, little-endian, zero-extended
-    std::string decimal;   // Decimal is stored as its text
     int32_t ref = 0;       // object id for Reference
+    uint64_t bits = 0;     // the primitive's bytes, little-endian, zero-extended;
+                           // for Decimal the index of its text in the graph
 
     static Value null() { return {}; }
     static Value reference(int32_t id) {
@@ -183,8 +184,25 @@ public:
     int32_t rootId = 0;
 
     Node& add(Node n);
-    const Node* find(int32_t id) const;
-    Node* find(int32_t id);
+    const Node* find(int32_t id) const {
+        size_t i = indexOf(id);
+        return i == npos ? nullptr : &nodes_[i];
+    }
+    Node* find(int32_t id) {
+        size_t i = indexOf(id);
+        return i == npos ? nullptr : &nodes_[i];
+    }
+    static constexpr size_t npos = size_t(-1);
+    // Position of the node with this id in nodes(), or npos.
+    size_t indexOf(int32_t id) const {
+        if (id > 0 && size_t(id) < dense_.size()) return dense_[size_t(id)];
+        auto it = sparse_.find(id);
+        return it == sparse_.end() ? npos : it->second;
+    }
+    void reserve(size_t n) { nodes_.reserve(n); }
+    // Decimal values keep their text here.
+    Value addDecimal(std::string text);
+    const std::string& decimalText(const Value& v) const;
     const Node& root() const;
     const std::vector<Node>& nodes() const { return nodes_; }
     size_t size() const { return nodes_.size(); }
@@ -197,7 +215,10 @@ public:
 
 private:
     std::vector<Node> nodes_;
-    std::unordered_map<int32_t, size_t> byId_;
+    // Ids are mostly small and dense: a table for those, a map for the rest.
+    std::vector<size_t> dense_;
+    std::unordered_map<int32_t, size_t> sparse_;
+    std::vector<std::string> decimals_;
     int32_t nextId_ = 1;
 };
 

@@ -57,19 +57,25 @@ int ClassInfo::memberIndex(std::string_view member) const {
 }
 
 Node& Graph::add(Node n) {
-    if (byId_.count(n.id)) throw NrbfError("duplicate object id " + std::to_string(n.id));
-    byId_[n.id] = nodes_.size();
+    if (indexOf(n.id) != npos) throw NrbfError("duplicate object id " + std::to_string(n.id));
+    constexpr int32_t denseLimit = 1 << 16;
+    if (n.id > 0 && n.id < denseLimit) {
+        if (size_t(n.id) >= dense_.size()) dense_.resize(std::max(size_t(n.id) + 1, dense_.size() * 2), npos);
+        dense_[size_t(n.id)] = nodes_.size();
+    } else {
+        sparse_[n.id] = nodes_.size();
+    }
     if (n.id >= nextId_) nextId_ = n.id + 1;
     nodes_.push_back(std::move(n));
     return nodes_.back();
 }
-const Node* Graph::find(int32_t id) const {
-    auto it = byId_.find(id);
-    return it == byId_.end() ? nullptr : &nodes_[it->second];
+Value Graph::addDecimal(std::string text) {
+    decimals_.push_back(std::move(text));
+    return Value::prim(PrimitiveType::Decimal, decimals_.size() - 1);
 }
-Node* Graph::find(int32_t id) {
-    auto it = byId_.find(id);
-    return it == byId_.end() ? nullptr : &nodes_[it->second];
+const std::string& Graph::decimalText(const Value& v) const {
+    if (!v.isPrimitive(PrimitiveType::Decimal) || v.bits >= decimals_.size()) throw NrbfError("not a decimal value");
+    return decimals_[v.bits];
 }
 const Node& Graph::root() const {
     const Node* n = find(rootId);
@@ -149,6 +155,7 @@ public:
         // Runs of nulls cost a few bytes for any length, so arrays are bounded by
         // a budget for the whole stream rather than by their own bytes.
         elementBudget_ = 2 * bytes.size() + 65536;
+        g_.reserve(bytes.size() / 24 + 4);
     }
 
     Graph run() {
@@ -227,7 +234,15 @@ private:
 
     void claimId(int32_t id, size_t at) {
         if (id == 0) failAt(at, "object id 0");
-        if (!ids_.insert(id).second) failAt(at, "duplicate id " + std::to_string(id));
+        bool fresh;
+        if (id > 0 && id < (1 << 16)) {
+            if (size_t(id) >= seen_.size()) seen_.resize(std::max(size_t(id) + 1, seen_.size() * 2));
+            fresh = !seen_[size_t(id)];
+            seen_[size_t(id)] = true;
+        } else {
+            fresh = ids_.insert(id).second;
+        }
+        if (!fresh) failAt(at, "duplicate id " + std::to_string(id));
     }
 
     void readLibrary() {
@@ -266,10 +281,11 @@ private:
         v.type = t;
         switch (t) {
             case PrimitiveType::Char: v.bits = readUtf8Char(); break;
-            case PrimitiveType::Decimal:
-                v.decimal = readString();
-                if (v.decimal.size() > 64) failAt(at, "decimal text too long");
-                break;
+            case PrimitiveType::Decimal: {
+                std::string text = readString();
+                if (text.size() > 64) failAt(at, "decimal text too long");
+                return g_.addDecimal(std::move(text));
+            }
             case PrimitiveType::DateTime:
                 v.bits = readLE(8);
                 if ((v.bits & 0x3FFF'FFFF'FFFF'FFFFull) > uint64_t(DateTime::MaxTicks))
@@ -546,6 +562,7 @@ private:
     Graph g_;
     std::unordered_map<int32_t, std::string> libraries_;
     std::unordered_map<int32_t, std::shared_ptr<const ClassInfo>> metadata_;
+    std::vector<bool> seen_;
     std::unordered_set<int32_t> ids_;
 };
 

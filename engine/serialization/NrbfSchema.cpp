@@ -27,22 +27,25 @@ Schema::Schema(std::string library, std::vector<ClassSpec> classes)
             MemberInfo m{f.name, {}};
             switch (f.kind) {
                 case FieldSpec::Kind::Object: m.type = TypeInfo::ofClass(f.className, library_); break;
-                case FieldSpec::Kind::List:
+                case FieldSpec::Kind::List: {
                     m.type = TypeInfo::ofSystemClass(genericListClassName(f.className, library_));
-                    if (!lists_.count(f.className)) {
+                    bool known = false;
+                    for (auto& l : lists_) known = known || l.first == f.className;
+                    if (!known) {
                         auto list = std::make_shared<ClassInfo>();
                         list->name = m.type.className;
                         list->members = {{"_items", TypeInfo::ofClass(f.className + "[]", library_)},
                                          {"_size", TypeInfo::ofPrimitive(PrimitiveType::Int32)},
                                          {"_version", TypeInfo::ofPrimitive(PrimitiveType::Int32)}};
-                        lists_[f.className] = list;
+                        lists_.emplace_back(f.className, list);
                     }
                     break;
+                }
                 default: m.type = TypeInfo::ofPrimitive(primitiveOf(f.kind)); break;
             }
             info->members.push_back(std::move(m));
         }
-        infos_[c.name] = info;
+        infos_.emplace_back(c.name, info);
     }
 }
 
@@ -63,18 +66,30 @@ ReadOptions Schema::readOptions() const {
 }
 
 std::shared_ptr<const ClassInfo> Schema::classInfo(std::string_view className) const {
-    auto it = infos_.find(std::string(className));
-    if (it == infos_.end()) bad("class \"" + std::string(className) + "\" is not part of the schema");
-    return it->second;
+    for (auto& [name, info] : infos_)
+        if (name == className) return info;
+    bad("class \"" + std::string(className) + "\" is not part of the schema");
 }
 
 std::shared_ptr<const ClassInfo> Schema::listInfo(std::string_view elementClass) const {
-    auto it = lists_.find(std::string(elementClass));
-    if (it == lists_.end()) bad("no list of \"" + std::string(elementClass) + "\" in the schema");
-    return it->second;
+    for (auto& [name, info] : lists_)
+        if (name == elementClass) return info;
+    bad("no list of \"" + std::string(elementClass) + "\" in the schema");
 }
 
 // --- reading ---
+
+// A stream class matched to a schema class: where each field sits among the
+// stream's members (which may come in another order).
+struct RecordView::Layout {
+    const ClassInfo* cls;
+    const ClassSpec* spec;
+    std::vector<size_t> memberOf;  // by field index
+    // List classes: positions of _items, _size, _version and the element class.
+    bool isList = false;
+    size_t items = 0, size = 0, version = 0;
+    std::string element;
+};
 
 RecordReader::RecordReader(std::span<const uint8_t> bytes, const Schema& schema)
     : schema_(schema), graph_(read(bytes, schema.readOptions())) {
@@ -83,9 +98,40 @@ RecordReader::RecordReader(std::span<const uint8_t> bytes, const Schema& schema)
     visitBudget_ = 4 * (values + graph_.size()) + 64;
 }
 
+RecordReader::~RecordReader() = default;
+
 void RecordReader::visit() {
     if (visitBudget_ == 0) bad("the object graph shares objects out of proportion to its size");
     --visitBudget_;
+}
+
+const RecordView::Layout& RecordReader::layout(const ClassInfo& cls, const ClassSpec& spec) {
+    for (auto it = layouts_.rbegin(); it != layouts_.rend(); ++it)
+        if ((*it)->cls == &cls && (*it)->spec == &spec) return **it;
+    if (cls.name != spec.name) bad("an object is a \"" + cls.name + "\", not a \"" + spec.name + "\"");
+    auto l = std::make_unique<RecordView::Layout>();
+    l->cls = &cls;
+    l->spec = &spec;
+    const std::string& where = spec.name;
+    if (cls.members.size() != spec.fields.size())
+        bad("\"" + where + "\" has " + std::to_string(cls.members.size()) + " members, expected " +
+            std::to_string(spec.fields.size()));
+    for (auto& f : spec.fields) {
+        int i = cls.memberIndex(f.name);
+        if (i < 0) bad("\"" + where + "\" lacks the member \"" + f.name + "\"");
+        if (cls.typed) {
+            const TypeInfo& t = cls.members[size_t(i)].type;
+            PrimitiveType p = primitiveOf(f.kind);
+            bool ok = p != PrimitiveType::None ? t.type == BinaryType::Primitive && t.primitive == p
+                      : f.kind == FieldSpec::Kind::Object
+                          ? t.type == BinaryType::Class && t.className == f.className
+                          : t.type == BinaryType::SystemClass && genericListElementClass(t.className) == f.className;
+            if (!ok) bad("\"" + where + "\": the member \"" + f.name + "\" has another type");
+        }
+        l->memberOf.push_back(size_t(i));
+    }
+    layouts_.push_back(std::move(l));
+    return *layouts_.back();
 }
 
 RecordView RecordReader::root(std::string_view className) {
@@ -97,45 +143,40 @@ RecordView RecordReader::root(std::string_view className) {
             ", not a \"" + std::string(className) + "\"");
     RecordView v;
     v.reader_ = this;
+    v.hint_ = 0;
     v.node_ = &n;
     v.spec_ = spec;
+    v.layout_ = &layout(*n.cls, *spec);
     v.path_[0] = n.id;
     v.depth_ = 1;
     v.check();
     return v;
 }
 
+// The values of this object agree with the layout's types (streams without
+// member types carry them per value).
 void RecordView::check() const {
-    const ClassInfo& cls = *node_->cls;
-    const std::string where = "\"" + spec_->name + "\"";
-    if (cls.members.size() != spec_->fields.size())
-        bad(where + " has " + std::to_string(cls.members.size()) + " members, expected " +
-            std::to_string(spec_->fields.size()));
-    for (auto& f : spec_->fields) {
-        int i = cls.memberIndex(f.name);
-        if (i < 0) bad(where + " lacks the member \"" + f.name + "\"");
-        const Value& v = node_->values[size_t(i)];
-        const TypeInfo& t = cls.members[size_t(i)].type;
-        PrimitiveType p = primitiveOf(f.kind);
-        bool ok;
-        if (p != PrimitiveType::None) {
-            ok = v.isPrimitive(p) && (!cls.typed || (t.type == BinaryType::Primitive && t.primitive == p));
-        } else if (f.kind == FieldSpec::Kind::Object) {
-            ok = v.kind != Value::Kind::Primitive && (!cls.typed || (t.type == BinaryType::Class && t.className == f.className));
-        } else {
-            ok = v.kind != Value::Kind::Primitive &&
-                 (!cls.typed || (t.type == BinaryType::SystemClass && genericListElementClass(t.className) == f.className));
-        }
-        if (!ok) bad(where + ": the member \"" + f.name + "\" has another type");
+    const auto& fields = spec_->fields;
+    for (size_t f = 0; f < fields.size(); ++f) {
+        const Value& v = node_->values[layout_->memberOf[f]];
+        PrimitiveType p = primitiveOf(fields[f].kind);
+        bool ok = p != PrimitiveType::None ? v.isPrimitive(p) : v.kind != Value::Kind::Primitive;
+        if (!ok) bad("\"" + spec_->name + "\": the member \"" + fields[f].name + "\" has another type");
     }
 }
 
-const Value& RecordView::member(std::string_view name, FieldSpec::Kind kind) const {
-    for (auto& f : spec_->fields)
-        if (f.name == name) {
-            if (f.kind != kind) bad("\"" + spec_->name + "." + std::string(name) + "\" is read as another type");
-            return node_->values[size_t(node_->cls->memberIndex(name))];
+const Value& RecordView::member(std::string_view name, FieldSpec::Kind kind, const FieldSpec** field) const {
+    const auto& fields = spec_->fields;
+    const size_t n = fields.size();
+    for (size_t k = 0; k < n; ++k) {
+        size_t f = (hint_ + k) % n;
+        if (fields[f].name == name) {
+            hint_ = f + 1;
+            if (fields[f].kind != kind) bad("\"" + spec_->name + "." + std::string(name) + "\" is read as another type");
+            if (field) *field = &fields[f];
+            return node_->values[layout_->memberOf[f]];
         }
+    }
     bad("\"" + spec_->name + "\" has no member \"" + std::string(name) + "\" in the schema");
 }
 
@@ -144,18 +185,18 @@ float RecordView::Single(std::string_view m) const { return member(m, FieldSpec:
 bool RecordView::Boolean(std::string_view m) const { return member(m, FieldSpec::Kind::Boolean).asBool(); }
 DateTime RecordView::Date(std::string_view m) const { return member(m, FieldSpec::Kind::DateTime).asDateTime(); }
 
-RecordView RecordView::child(int32_t id, const std::string& className) const {
+RecordView RecordView::child(int32_t id, const ClassSpec& spec) const {
     reader_->visit();
     for (size_t i = 0; i < depth_; ++i)
-        if (path_[i] == id) bad("\"" + className + "\" object " + std::to_string(id) + " contains itself");
+        if (path_[i] == id) bad("\"" + spec.name + "\" object " + std::to_string(id) + " contains itself");
     if (depth_ == MaxDepth) bad("records nested too deeply");
     const Node* n = reader_->graph_.find(id);
-    if (!n || n->kind != Node::Kind::Class || n->cls->name != className)
-        bad("object " + std::to_string(id) + " is not a \"" + className + "\"");
+    if (!n || n->kind != Node::Kind::Class) bad("object " + std::to_string(id) + " is not a \"" + spec.name + "\"");
     RecordView v = *this;
     v.node_ = n;
-    v.spec_ = reader_->schema_.find(className);
-    if (!v.spec_) bad("class \"" + className + "\" is not part of the schema");
+    v.spec_ = &spec;
+    v.hint_ = 0;
+    v.layout_ = &reader_->layout(*n->cls, spec);
     v.path_[depth_] = id;
     v.depth_ = depth_ + 1;
     v.check();
@@ -163,58 +204,75 @@ RecordView RecordView::child(int32_t id, const std::string& className) const {
 }
 
 bool RecordView::Object(std::string_view name, RecordView& out) const {
-    const Value& v = member(name, FieldSpec::Kind::Object);
+    const FieldSpec* f = nullptr;
+    const Value& v = member(name, FieldSpec::Kind::Object, &f);
     if (v.isNull()) return false;
-    for (auto& f : spec_->fields)
-        if (f.name == name) out = child(v.ref, f.className);
+    const ClassSpec* spec = reader_->schema_.find(f->className);
+    if (!spec) bad("class \"" + f->className + "\" is not part of the schema");
+    out = child(v.ref, *spec);
     return true;
 }
 
 std::vector<RecordView> RecordView::List(std::string_view name) const {
-    const Value& v = member(name, FieldSpec::Kind::List);
+    const FieldSpec* f = nullptr;
+    const Value& v = member(name, FieldSpec::Kind::List, &f);
     std::vector<RecordView> out;
     if (v.isNull()) return out;
-    const FieldSpec* f = nullptr;
-    for (auto& x : spec_->fields)
-        if (x.name == name) f = &x;
     const std::string& elem = f->className;
-    const std::string where = "\"" + spec_->name + "." + std::string(name) + "\"";
+    auto where = [&] { return "\"" + spec_->name + "." + std::string(name) + "\""; };
 
     reader_->visit();
     const Node* list = reader_->graph_.find(v.ref);
-    if (!list || list->kind != Node::Kind::Class || !list->cls->library.empty() ||
-        genericListElementClass(list->cls->name) != elem)
-        bad(where + " is not a list of \"" + elem + "\"");
-    const ClassInfo& lc = *list->cls;
-    int items = lc.memberIndex("_items"), size = lc.memberIndex("_size"), version = lc.memberIndex("_version");
-    if (lc.members.size() != 3 || items < 0 || size < 0 || version < 0)
-        bad(where + ": the list does not have the members _items, _size and _version");
-    const Value& sizeV = list->values[size_t(size)];
-    if (!sizeV.isPrimitive(PrimitiveType::Int32) || !list->values[size_t(version)].isPrimitive(PrimitiveType::Int32))
-        bad(where + ": _size and _version must be Int32");
-    if (lc.typed && (lc.members[size_t(items)].type.type != BinaryType::Class ||
-                     lc.members[size_t(items)].type.className != elem + "[]"))
-        bad(where + ": _items is not an array of \"" + elem + "\"");
+    if (!list || list->kind != Node::Kind::Class || !list->cls->library.empty())
+        bad(where() + " is not a list of \"" + elem + "\"");
+    const RecordView::Layout& lay = reader_->listLayout(*list->cls);
+    if (lay.element != elem) bad(where() + " is not a list of \"" + elem + "\"");
+    const Value& sizeV = list->values[lay.size];
+    if (!sizeV.isPrimitive(PrimitiveType::Int32) || !list->values[lay.version].isPrimitive(PrimitiveType::Int32))
+        bad(where() + ": _size and _version must be Int32");
     int32_t count = sizeV.asInt32();
-    const Value& itemsV = list->values[size_t(items)];
+    const Value& itemsV = list->values[lay.items];
     if (itemsV.isNull()) {
-        if (count != 0) bad(where + ": _size " + std::to_string(count) + " without _items");
+        if (count != 0) bad(where() + ": _size " + std::to_string(count) + " without _items");
         return out;
     }
-    if (itemsV.kind != Value::Kind::Reference) bad(where + ": _items is not an array");
+    if (itemsV.kind != Value::Kind::Reference) bad(where() + ": _items is not an array");
     const Node* arr = reader_->graph_.find(itemsV.ref);
     if (!arr || arr->kind != Node::Kind::Array || arr->arrayKind != ArrayKind::Binary ||
         arr->element.type != BinaryType::Class || arr->element.className != elem)
-        bad(where + ": _items is not an array of \"" + elem + "\"");
+        bad(where() + ": _items is not an array of \"" + elem + "\"");
     if (count < 0 || size_t(count) > arr->values.size())
-        bad(where + ": _size " + std::to_string(count) + " outside the array of " + std::to_string(arr->values.size()));
+        bad(where() + ": _size " + std::to_string(count) + " outside the array of " + std::to_string(arr->values.size()));
+    const ClassSpec* spec = reader_->schema_.find(elem);
+    if (!spec) bad("class \"" + elem + "\" is not part of the schema");
     out.reserve(size_t(count));
     for (int32_t i = 0; i < count; ++i) {
         const Value& e = arr->values[size_t(i)];
-        if (e.kind != Value::Kind::Reference) bad(where + ": element " + std::to_string(i) + " is empty");
-        out.push_back(child(e.ref, elem));
+        if (e.kind != Value::Kind::Reference) bad(where() + ": element " + std::to_string(i) + " is empty");
+        out.push_back(child(e.ref, *spec));
     }
     return out;
+}
+
+const RecordView::Layout& RecordReader::listLayout(const ClassInfo& cls) {
+    for (auto& l : layouts_)
+        if (l->cls == &cls && l->isList) return *l;
+    auto l = std::make_unique<RecordView::Layout>();
+    l->cls = &cls;
+    l->spec = nullptr;
+    l->isList = true;
+    l->element = genericListElementClass(cls.name);
+    int items = cls.memberIndex("_items"), size = cls.memberIndex("_size"), version = cls.memberIndex("_version");
+    if (l->element.empty() || cls.members.size() != 3 || items < 0 || size < 0 || version < 0)
+        bad("\"" + cls.name + "\" does not have the members _items, _size and _version of a list");
+    if (cls.typed && (cls.members[size_t(items)].type.type != BinaryType::Class ||
+                      cls.members[size_t(items)].type.className != l->element + "[]"))
+        bad("\"" + cls.name + "\": _items is not an array of \"" + l->element + "\"");
+    l->items = size_t(items);
+    l->size = size_t(size);
+    l->version = size_t(version);
+    layouts_.push_back(std::move(l));
+    return *layouts_.back();
 }
 
 // --- writing ---

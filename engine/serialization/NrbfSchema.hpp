@@ -41,8 +41,9 @@ public:
 private:
     std::string library_;
     std::vector<ClassSpec> classes_;
-    std::unordered_map<std::string, std::shared_ptr<const ClassInfo>> infos_;
-    std::unordered_map<std::string, std::shared_ptr<const ClassInfo>> lists_;
+    // Few classes per schema: plain lists beat hashing here.
+    std::vector<std::pair<std::string, std::shared_ptr<const ClassInfo>>> infos_;
+    std::vector<std::pair<std::string, std::shared_ptr<const ClassInfo>>> lists_;
 };
 
 class RecordReader;
@@ -65,41 +66,57 @@ public:
     const std::string& className() const { return spec_->name; }
     static constexpr size_t MaxDepth = 16;
 
+    struct Layout;
+
 private:
     friend class RecordReader;
-    const Value& member(std::string_view name, FieldSpec::Kind kind) const;
-    RecordView child(int32_t id, const std::string& className) const;
+    const Value& member(std::string_view name, FieldSpec::Kind kind, const FieldSpec** field = nullptr) const;
+    RecordView child(int32_t id, const ClassSpec& spec) const;
     void check() const;
 
     RecordReader* reader_ = nullptr;
     const Node* node_ = nullptr;
     const ClassSpec* spec_ = nullptr;
+    const Layout* layout_ = nullptr;
     // Ids from the root down to this object, to refuse cycles.
     std::array<int32_t, MaxDepth> path_{};
     size_t depth_ = 0;
+    // Members are mostly read in stored order: the next lookup starts here.
+    mutable size_t hint_ = 0;
 };
 
 class RecordReader {
 public:
     // Parses `bytes` with the schema's class filter; throws NrbfError.
     RecordReader(std::span<const uint8_t> bytes, const Schema& schema);
+    ~RecordReader();
     // The root object, which must be of `className`.
     RecordView root(std::string_view className);
 
 private:
     friend class RecordView;
     void visit();  // bounds the work shared references can cause
+    // The stream's class layout checked against the schema, once per layout.
+    const RecordView::Layout& layout(const ClassInfo& cls, const ClassSpec& spec);
+    const RecordView::Layout& listLayout(const ClassInfo& cls);
     const Schema& schema_;
     Graph graph_;
     size_t visitBudget_ = 0;
+    std::vector<std::unique_ptr<RecordView::Layout>> layouts_;
 };
 
 // Builds a graph of schema classes. Values are given in the class's stored
 // order.
 class RecordWriter {
 public:
-    explicit RecordWriter(const Schema& schema) : schema_(schema) {}
+    explicit RecordWriter(const Schema& schema, size_t expectedObjects = 16) : schema_(schema) {
+        graph_.reserve(expectedObjects);
+    }
     int32_t object(std::string_view className, std::vector<Value> values);
+    // The same with the class looked up once by the caller (Schema::classInfo).
+    int32_t object(const std::shared_ptr<const ClassInfo>& cls, std::vector<Value> values) {
+        return graph_.addObject(cls, std::move(values));
+    }
     // A List<T> of the given element objects, with _items exactly as long as
     // the list and the given change counter.
     int32_t list(std::string_view elementClass, const std::vector<int32_t>& elements, int32_t version);

@@ -9,8 +9,9 @@ namespace {
 
 class Writer {
 public:
-    explicit Writer(const Graph& g) : g_(g) {
+    explicit Writer(const Graph& g) : g_(g), scheduled_(g.size(), false) {
         for (auto& n : g.nodes()) nextLibraryId_ = std::max(nextLibraryId_, n.id + 1);
+        out_.reserve(256 + 48 * g.size());
     }
 
     std::vector<uint8_t> run() {
@@ -21,12 +22,8 @@ public:
         int32(-1);  // header id: no headers
         int32(1);
         int32(0);
-        enqueue(root.id);
-        while (!queue_.empty()) {
-            int32_t id = queue_.front();
-            queue_.pop_front();
-            writeNode(*g_.find(id));
-        }
+        enqueue(g_.indexOf(root.id));
+        for (size_t q = 0; q < queue_.size(); ++q) writeNode(g_.nodes()[queue_[q]]);
         byte(uint8_t(RecordType::MessageEnd));
         return std::move(out_);
     }
@@ -34,7 +31,9 @@ public:
 private:
     void byte(uint8_t b) { out_.push_back(b); }
     void le(uint64_t v, size_t n) {
-        for (size_t i = 0; i < n; ++i) out_.push_back(uint8_t(v >> (8 * i)));
+        uint8_t b[8];
+        for (size_t i = 0; i < n; ++i) b[i] = uint8_t(v >> (8 * i));
+        out_.insert(out_.end(), b, b + n);
     }
     void int32(int32_t v) { le(uint32_t(v), 4); }
     void string(std::string_view s) {
@@ -48,8 +47,14 @@ private:
         out_.insert(out_.end(), s.begin(), s.end());
     }
 
-    void enqueue(int32_t id) {
-        if (scheduled_.insert(id).second) queue_.push_back(id);
+    // Marks the node as written or about to be; false if it already was.
+    bool schedule(size_t index) {
+        if (scheduled_[index]) return false;
+        scheduled_[index] = true;
+        return true;
+    }
+    void enqueue(size_t index) {
+        if (schedule(index)) queue_.push_back(index);
     }
 
     int32_t libraryId(const std::string& name) {
@@ -65,6 +70,9 @@ private:
 
     // Library records must come before the record that names them.
     void declareLibraries(const ClassInfo& cls) {
+        for (auto* d : declared_)
+            if (d == &cls) return;
+        declared_.push_back(&cls);
         if (!cls.library.empty()) libraryId(cls.library);
         for (auto& m : cls.members)
             if (m.type.type == BinaryType::Class) libraryId(m.type.library);
@@ -96,7 +104,7 @@ private:
             case PrimitiveType::UInt32:
             case PrimitiveType::Single: le(v.bits, 4); break;
             case PrimitiveType::Char: utf8(uint32_t(v.bits)); break;
-            case PrimitiveType::Decimal: string(v.decimal); break;
+            case PrimitiveType::Decimal: string(g_.decimalText(v)); break;
             case PrimitiveType::None: throw NrbfError("a primitive without a type");
             default: le(v.bits, 8); break;
         }
@@ -131,15 +139,16 @@ private:
                 primitive(v, v.type);
                 return;
             case Value::Kind::Reference: {
-                const Node* n = g_.find(v.ref);
-                if (!n) throw NrbfError("reference to missing object " + std::to_string(v.ref));
-                if (n->kind == Node::Kind::String && scheduled_.insert(n->id).second) {
-                    writeString(*n);
+                size_t index = g_.indexOf(v.ref);
+                if (index == Graph::npos) throw NrbfError("reference to missing object " + std::to_string(v.ref));
+                const Node& n = g_.nodes()[index];
+                if (n.kind == Node::Kind::String && schedule(index)) {
+                    writeString(n);
                     return;
                 }
                 byte(uint8_t(RecordType::MemberReference));
-                int32(n->id);
-                enqueue(n->id);
+                int32(n.id);
+                enqueue(index);
                 return;
             }
         }
@@ -189,10 +198,17 @@ private:
         declareLibraries(cls);
         int32_t metadata = 0;
         for (auto& [info, id] : metadata_)
-            if (info == &cls || *info == cls) {
+            if (info == &cls) {
                 metadata = id;
                 break;
             }
+        if (!metadata)
+            for (auto& [info, id] : metadata_)
+                if (*info == cls) {  // an equal layout held by another ClassInfo
+                    metadata = id;
+                    metadata_.push_back({&cls, id});
+                    break;
+                }
         if (metadata) {
             byte(uint8_t(RecordType::ClassWithId));
             int32(n.id);
@@ -252,10 +268,11 @@ private:
 
     const Graph& g_;
     std::vector<uint8_t> out_;
-    std::deque<int32_t> queue_;
-    std::unordered_set<int32_t> scheduled_;
+    std::vector<size_t> queue_;  // node indexes in the order they are written
+    std::vector<bool> scheduled_;
     std::map<std::string, int32_t> libraries_;
     std::vector<std::pair<const ClassInfo*, int32_t>> metadata_;
+    std::vector<const ClassInfo*> declared_;
     int32_t nextLibraryId_ = 1;
 };
 

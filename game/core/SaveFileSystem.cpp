@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <mutex>
+#include <set>
 
 #include "engine/core/Clock.hpp"
 #include "engine/core/Engine.hpp"
@@ -78,6 +79,8 @@ template <class T>
 T load(const char* name, T (*read)(std::span<const uint8_t>), void (*save)(const T&), const std::function<T()>& makeDefault) {
     fs::path path = SaveFileSystem::PathOf(name);
     fs::path bak = eng::backupPath(path);
+    static std::set<fs::path> cleaned;
+    if (cleaned.insert(path).second) eng::removeStaleTemporaries(path);
     std::string why;
     if (auto bytes = eng::readWholeFile(path)) {
         if (auto t = tryParse(*bytes, read, why)) return std::move(*t);

@@ -91,22 +91,25 @@ int32_t versionOf(size_t size) { return int32_t(size); }
 }  // namespace
 
 std::vector<uint8_t> Write(const GameData& d) {
-    RecordWriter w(gameSchema());
+    static const auto levelClass = gameSchema().classInfo("GameData+Level");
+    static const auto collectablesClass = gameSchema().classInfo("GameData+Collectables");
+    static const auto bonusClass = gameSchema().classInfo("GameData+BonusLevel");
+    RecordWriter w(gameSchema(), 2 * d.levels.size() + d.bonusLevels.size() + 5);
     std::vector<int32_t> levels;
     levels.reserve(d.levels.size());
     for (auto& l : d.levels) {
         const auto& c = l.collectables;
-        int32_t col = w.object("GameData+Collectables", {Value::boolean(c.chest), Value::boolean(c.hiddenBlock),
+        int32_t col = w.object(collectablesClass, {Value::boolean(c.chest), Value::boolean(c.hiddenBlock),
                                                          Value::boolean(c.shield), Value::boolean(c.balloon),
                                                          Value::boolean(c.petXP)});
-        levels.push_back(w.object("GameData+Level",
+        levels.push_back(w.object(levelClass,
                                   {Value::int32(l.level), Value::int32(l.stars), Value::int32(l.numPlayed),
                                    Value::int32(l.numFailed), Value::int32(l.numPassed), Value::single(l.totalTimePlayed),
                                    Value::reference(col)}));
     }
     std::vector<int32_t> bonus;
     bonus.reserve(d.bonusLevels.size());
-    for (auto& b : d.bonusLevels) bonus.push_back(w.object("GameData+BonusLevel", {Value::int32(b.level)}));
+    for (auto& b : d.bonusLevels) bonus.push_back(w.object(bonusClass, {Value::int32(b.level)}));
     int32_t levelList = w.list("GameData+Level", levels, versionOf(levels.size()));
     int32_t bonusList = w.list("GameData+BonusLevel", bonus, versionOf(bonus.size()));
     return w.finish(w.object("GameData", {Value::reference(levelList), Value::reference(bonusList)}));
@@ -123,11 +126,12 @@ std::vector<uint8_t> Write(const PlayerData& d) {
 }
 
 std::vector<uint8_t> Write(const PetsData& d) {
-    RecordWriter w(petsSchema());
+    static const auto petClass = petsSchema().classInfo("PetsData+PetData");
+    RecordWriter w(petsSchema(), d.pet.size() + 4);
     std::vector<int32_t> pets;
     pets.reserve(d.pet.size());
     for (auto& p : d.pet)
-        pets.push_back(w.object("PetsData+PetData",
+        pets.push_back(w.object(petClass,
                                 {Value::int32(p.petID), Value::boolean(p.hatched), Value::int32(p.currentLevel),
                                  Value::int32(p.currentLevelXP), Value::int32(p.lastMealsDuratioMin),
                                  Value::dateTime(p.lastMealDateTime)}));
@@ -138,22 +142,24 @@ std::vector<uint8_t> Write(const PetsData& d) {
 }
 
 std::vector<uint8_t> Write(const SetsData& d) {
-    RecordWriter w(setsSchema());
+    static const auto setClass = setsSchema().classInfo("SetsData+SetData");
+    RecordWriter w(setsSchema(), d.sets.size() + 4);
     std::vector<int32_t> sets;
     sets.reserve(d.sets.size());
     for (auto& s : d.sets)
-        sets.push_back(w.object("SetsData+SetData", {Value::int32(s.setID), Value::int32(s.totalColectedCards),
+        sets.push_back(w.object(setClass, {Value::int32(s.setID), Value::int32(s.totalColectedCards),
                                                      Value::boolean(s.isRewardedForComplete)}));
     int32_t list = w.list("SetsData+SetData", sets, versionOf(sets.size()));
     return w.finish(w.object("SetsData", {Value::reference(list)}));
 }
 
 std::vector<uint8_t> Write(const CardsData& d) {
-    RecordWriter w(cardsSchema());
+    static const auto cardClass = cardsSchema().classInfo("CardsData+CardData");
+    RecordWriter w(cardsSchema(), d.cards.size() + 4);
     std::vector<int32_t> cards;
     cards.reserve(d.cards.size());
     for (auto& c : d.cards)
-        cards.push_back(w.object("CardsData+CardData", {Value::int32(c.cardID), Value::int32(c.numCards),
+        cards.push_back(w.object(cardClass, {Value::int32(c.cardID), Value::int32(c.numCards),
                                                         Value::dateTime(c.cardOpenDate)}));
     int32_t list = w.list("CardsData+CardData", cards, versionOf(cards.size()));
     return w.finish(w.object("CardsData", {Value::reference(list)}));

@@ -27,7 +27,7 @@ bool isSavedGameState(const GameData& g) {
 }
 
 // Starts the helper and waits until it is inside its save loop.
-pid_t startLoop(const std::filesystem::path& dir) {
+pid_t startLoop(const std::filesystem::path& dir, const char* mode) {
     int fds[2];
     if (::pipe(fds) != 0) return -1;
     pid_t pid = ::fork();
@@ -35,7 +35,7 @@ pid_t startLoop(const std::filesystem::path& dir) {
         ::dup2(fds[1], 1);
         ::close(fds[0]);
         ::close(fds[1]);
-        ::execl(SAVES_LOOP_HELPER, SAVES_LOOP_HELPER, dir.c_str(), static_cast<char*>(nullptr));
+        ::execl(SAVES_LOOP_HELPER, SAVES_LOOP_HELPER, dir.c_str(), mode, static_cast<char*>(nullptr));
         ::_exit(127);
     }
     ::close(fds[1]);
@@ -54,12 +54,16 @@ pid_t startLoop(const std::filesystem::path& dir) {
 
 TEST_F(SavesTest, KilledInTheMiddleOfSavingLeavesASavedState) {
     std::mt19937 rng(20261223);
-    std::uniform_int_distribution<int> delayMicros(0, 1500);
+    // Half the rounds finish each save on the saving thread (many replacements
+    // per millisecond), half hand it to the background worker (fewer, slower,
+    // with fsync), so kills land inside both.
+    std::uniform_int_distribution<int> shortDelay(0, 1500), longDelay(0, 15000);
     int lastCoins = 0;
     for (int round = 0; round < 200; ++round) {
-        pid_t pid = startLoop(dir);
+        bool background = round % 2 == 1;
+        pid_t pid = startLoop(dir, background ? "background" : "none");
         ASSERT_GT(pid, 0) << "round " << round;
-        ::usleep(useconds_t(delayMicros(rng)));
+        ::usleep(useconds_t(background ? longDelay(rng) : shortDelay(rng)));
         ::kill(pid, SIGKILL);
         int status = 0;
         ::waitpid(pid, &status, 0);

@@ -204,13 +204,9 @@ TEST(Nrbf, EveryPrimitiveRoundTrips) {
         cls->members.push_back({std::string("m") + toString(t), TypeInfo::ofPrimitive(t)});
         values.push_back(Value::prim(t, bits));
     }
-    Value dec;
-    dec.kind = Value::Kind::Primitive;
-    dec.type = PrimitiveType::Decimal;
-    dec.decimal = "-12.50";
-    cls->members.push_back({"mDecimal", TypeInfo::ofPrimitive(PrimitiveType::Decimal)});
-    values.push_back(dec);
     Graph g;
+    cls->members.push_back({"mDecimal", TypeInfo::ofPrimitive(PrimitiveType::Decimal)});
+    values.push_back(g.addDecimal("-12.50"));
     int32_t text = g.addString("h\xC3\xA9llo");
     cls->members.push_back({"text", TypeInfo::ofString()});
     values.push_back(Value::reference(text));
@@ -235,7 +231,7 @@ TEST(Nrbf, EveryPrimitiveRoundTrips) {
         EXPECT_TRUE(root.values[i].isPrimitive(prims[i].first)) << i;
         EXPECT_EQ(root.values[i].bits, prims[i].second) << toString(prims[i].first);
     }
-    EXPECT_EQ(root.values[prims.size()].decimal, "-12.50");
+    EXPECT_EQ(back.decimalText(root.values[prims.size()]), "-12.50");
     const Node* s = back.find(root.values[prims.size() + 1].ref);
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->text, "h\xC3\xA9llo");

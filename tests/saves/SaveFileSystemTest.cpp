@@ -116,7 +116,25 @@ TEST_F(SavesTest, ShorterRecordReplacesTheWholeFile) {
     EXPECT_LT(bytes("gdt").size(), longer);
     EXPECT_EQ(bytes("gdt"), SaveFormat::Write(small));
     EXPECT_EQ(SaveFileSystem::LoadGameData(), small);
-    EXPECT_FALSE(std::filesystem::exists(file("gdt.tmp")));
+    for (auto& e : std::filesystem::directory_iterator(dir))
+        EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+}
+
+TEST_F(SavesTest, ALoadRightAfterABackgroundSaveSeesTheSave) {
+    SaveFileSystem::SetSyncMode(eng::SyncMode::Background);
+    for (int coins = 1; coins <= 50; ++coins) {
+        SaveFileSystem::SavePlayerData(PlayerData{coins});
+        ASSERT_EQ(SaveFileSystem::LoadPlayerData().coins, coins);
+    }
+    eng::waitForDurableWrites();
+    EXPECT_EQ(SaveFormat::ReadPlayerData(bytes("pldt")).coins, 50);
+    EXPECT_EQ(SaveFormat::ReadPlayerData(bytes("pldt.bak")).coins, 49);
+}
+
+TEST_F(SavesTest, TemporariesLeftByAKilledRunAreRemoved) {
+    put("gdt.tmp.999999.4", {1, 2});
+    SaveFileSystem::LoadGameData();
+    EXPECT_FALSE(std::filesystem::exists(file("gdt.tmp.999999.4")));
 }
 
 TEST_F(SavesTest, TheFileIsStoredWithTheRecordClassNames) {
@@ -133,21 +151,22 @@ TEST_F(SavesTest, TheFileIsStoredWithTheRecordClassNames) {
 TEST_F(SavesTest, TruncationAtEveryOffsetRecoversThePreviousCopy) {
     GameData older = SaveFileSystem::DefaultGameData();
     GameData newer = sampleGameData();
-    const auto full = SaveFormat::Write(newer);
+    SaveFileSystem::SaveGameData(older);
+    SaveFileSystem::SaveGameData(newer);  // older is now the previous copy
+    const auto full = bytes("gdt");
+    const auto previous = bytes("gdt.bak");
+    ASSERT_EQ(SaveFormat::ReadGameData(previous), older);
     for (size_t cut = 0; cut < full.size(); ++cut) {
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        SaveFileSystem::SaveGameData(older);
-        SaveFileSystem::SaveGameData(newer);  // older is now the previous copy
-        std::filesystem::resize_file(file("gdt"), cut);
+        put("gdt", std::vector<uint8_t>(full.begin(), full.begin() + std::ptrdiff_t(cut)));
+        put("gdt.bak", previous);
         GameData got = SaveFileSystem::LoadGameData();
         ASSERT_EQ(got, older) << "cut at " << cut;
         auto notices = SaveFileSystem::TakeRecoveryNotices();
         ASSERT_EQ(notices.size(), 1u) << "cut at " << cut;
         EXPECT_EQ(notices[0].outcome, SaveFileSystem::RecoveryNotice::Outcome::RestoredPreviousCopy);
-        auto kept = damagedCopies();
-        ASSERT_EQ(kept.size(), 1u);
-        EXPECT_EQ(std::filesystem::file_size(kept[0]), cut);
+        ASSERT_FALSE(notices[0].keptAs.empty());
+        EXPECT_EQ(std::filesystem::file_size(notices[0].keptAs), cut);
+        std::filesystem::remove(notices[0].keptAs);
         EXPECT_EQ(SaveFormat::ReadGameData(bytes("gdt")), older);
     }
 }
@@ -209,9 +228,9 @@ TEST_F(SavesTest, AMissingFileWithAPreviousCopyIsNotAFirstStart) {
 }
 
 TEST_F(SavesTest, SaveSetsDataLogsInputOutputErrorsAndTheOthersThrow) {
-    // A directory where the file should be makes both the write and the rename fail.
-    std::filesystem::create_directories(file("setdt.tmp"));
-    std::filesystem::create_directories(file("pldt.tmp"));
+    // A plain file where the data folder should be: nothing can be created in it.
+    put("blocker", {1});
+    SaveFileSystem::SetDataPath(file("blocker"));
     EXPECT_NO_THROW(SaveFileSystem::SaveSetsData(SetsData{}));
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].rfind("Moj IOException: ", 0), 0u) << errors[0];

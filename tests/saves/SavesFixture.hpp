@@ -1,5 +1,6 @@
 #pragma once
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,8 +14,15 @@
 // A fresh data directory per test, with the log captured.
 class SavesTest : public ::testing::Test {
 protected:
+    // A memory file system where there is one: these tests are about what
+    // the files hold, and a busy disk would only make them slow.
+    static std::filesystem::path scratchRoot() {
+        std::error_code ec;
+        if (std::filesystem::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0) return "/dev/shm";
+        return std::filesystem::temp_directory_path();
+    }
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
+        dir = scratchRoot() /
               ("tamberlo-saves-test-" + std::to_string(::getpid()) + "-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
@@ -27,6 +35,7 @@ protected:
         });
     }
     void TearDown() override {
+        eng::waitForDurableWrites();
         eng::log::setSink({});
         SaveFileSystem::SetDataPath({});
         SaveFileSystem::SetSyncMode(eng::SyncMode::Background);
@@ -34,7 +43,7 @@ protected:
         std::filesystem::remove_all(dir, ec);
     }
     std::filesystem::path file(const std::string& name) const { return dir / name; }
-    std::vector<uint8_t> bytes(const std::string& name) const { return *eng::readWholeFile(file(name)); }
+    std::vector<uint8_t> bytes(const std::string& name) const { return eng::readWholeFile(file(name)).value(); }
     void put(const std::string& name, const std::vector<uint8_t>& b) const {
         std::ofstream(file(name), std::ios::binary).write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
     }

@@ -1,13 +1,17 @@
-// saves_loop_helper DIR: continues from the saved state in DIR and saves
+// saves_loop_helper DIR [background|none]: continues from the saved state in DIR and saves
 // state after state, as fast as it can, until killed. Every state is derived
 // from one counter so a reader can tell a whole state from a mix.
 #include <unistd.h>
 
+#include <string>
+
 #include "game/core/SaveFileSystem.hpp"
 
 int main(int argc, char** argv) {
-    if (argc != 2) return 2;
+    if (argc != 3) return 2;
     SaveFileSystem::SetDataPath(argv[1]);
+    SaveFileSystem::SetSyncMode(std::string(argv[2]) == "none" ? eng::SyncMode::None : eng::SyncMode::Background);
+    const bool fresh = !std::filesystem::exists(SaveFileSystem::PathOf("pldt"));
     PlayerData p = SaveFileSystem::LoadPlayerData();
     if (SaveFileSystem::HasRecoveryNotices()) return 3;
     for (int n = p.coins + 1;; ++n) {
@@ -22,8 +26,11 @@ int main(int argc, char** argv) {
         SaveFileSystem::SaveGameData(g);
         {
             static bool told = false;
-            // Tell the test the loop is running.
-            if (!told && ::write(1, "r", 1) != 1) return 4;
+            // Tell the test the loop is running, once there is a first state on disk.
+            if (!told) {
+                if (fresh) eng::waitForDurableWrites();
+                if (::write(1, "r", 1) != 1) return 4;
+            }
             told = true;
         }
     }
