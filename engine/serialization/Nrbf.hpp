@@ -11,6 +11,7 @@
 // referrer, strings inline at first use, class metadata reused by ClassWithId.
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <span>
 #include <stdexcept>
@@ -166,15 +167,16 @@ enum class ArrayKind : uint8_t {
     Binary,           // BinaryArray, single-dimensional, typed elements
 };
 
+// One object of the graph. Small and trivially copyable: the values, texts
+// and array element types live in the graph's own tables.
 struct Node {
     enum class Kind : uint8_t { Class, String, Array };
     Kind kind = Kind::Class;
-    int32_t id = 0;
-    std::shared_ptr<const ClassInfo> cls;  // Class
-    std::vector<Value> values;             // Class members in layout order; Array elements
-    std::string text;                      // String
     ArrayKind arrayKind = ArrayKind::SingleObject;
-    TypeInfo element;                      // Array element type
+    int32_t id = 0;
+    const ClassInfo* cls = nullptr;  // Class; kept alive by the graph
+    uint32_t first = 0, count = 0;   // member values in layout order, or array elements
+    uint32_t aux = 0;                // String: its text; Array: its element type
 };
 
 // An object graph. Nodes are owned by the graph; references are object ids,
@@ -183,12 +185,7 @@ class Graph {
 public:
     int32_t rootId = 0;
 
-    Node& add(Node n);
     const Node* find(int32_t id) const {
-        size_t i = indexOf(id);
-        return i == npos ? nullptr : &nodes_[i];
-    }
-    Node* find(int32_t id) {
         size_t i = indexOf(id);
         return i == npos ? nullptr : &nodes_[i];
     }
@@ -199,22 +196,48 @@ public:
         auto it = sparse_.find(id);
         return it == sparse_.end() ? npos : it->second;
     }
-    void reserve(size_t n) { nodes_.reserve(n); }
-    // Decimal values keep their text here.
-    Value addDecimal(std::string text);
-    const std::string& decimalText(const Value& v) const;
     const Node& root() const;
     const std::vector<Node>& nodes() const { return nodes_; }
     size_t size() const { return nodes_.size(); }
+    void reserve(size_t nodes, size_t values) {
+        nodes_.reserve(nodes);
+        values_.reserve(values);
+    }
 
-    // Builders; ids are handed out from 1 upward unless given.
+    std::span<const Value> values(const Node& n) const { return {values_.data() + n.first, n.count}; }
+    std::span<Value> values(const Node& n) { return {values_.data() + n.first, n.count}; }
+    const std::string& text(const Node& n) const { return texts_[n.aux]; }
+    const TypeInfo& element(const Node& n) const { return types_[n.aux]; }
+    size_t valueCount() const { return values_.size(); }
+
+    // Builders; ids are handed out from 1 upward.
     int32_t nextId() { return nextId_++; }
     int32_t addString(std::string text);
-    int32_t addObject(std::shared_ptr<const ClassInfo> cls, std::vector<Value> values);
-    int32_t addArray(ArrayKind kind, TypeInfo element, std::vector<Value> values);
+    int32_t addObject(std::shared_ptr<const ClassInfo> cls, std::span<const Value> values);
+    int32_t addObject(std::shared_ptr<const ClassInfo> cls, std::initializer_list<Value> values) {
+        return addObject(std::move(cls), std::span<const Value>(values.begin(), values.size()));
+    }
+    int32_t addArray(ArrayKind kind, TypeInfo element, std::span<const Value> values);
+    int32_t addArray(ArrayKind kind, TypeInfo element, std::initializer_list<Value> values) {
+        return addArray(kind, std::move(element), std::span<const Value>(values.begin(), values.size()));
+    }
+    // Decimal values keep their text here.
+    Value addDecimal(std::string text);
+    const std::string& decimalText(const Value& v) const;
+
+    // The pieces the builders are made of (the reader uses them directly).
+    const ClassInfo* keep(std::shared_ptr<const ClassInfo> cls);
+    uint32_t keepText(std::string text);
+    uint32_t keepType(TypeInfo type);
+    uint32_t appendValues(std::span<const Value> values);
+    const Node& add(Node n);  // throws NrbfError for a duplicate id
 
 private:
     std::vector<Node> nodes_;
+    std::vector<Value> values_;
+    std::vector<std::string> texts_;
+    std::vector<TypeInfo> types_;
+    std::vector<std::shared_ptr<const ClassInfo>> classes_;
     // Ids are mostly small and dense: a table for those, a map for the rest.
     std::vector<size_t> dense_;
     std::unordered_map<int32_t, size_t> sparse_;

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <unordered_set>
 
@@ -56,7 +57,7 @@ int ClassInfo::memberIndex(std::string_view member) const {
     return -1;
 }
 
-Node& Graph::add(Node n) {
+const Node& Graph::add(Node n) {
     if (indexOf(n.id) != npos) throw NrbfError("duplicate object id " + std::to_string(n.id));
     constexpr int32_t denseLimit = 1 << 16;
     if (n.id > 0 && n.id < denseLimit) {
@@ -66,8 +67,25 @@ Node& Graph::add(Node n) {
         sparse_[n.id] = nodes_.size();
     }
     if (n.id >= nextId_) nextId_ = n.id + 1;
-    nodes_.push_back(std::move(n));
+    nodes_.push_back(n);
     return nodes_.back();
+}
+const ClassInfo* Graph::keep(std::shared_ptr<const ClassInfo> cls) {
+    if (classes_.empty() || classes_.back() != cls) classes_.push_back(std::move(cls));
+    return classes_.back().get();
+}
+uint32_t Graph::keepText(std::string text) {
+    texts_.push_back(std::move(text));
+    return uint32_t(texts_.size() - 1);
+}
+uint32_t Graph::keepType(TypeInfo type) {
+    types_.push_back(std::move(type));
+    return uint32_t(types_.size() - 1);
+}
+uint32_t Graph::appendValues(std::span<const Value> values) {
+    uint32_t first = uint32_t(values_.size());
+    values_.insert(values_.end(), values.begin(), values.end());
+    return first;
 }
 Value Graph::addDecimal(std::string text) {
     decimals_.push_back(std::move(text));
@@ -86,25 +104,27 @@ int32_t Graph::addString(std::string text) {
     Node n;
     n.kind = Node::Kind::String;
     n.id = nextId();
-    n.text = std::move(text);
-    return add(std::move(n)).id;
+    n.aux = keepText(std::move(text));
+    return add(n).id;
 }
-int32_t Graph::addObject(std::shared_ptr<const ClassInfo> cls, std::vector<Value> values) {
+int32_t Graph::addObject(std::shared_ptr<const ClassInfo> cls, std::span<const Value> values) {
     Node n;
     n.kind = Node::Kind::Class;
     n.id = nextId();
-    n.cls = std::move(cls);
-    n.values = std::move(values);
-    return add(std::move(n)).id;
+    n.cls = keep(std::move(cls));
+    n.first = appendValues(values);
+    n.count = uint32_t(values.size());
+    return add(n).id;
 }
-int32_t Graph::addArray(ArrayKind kind, TypeInfo element, std::vector<Value> values) {
+int32_t Graph::addArray(ArrayKind kind, TypeInfo element, std::span<const Value> values) {
     Node n;
     n.kind = Node::Kind::Array;
     n.id = nextId();
     n.arrayKind = kind;
-    n.element = std::move(element);
-    n.values = std::move(values);
-    return add(std::move(n)).id;
+    n.aux = keepType(std::move(element));
+    n.first = appendValues(values);
+    n.count = uint32_t(values.size());
+    return add(n).id;
 }
 
 std::string genericListClassName(std::string_view elementClass, std::string_view elementLibrary) {
@@ -155,7 +175,9 @@ public:
         // Runs of nulls cost a few bytes for any length, so arrays are bounded by
         // a budget for the whole stream rather than by their own bytes.
         elementBudget_ = 2 * bytes.size() + 65536;
-        g_.reserve(bytes.size() / 24 + 4);
+        g_.reserve(bytes.size() / 24 + 4, bytes.size() / 4 + 8);
+        // Fixed size: the frames of nested records hold references into it.
+        scratch_.resize(o.maxDepth + 2);
     }
 
     Graph run() {
@@ -200,7 +222,11 @@ private:
     uint64_t readLE(size_t n) {
         need(n);
         uint64_t v = 0;
-        for (size_t i = 0; i < n; ++i) v |= uint64_t(b_[pos_ + i]) << (8 * i);
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(&v, b_.data() + pos_, n);
+        } else {
+            for (size_t i = 0; i < n; ++i) v |= uint64_t(b_[pos_ + i]) << (8 * i);
+        }
         pos_ += n;
         return v;
     }
@@ -376,9 +402,9 @@ private:
                            (cls.library.empty() ? std::string() : " in library \"" + cls.library + "\""));
     }
 
-    Node& addNode(Node n, size_t at) {
+    const Node& addNode(const Node& n, size_t at) {
         if (g_.size() >= opt_.maxNodes) failAt(at, "too many objects");
-        return g_.add(std::move(n));
+        return g_.add(n);
     }
 
     // Reads an object record whose type byte was just consumed; returns its id.
@@ -408,16 +434,17 @@ private:
                     cls->library = library(readInt32(), libAt);
                 }
                 accept(*cls, at);
-                metadata_[id] = cls;
-                return readClassValues(id, cls, at, depth);
+                const ClassInfo* kept = g_.keep(std::move(cls));
+                metadata_[id] = kept;
+                return readClassValues(id, kept, at, depth);
             }
             case RecordType::BinaryObjectString: {
                 Node n;
                 n.kind = Node::Kind::String;
                 n.id = readInt32();
                 claimId(n.id, at);
-                n.text = readString();
-                return addNode(std::move(n), at).id;
+                n.aux = g_.keepText(readString());
+                return addNode(n, at).id;
             }
             case RecordType::ArraySinglePrimitive: {
                 size_t len;
@@ -427,18 +454,20 @@ private:
                 if (p == PrimitiveType::Decimal) failAt(at, "decimal arrays are not supported");
                 size_t each = p == PrimitiveType::Char ? 1 : primitiveSize(p);
                 if (len > left() / each) failAt(lenAt, "array length exceeds the bytes left");
-                n.element = TypeInfo::ofPrimitive(p);
-                for (size_t i = 0; i < len; ++i) n.values.push_back(readPrimitive(p));
-                return addNode(std::move(n), at).id;
+                n.aux = g_.keepType(TypeInfo::ofPrimitive(p));
+                auto& buf = scratch(depth);
+                for (size_t i = 0; i < len; ++i) buf.push_back(readPrimitive(p));
+                return finish(n, buf, at);
             }
             case RecordType::ArraySingleObject:
             case RecordType::ArraySingleString: {
                 size_t len;
                 Node n = arrayHeader(at, rt == RecordType::ArraySingleObject ? ArrayKind::SingleObject
                                                                              : ArrayKind::SingleString, len);
-                n.element = rt == RecordType::ArraySingleObject ? TypeInfo::ofObject() : TypeInfo::ofString();
-                readElements(n, len, depth);
-                return addNode(std::move(n), at).id;
+                n.aux = g_.keepType(rt == RecordType::ArraySingleObject ? TypeInfo::ofObject() : TypeInfo::ofString());
+                auto& buf = scratch(depth);
+                readElements(buf, len, depth);
+                return finish(n, buf, at);
             }
             case RecordType::BinaryArray: return readBinaryArray(at, depth);
             default: failAt(at, "record " + std::to_string(int(rt)) + " is not an object");
@@ -452,8 +481,19 @@ private:
         n.id = readInt32();
         claimId(n.id, at);
         len = reserveElements(at);
-        n.values.reserve(std::min(len, left()));
         return n;
+    }
+
+    // Values of the record being read at this nesting depth; records nested
+    // inside it use the next depth, so each node's values stay contiguous.
+    std::vector<Value>& scratch(size_t depth) {
+        scratch_[depth].clear();
+        return scratch_[depth];
+    }
+    int32_t finish(Node n, const std::vector<Value>& values, size_t at) {
+        n.first = g_.appendValues(values);
+        n.count = uint32_t(values.size());
+        return addNode(n, at).id;
     }
 
     size_t reserveElements(size_t at) {
@@ -476,53 +516,54 @@ private:
         if (rank != 1 || (shape != 0 && shape != 1))
             failAt(at, "only single-dimensional arrays without lower bounds are supported");
         size_t len = reserveElements(at);
-        n.values.reserve(std::min(len, left()));
         size_t typeAt = pos_;
         uint8_t bt = readByte();
         if (bt > 7) failAt(typeAt, "invalid binary type " + std::to_string(bt));
-        n.element = readAdditionalInfo(BinaryType(bt), typeAt);
-        if (n.element.type == BinaryType::Primitive) {
-            PrimitiveType p = n.element.primitive;
+        TypeInfo element = readAdditionalInfo(BinaryType(bt), typeAt);
+        auto& buf = scratch(depth);
+        if (element.type == BinaryType::Primitive) {
+            PrimitiveType p = element.primitive;
             if (p == PrimitiveType::Decimal) failAt(at, "decimal arrays are not supported");
             size_t each = p == PrimitiveType::Char ? 1 : primitiveSize(p);
             if (len > left() / each) failAt(at, "array length exceeds the bytes left");
-            for (size_t i = 0; i < len; ++i) n.values.push_back(readPrimitive(p));
+            for (size_t i = 0; i < len; ++i) buf.push_back(readPrimitive(p));
         } else {
-            readElements(n, len, depth);
+            readElements(buf, len, depth);
         }
-        return addNode(std::move(n), at).id;
+        n.aux = g_.keepType(std::move(element));
+        return finish(n, buf, at);
     }
 
-    void readElements(Node& n, size_t len, size_t depth) {
-        while (n.values.size() < len) {
+    void readElements(std::vector<Value>& out, size_t len, size_t depth) {
+        while (out.size() < len) {
             size_t at = pos_;
             auto rt = RecordType(readByte());
             if (rt == RecordType::ObjectNullMultiple || rt == RecordType::ObjectNullMultiple256) {
                 size_t count = rt == RecordType::ObjectNullMultiple ? size_t(uint32_t(readInt32())) : readByte();
-                if (count == 0 || count > len - n.values.size())
+                if (count == 0 || count > len - out.size())
                     failAt(at, "null run of " + std::to_string(count) + " does not fit the array");
-                n.values.resize(n.values.size() + count);
+                out.resize(out.size() + count);
                 continue;
             }
-            n.values.push_back(readValueRecord(rt, at, depth));
+            out.push_back(readValueRecord(rt, at, depth));
         }
     }
 
-    int32_t readClassValues(int32_t id, std::shared_ptr<const ClassInfo> cls, size_t at, size_t depth) {
+    int32_t readClassValues(int32_t id, const ClassInfo* cls, size_t at, size_t depth) {
         Node n;
         n.kind = Node::Kind::Class;
         n.id = id;
         n.cls = cls;
-        n.values.reserve(cls->members.size());
+        auto& buf = scratch(depth);
         for (auto& m : cls->members) {
             if (cls->typed && m.type.type == BinaryType::Primitive) {
-                n.values.push_back(readPrimitive(m.type.primitive));
+                buf.push_back(readPrimitive(m.type.primitive));
             } else {
                 size_t vat = pos_;
-                n.values.push_back(readValueRecord(RecordType(readByte()), vat, depth));
+                buf.push_back(readValueRecord(RecordType(readByte()), vat, depth));
             }
         }
-        return addNode(std::move(n), at).id;
+        return finish(n, buf, at);
     }
 
     // A member or element given as a record (type byte already read).
@@ -548,7 +589,7 @@ private:
 
     void validate() {
         for (auto& n : g_.nodes())
-            for (auto& v : n.values)
+            for (auto& v : g_.values(n))
                 if (v.kind == Value::Kind::Reference && !g_.find(v.ref))
                     throw NrbfError("NRBF stream: object " + std::to_string(n.id) + " refers to missing object " +
                                     std::to_string(v.ref));
@@ -561,7 +602,8 @@ private:
     size_t elementBudget_ = 0;
     Graph g_;
     std::unordered_map<int32_t, std::string> libraries_;
-    std::unordered_map<int32_t, std::shared_ptr<const ClassInfo>> metadata_;
+    std::unordered_map<int32_t, const ClassInfo*> metadata_;
+    std::vector<std::vector<Value>> scratch_;
     std::vector<bool> seen_;
     std::unordered_set<int32_t> ids_;
 };

@@ -93,9 +93,7 @@ struct RecordView::Layout {
 
 RecordReader::RecordReader(std::span<const uint8_t> bytes, const Schema& schema)
     : schema_(schema), graph_(read(bytes, schema.readOptions())) {
-    size_t values = 0;
-    for (auto& n : graph_.nodes()) values += n.values.size();
-    visitBudget_ = 4 * (values + graph_.size()) + 64;
+    visitBudget_ = 4 * (graph_.valueCount() + graph_.size()) + 64;
 }
 
 RecordReader::~RecordReader() = default;
@@ -112,6 +110,7 @@ const RecordView::Layout& RecordReader::layout(const ClassInfo& cls, const Class
     auto l = std::make_unique<RecordView::Layout>();
     l->cls = &cls;
     l->spec = &spec;
+    l->memberOf.reserve(spec.fields.size());
     const std::string& where = spec.name;
     if (cls.members.size() != spec.fields.size())
         bad("\"" + where + "\" has " + std::to_string(cls.members.size()) + " members, expected " +
@@ -158,7 +157,7 @@ RecordView RecordReader::root(std::string_view className) {
 void RecordView::check() const {
     const auto& fields = spec_->fields;
     for (size_t f = 0; f < fields.size(); ++f) {
-        const Value& v = node_->values[layout_->memberOf[f]];
+        const Value& v = reader_->graph_.values(*node_)[layout_->memberOf[f]];
         PrimitiveType p = primitiveOf(fields[f].kind);
         bool ok = p != PrimitiveType::None ? v.isPrimitive(p) : v.kind != Value::Kind::Primitive;
         if (!ok) bad("\"" + spec_->name + "\": the member \"" + fields[f].name + "\" has another type");
@@ -174,7 +173,7 @@ const Value& RecordView::member(std::string_view name, FieldSpec::Kind kind, con
             hint_ = f + 1;
             if (fields[f].kind != kind) bad("\"" + spec_->name + "." + std::string(name) + "\" is read as another type");
             if (field) *field = &fields[f];
-            return node_->values[layout_->memberOf[f]];
+            return reader_->graph_.values(*node_)[layout_->memberOf[f]];
         }
     }
     bad("\"" + spec_->name + "\" has no member \"" + std::string(name) + "\" in the schema");
@@ -227,11 +226,13 @@ std::vector<RecordView> RecordView::List(std::string_view name) const {
         bad(where() + " is not a list of \"" + elem + "\"");
     const RecordView::Layout& lay = reader_->listLayout(*list->cls);
     if (lay.element != elem) bad(where() + " is not a list of \"" + elem + "\"");
-    const Value& sizeV = list->values[lay.size];
-    if (!sizeV.isPrimitive(PrimitiveType::Int32) || !list->values[lay.version].isPrimitive(PrimitiveType::Int32))
+    const Graph& g = reader_->graph_;
+    auto listValues = g.values(*list);
+    const Value& sizeV = listValues[lay.size];
+    if (!sizeV.isPrimitive(PrimitiveType::Int32) || !listValues[lay.version].isPrimitive(PrimitiveType::Int32))
         bad(where() + ": _size and _version must be Int32");
     int32_t count = sizeV.asInt32();
-    const Value& itemsV = list->values[lay.items];
+    const Value& itemsV = listValues[lay.items];
     if (itemsV.isNull()) {
         if (count != 0) bad(where() + ": _size " + std::to_string(count) + " without _items");
         return out;
@@ -239,15 +240,16 @@ std::vector<RecordView> RecordView::List(std::string_view name) const {
     if (itemsV.kind != Value::Kind::Reference) bad(where() + ": _items is not an array");
     const Node* arr = reader_->graph_.find(itemsV.ref);
     if (!arr || arr->kind != Node::Kind::Array || arr->arrayKind != ArrayKind::Binary ||
-        arr->element.type != BinaryType::Class || arr->element.className != elem)
+        g.element(*arr).type != BinaryType::Class || g.element(*arr).className != elem)
         bad(where() + ": _items is not an array of \"" + elem + "\"");
-    if (count < 0 || size_t(count) > arr->values.size())
-        bad(where() + ": _size " + std::to_string(count) + " outside the array of " + std::to_string(arr->values.size()));
+    auto elements = g.values(*arr);
+    if (count < 0 || size_t(count) > elements.size())
+        bad(where() + ": _size " + std::to_string(count) + " outside the array of " + std::to_string(elements.size()));
     const ClassSpec* spec = reader_->schema_.find(elem);
     if (!spec) bad("class \"" + elem + "\" is not part of the schema");
     out.reserve(size_t(count));
     for (int32_t i = 0; i < count; ++i) {
-        const Value& e = arr->values[size_t(i)];
+        const Value& e = elements[size_t(i)];
         if (e.kind != Value::Kind::Reference) bad(where() + ": element " + std::to_string(i) + " is empty");
         out.push_back(child(e.ref, *spec));
     }
@@ -278,7 +280,7 @@ const RecordView::Layout& RecordReader::listLayout(const ClassInfo& cls) {
 // --- writing ---
 
 int32_t RecordWriter::object(std::string_view className, std::vector<Value> values) {
-    return graph_.addObject(schema_.classInfo(className), std::move(values));
+    return graph_.addObject(schema_.classInfo(className), values);
 }
 
 int32_t RecordWriter::list(std::string_view elementClass, const std::vector<int32_t>& elements, int32_t version) {
@@ -286,7 +288,7 @@ int32_t RecordWriter::list(std::string_view elementClass, const std::vector<int3
     refs.reserve(elements.size());
     for (int32_t id : elements) refs.push_back(Value::reference(id));
     int32_t items = graph_.addArray(ArrayKind::Binary, TypeInfo::ofClass(std::string(elementClass), schema_.library()),
-                                    std::move(refs));
+                                    refs);
     return graph_.addObject(schema_.listInfo(elementClass),
                             {Value::reference(items), Value::int32(int32_t(elements.size())), Value::int32(version)});
 }

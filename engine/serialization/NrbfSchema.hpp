@@ -110,12 +110,12 @@ private:
 class RecordWriter {
 public:
     explicit RecordWriter(const Schema& schema, size_t expectedObjects = 16) : schema_(schema) {
-        graph_.reserve(expectedObjects);
+        graph_.reserve(expectedObjects, expectedObjects * 6);
     }
     int32_t object(std::string_view className, std::vector<Value> values);
     // The same with the class looked up once by the caller (Schema::classInfo).
-    int32_t object(const std::shared_ptr<const ClassInfo>& cls, std::vector<Value> values) {
-        return graph_.addObject(cls, std::move(values));
+    int32_t object(const std::shared_ptr<const ClassInfo>& cls, std::initializer_list<Value> values) {
+        return graph_.addObject(cls, values);
     }
     // A List<T> of the given element objects, with _items exactly as long as
     // the list and the given change counter.

@@ -157,10 +157,10 @@ private:
     void writeString(const Node& n) {
         byte(uint8_t(RecordType::BinaryObjectString));
         int32(n.id);
-        string(n.text);
+        string(g_.text(n));
     }
 
-    void elements(const std::vector<Value>& values) {
+    void elements(std::span<const Value> values) {
         for (size_t i = 0; i < values.size();) {
             if (!values[i].isNull()) {
                 valueRecord(values[i++]);
@@ -191,9 +191,10 @@ private:
 
     void writeClass(const Node& n) {
         const ClassInfo& cls = *n.cls;
-        if (n.values.size() != cls.members.size())
+        auto values = g_.values(n);
+        if (values.size() != cls.members.size())
             throw NrbfError("object " + std::to_string(n.id) + " of " + cls.name + " has " +
-                            std::to_string(n.values.size()) + " values for " + std::to_string(cls.members.size()) +
+                            std::to_string(values.size()) + " values for " + std::to_string(cls.members.size()) +
                             " members");
         declareLibraries(cls);
         int32_t metadata = 0;
@@ -226,41 +227,43 @@ private:
             if (!cls.library.empty()) int32(libraryId(cls.library));
         }
         for (size_t i = 0; i < cls.members.size(); ++i) {
-            if (cls.members[i].type.type == BinaryType::Primitive) primitive(n.values[i], cls.members[i].type.primitive);
-            else valueRecord(n.values[i]);
+            if (cls.members[i].type.type == BinaryType::Primitive) primitive(values[i], cls.members[i].type.primitive);
+            else valueRecord(values[i]);
         }
     }
 
     void writeArray(const Node& n) {
+        auto values = g_.values(n);
+        const TypeInfo& element = g_.element(n);
         switch (n.arrayKind) {
             case ArrayKind::SinglePrimitive:
                 byte(uint8_t(RecordType::ArraySinglePrimitive));
                 int32(n.id);
-                int32(int32_t(n.values.size()));
-                byte(uint8_t(n.element.primitive));
-                for (auto& v : n.values) primitive(v, n.element.primitive);
+                int32(int32_t(values.size()));
+                byte(uint8_t(element.primitive));
+                for (auto& v : values) primitive(v, element.primitive);
                 return;
             case ArrayKind::SingleObject:
             case ArrayKind::SingleString:
                 byte(uint8_t(n.arrayKind == ArrayKind::SingleObject ? RecordType::ArraySingleObject
                                                                     : RecordType::ArraySingleString));
                 int32(n.id);
-                int32(int32_t(n.values.size()));
-                elements(n.values);
+                int32(int32_t(values.size()));
+                elements(values);
                 return;
             case ArrayKind::Binary:
-                if (n.element.type == BinaryType::Class) libraryId(n.element.library);
+                if (element.type == BinaryType::Class) libraryId(element.library);
                 byte(uint8_t(RecordType::BinaryArray));
                 int32(n.id);
                 byte(0);  // single-dimensional
                 int32(1);
-                int32(int32_t(n.values.size()));
-                byte(uint8_t(n.element.type));
-                additionalInfo(n.element);
-                if (n.element.type == BinaryType::Primitive) {
-                    for (auto& v : n.values) primitive(v, n.element.primitive);
+                int32(int32_t(values.size()));
+                byte(uint8_t(element.type));
+                additionalInfo(element);
+                if (element.type == BinaryType::Primitive) {
+                    for (auto& v : values) primitive(v, element.primitive);
                 } else {
-                    elements(n.values);
+                    elements(values);
                 }
                 return;
         }

@@ -109,14 +109,14 @@ TEST(Nrbf, RejectsMalformedRecordGraphs) {
         {"an empty element inside the list", [] {
              Graph g = foreignGameData(2, 4, Value::null());
              for (auto& n : g.nodes())
-                 if (n.kind == Node::Kind::Array) const_cast<Node&>(n).values[1] = Value::null();
+                 if (n.kind == Node::Kind::Array) g.values(n)[1] = Value::null();
              return write(g);
          }(), "element 1 is empty"},
         {"_size beyond the array", [] {
              Graph g = foreignGameData(2, 2, Value::null());
              for (auto& n : g.nodes())
                  if (n.kind == Node::Kind::Class && n.cls->name.find("List`1") != std::string::npos)
-                     const_cast<Node&>(n).values[1] = Value::int32(3);
+                     g.values(n)[1] = Value::int32(3);
              return write(g);
          }(), "_size 3 outside the array"},
         {"an unexpected class", SaveFormat::Write(PlayerData{}), "unexpected class \"PlayerData\""},
@@ -159,14 +159,16 @@ TEST(Nrbf, RefusesRecordsThatContainThemselves) {
     Schema schema("Lib", {{"Chain", {{"next", FieldSpec::Kind::Object, "Chain"}, {"n", FieldSpec::Kind::Int32, {}}}}});
     RecordWriter w(schema);
     Graph g;
-    auto cls = schema.classInfo("Chain");
+    const ClassInfo* cls = g.keep(schema.classInfo("Chain"));
+    Value av[] = {Value::reference(2), Value::int32(1)}, bv[] = {Value::reference(1), Value::int32(2)};
     Node a;
     a.id = 1;
     a.cls = cls;
-    a.values = {Value::reference(2), Value::int32(1)};
+    a.count = 2;
     Node b = a;
     b.id = 2;
-    b.values = {Value::reference(1), Value::int32(2)};
+    a.first = g.appendValues(av);
+    b.first = g.appendValues(bv);
     g.add(a);
     g.add(b);
     g.rootId = 1;
@@ -228,18 +230,18 @@ TEST(Nrbf, EveryPrimitiveRoundTrips) {
     const Node& root = back.root();
     ASSERT_EQ(*root.cls, *cls);
     for (size_t i = 0; i < prims.size(); ++i) {
-        EXPECT_TRUE(root.values[i].isPrimitive(prims[i].first)) << i;
-        EXPECT_EQ(root.values[i].bits, prims[i].second) << toString(prims[i].first);
+        EXPECT_TRUE(back.values(root)[i].isPrimitive(prims[i].first)) << i;
+        EXPECT_EQ(back.values(root)[i].bits, prims[i].second) << toString(prims[i].first);
     }
-    EXPECT_EQ(back.decimalText(root.values[prims.size()]), "-12.50");
-    const Node* s = back.find(root.values[prims.size() + 1].ref);
+    EXPECT_EQ(back.decimalText(back.values(root)[prims.size()]), "-12.50");
+    const Node* s = back.find(back.values(root)[prims.size() + 1].ref);
     ASSERT_NE(s, nullptr);
-    EXPECT_EQ(s->text, "h\xC3\xA9llo");
-    EXPECT_EQ(root.values[prims.size() + 2].ref, s->id);  // the second use is a reference
-    const Node* o = back.find(root.values.back().ref);
+    EXPECT_EQ(back.text(*s), "h\xC3\xA9llo");
+    EXPECT_EQ(back.values(root)[prims.size() + 2].ref, s->id);  // the second use is a reference
+    const Node* o = back.find(back.values(root).back().ref);
     ASSERT_NE(o, nullptr);
-    ASSERT_EQ(o->values.size(), 3u);
-    EXPECT_EQ(o->values[0].asInt32(), 5);
-    EXPECT_TRUE(o->values[2].isNull());
+    ASSERT_EQ(back.values(*o).size(), 3u);
+    EXPECT_EQ(back.values(*o)[0].asInt32(), 5);
+    EXPECT_TRUE(back.values(*o)[2].isNull());
     EXPECT_EQ(write(back), write(g));
 }
