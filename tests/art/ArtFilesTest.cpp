@@ -457,3 +457,31 @@ TEST(ArtTiles, TileSetListsEveryTileAndItsShapesFollowTheDrawnSurface) {
         }
     }
 }
+
+TEST(ArtDecor, TileSetListsEveryDecorationAsNeverSolid) {
+    auto ts = nlohmann::json::parse(readFile(kArt / "decor" / "decor.tsj"));
+    ASSERT_EQ(ts.at("type"), "tileset");
+    EXPECT_EQ(ts.at("tilecount").get<size_t>(), ts.at("tiles").size());
+    std::set<std::string> listed;
+    for (const auto& t : ts.at("tiles")) {
+        std::string image = t.at("image").get<std::string>();
+        SCOPED_TRACE(image);
+        listed.insert(image);
+        ASSERT_TRUE(fs::exists(kArt / "decor" / image));
+        XmlReader reader(readFile(kArt / "decor" / image));
+        auto root = reader.parse();
+        ASSERT_TRUE(root);
+        auto vb = numbers(root->attrs["viewBox"]);
+        EXPECT_EQ(t.at("imagewidth").get<double>(), vb[2]);
+        EXPECT_EQ(t.at("imageheight").get<double>(), vb[3]);
+        bool notSolid = false;
+        for (const auto& p : t.value("properties", nlohmann::json::array()))
+            if (p.at("name") == "solid") notSolid = p.at("value") == false;
+        EXPECT_TRUE(notSolid) << "decorations must not collide";
+    }
+    for (const auto& f : svgFiles()) {
+        if (rel(f).rfind("decor/", 0) == 0) {
+            EXPECT_TRUE(listed.count(f.filename().string())) << rel(f) << " is not in decor.tsj";
+        }
+    }
+}

@@ -11,6 +11,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import gen_backdrop  # noqa: E402
 import gen_creatures  # noqa: E402
+import gen_decor  # noqa: E402
 import gen_enemies  # noqa: E402
 import gen_fx  # noqa: E402
 import gen_hud  # noqa: E402
@@ -27,6 +28,8 @@ FOLDERS = [
     ("level", [gen_level, gen_creatures],
      "Pickups, the exit door, blocks, water, the fall zone, platforms, spikes and harmless creatures (`bug_*`)."),
     ("tiles", [gen_tiles], "Ground tiles, exactly 128x128 each, for the level maps' tile layers."),
+    ("decor", [gen_decor], "Decorations standing on their bottom edge; `decor.tsj` lists them as a Tiled tile set of "
+     "tiles that are never solid, for decoration layers (from `data/levels/`: `../art/decor/decor.tsj`)."),
     ("backdrop", [gen_backdrop], "Parallax layers; each tiles horizontally (its left and right edges match)."),
     ("hud", [gen_hud], "Level HUD pieces, sized in pixels of the 1920x1080 reference canvas (not world units)."),
     ("fx", [gen_fx], "Short effects."),
