@@ -94,8 +94,10 @@ public:
     Vec2 size{};
     std::vector<Vec2> points;
     bool closed = false;              // a polygon rather than a polyline
-    uint32_t gid = 0;                 // tile objects
+    uint32_t gid = 0;                 // tile objects (with flip bits)
+    std::shared_ptr<const TileBank> bank;
     nlohmann::json properties = nlohmann::json::object();
+    const TileInfo* tile() const { return gid && bank ? bank->find(gid) : nullptr; }
 };
 
 class Engine;

@@ -286,7 +286,21 @@ private:
         return it->second[0];
     }
 
+    // The properties the loader itself reads must have the right type.
+    void checkLayerProperties(const Json& props, const std::string& place) {
+        auto need = [&](const char* key, bool ok, const char* what) {
+            if (props.contains(key) && !ok) fail(place + ".properties." + key, std::string("expected ") + what);
+        };
+        need("solid", props.value("solid", Json()).is_boolean(), "true or false");
+        need("depth", props.value("depth", Json()).is_number(), "a number");
+        need("sortingLayer", props.value("sortingLayer", Json()).is_string(), "a sorting layer name");
+        need("sortingOrder", props.value("sortingOrder", Json()).is_number_integer(), "a whole number");
+        need("layer", props.value("layer", Json()).is_string(), "a layer name");
+        need("prefab", props.value("prefab", Json()).is_string(), "a prefab name or path");
+    }
+
     GameObject* layerObject(const Json& layer, Transform* parent, const std::string& place, const Json& props) {
+        checkLayerProperties(props, place);
         std::string name = strOf(layer, "name");
         std::string cls = strOf(layer, "class");
         if (cls.empty() && props.contains("prefab") && props["prefab"].is_string()) cls = props["prefab"].get<std::string>();
@@ -470,6 +484,10 @@ private:
         mo->className = cls;
         mo->size = {float(w / ppu_), float(h / ppu_)};
         mo->gid = gid;
+        if (gid) {
+            if (!bank_->find(gid)) fail(place + ".gid", "tile id " + std::to_string(gid & kGidMask) + " is in no tile set");
+            mo->bank = bank_;
+        }
         mo->properties = props;
         const char* pts = obj.contains("polyline") ? "polyline" : obj.contains("polygon") ? "polygon" : nullptr;
         if (pts) {
