@@ -1,0 +1,467 @@
+#include "engine/ui/UiSystem.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/input/Input.hpp"
+#include "engine/render/Renderer.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/Layout.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
+
+namespace eng {
+
+namespace {
+
+template <class I>
+std::vector<I*> handlersOn(GameObject& o) {
+    std::vector<I*> out;
+    if (!o.activeInHierarchy() || o.isDestroying()) return out;
+    for (auto& c : o.components())
+        if (c->isActiveAndEnabled())
+            if (auto* h = dynamic_cast<I*>(c.get())) out.push_back(h);
+    return out;
+}
+
+// The first object from `o` upwards with a handler of kind I.
+template <class I>
+GameObject* findHandler(GameObject* o) {
+    for (Transform* t = o ? &o->transform : nullptr; t; t = t->parent())
+        if (!handlersOn<I>(t->gameObject()).empty()) return &t->gameObject();
+    return nullptr;
+}
+
+template <class I, class F>
+void execute(GameObject* o, F fn) {
+    if (!o) return;
+    for (I* h : handlersOn<I>(*o)) fn(*h);
+}
+
+RectI intersect(const RectI& a, const RectI& b) {
+    int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+RectI clipOf(const RectTransform& mask, float screenHeight) {
+    Rect r = mask.worldRect();
+    int x0 = int(std::floor(r.xMin() + 0.5f)), x1 = int(std::floor(r.xMax() + 0.5f));
+    int y0 = int(std::floor(screenHeight - r.yMax() + 0.5f)), y1 = int(std::floor(screenHeight - r.yMin() + 0.5f));
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool isNestedSortingRoot(GameObject& o, bool isRoot) {
+    if (isRoot) return false;
+    auto* c = o.GetComponent<Canvas>();
+    return c && c->enabled() && c->overrideSorting;
+}
+
+}  // namespace
+
+UiSystem::UiSystem(Engine& engine) : engine_(engine) {}
+
+UiSystem::~UiSystem() {
+    if (overlayRenderer_ && Renderer::current() == overlayRenderer_) overlayRenderer_->removeOverlay(overlayId_);
+}
+
+UiSystem* UiSystem::of(Engine& e) { return e.system<UiSystem>(); }
+
+Vec2 UiSystem::screenSizeOf(Engine& e) {
+    if (auto* ui = of(e); ui && ui->screenOverride_) return *ui->screenOverride_;
+    if (Renderer* r = Renderer::current(); r && r->width() > 0) return {float(r->width()), float(r->height())};
+    return {float(e.options().windowWidth), float(e.options().windowHeight)};
+}
+
+void UiSystem::canvasEnabled(Canvas& c) {
+    for (auto& r : canvases_)
+        if (r.get() == &c) return;
+    canvases_.push_back(&c);
+}
+
+void UiSystem::canvasDisabled(Canvas& c) {
+    std::erase_if(canvases_, [&](const Ref<Canvas>& r) { return !r || r.get() == &c; });
+}
+
+std::vector<UiSystem::Root> UiSystem::sortingRoots() const {
+    std::vector<Root> out;
+    for (auto& ref : canvases_) {
+        Canvas* c = ref.get();
+        if (!c || !c->isActiveAndEnabled() || !c->isSortingRoot()) continue;
+        Root r{c, c->effectiveSortingOrder(), {}};
+        for (const Transform* t = &c->transform(); t; t = t->parent()) r.path.push_back(t->GetSiblingIndex());
+        std::reverse(r.path.begin(), r.path.end());
+        out.push_back(std::move(r));
+    }
+    std::stable_sort(out.begin(), out.end(), [](const Root& a, const Root& b) {
+        if (a.order != b.order) return a.order < b.order;
+        return a.path < b.path;
+    });
+    return out;
+}
+
+void UiSystem::layoutAll() {
+    for (auto& ref : std::vector<Ref<Canvas>>(canvases_)) {
+        Canvas* c = ref.get();
+        if (!c || !c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
+        c->placeOnScreen();
+        if (auto* rt = c->GetComponent<RectTransform>()) LayoutRebuilder::ForceRebuildLayoutImmediate(*rt);
+    }
+}
+
+Vec2 UiSystem::toUi(Vec2 p) const {
+    Vec2 s = screenSizeOf(engine_);
+    return {p.x, s.y - p.y};
+}
+
+float UiSystem::dragThreshold() const {
+    Vec2 s = screenSizeOf(engine_);
+    return 10.0f * std::max(0.5f, s.y / 1080.0f);
+}
+
+// --- raycasts ------------------------------------------------------------------------
+
+std::vector<GameObject*> UiSystem::raycastAll(Vec2 topLeft) {
+    Vec2 p = toUi(topLeft);
+    struct Hit {
+        GameObject* o;
+        size_t root;
+        int index;
+    };
+    std::vector<Hit> hits;
+    auto roots = sortingRoots();
+    for (size_t ri = 0; ri < roots.size(); ++ri) {
+        int index = 0;
+        std::vector<const RectTransform*> masks;
+        // Masks above a nested root still apply to it.
+        for (Transform* t = roots[ri].canvas->transform().parent(); t; t = t->parent())
+            if (auto* m = t->gameObject().GetComponent<RectMask2D>(); m && m->isActiveAndEnabled())
+                if (auto* rt = t->gameObject().GetComponent<RectTransform>()) masks.push_back(rt);
+        auto visit = [&](auto&& self, GameObject& o, bool isRoot) -> void {
+            if (!o.activeInHierarchy() || o.isDestroying() || isNestedSortingRoot(o, isRoot)) return;
+            bool pushed = false;
+            if (auto* m = o.GetComponent<RectMask2D>(); m && m->isActiveAndEnabled())
+                if (auto* rt = o.GetComponent<RectTransform>()) {
+                    masks.push_back(rt);
+                    pushed = true;
+                }
+            ++index;
+            for (auto* g : o.GetComponents<Graphic>()) {
+                if (!g->raycastTarget || !g->isActiveAndEnabled()) continue;
+                RectTransform* rt = g->rectTransform();
+                if (!rt || !rt->ContainsScreenPoint(p)) continue;
+                bool inside = true;
+                for (auto* m : masks)
+                    if (!m->ContainsScreenPoint(p)) inside = false;
+                if (!inside || !CanvasGroup::blocksRaycastsOf(o)) continue;
+                hits.push_back({&o, ri, index});
+                break;
+            }
+            for (Transform* t : std::vector<Transform*>(o.transform.children())) self(self, t->gameObject(), false);
+            if (pushed) masks.pop_back();
+        };
+        visit(visit, roots[ri].canvas->gameObject(), true);
+    }
+    std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
+        if (a.root != b.root) return a.root > b.root;
+        return a.index > b.index;
+    });
+    std::vector<GameObject*> out;
+    for (auto& h : hits) out.push_back(h.o);
+    return out;
+}
+
+GameObject* UiSystem::raycast(Vec2 position) {
+    auto all = raycastAll(position);
+    return all.empty() ? nullptr : all.front();
+}
+
+const PointerEventData* UiSystem::pointer(int id) const {
+    auto it = pointers_.find(id);
+    return it == pointers_.end() ? nullptr : &it->second;
+}
+
+// --- pointer routing -------------------------------------------------------------------
+
+void UiSystem::updateHover(PointerEventData& d, GameObject* hit) {
+    auto& old = hovered_[d.pointerId];
+    std::vector<Ref<GameObject>> now;
+    for (Transform* t = hit ? &hit->transform : nullptr; t; t = t->parent()) now.push_back(&t->gameObject());
+    auto contains = [](const std::vector<Ref<GameObject>>& list, GameObject* g) {
+        for (auto& r : list)
+            if (r.get() == g) return true;
+        return false;
+    };
+    auto before = old;
+    old = now;
+    for (auto& r : before)
+        if (GameObject* g = r.get(); g && !contains(now, g))
+            execute<IPointerExitHandler>(g, [&](auto& h) { h.OnPointerExit(d); });
+    for (auto it = now.rbegin(); it != now.rend(); ++it)
+        if (GameObject* g = it->get(); g && !contains(before, g))
+            execute<IPointerEnterHandler>(g, [&](auto& h) { h.OnPointerEnter(d); });
+    d.pointerEnter = hit;
+}
+
+void UiSystem::pointerDown(int id, Vec2 position, bool isMouse) {
+    layoutAll();
+    PointerEventData& d = pointers_[id];
+    if (d.pressed) pointerUp(id, position, isMouse);  // a lost release
+    PointerEventData& e = pointers_[id];
+    e.pointerId = id;
+    e.isMouse = isMouse;
+    e.position = toUi(position);
+    e.delta = {};
+    e.pressPosition = e.position;
+    e.pressed = true;
+    e.eligibleForClick = true;
+    e.useDragThreshold = true;
+    e.dragging = false;
+    GameObject* hit = raycast(position);
+    updateHover(e, hit);
+    GameObject* press = findHandler<IPointerDownHandler>(hit);
+    execute<IPointerDownHandler>(press, [&](auto& h) { h.OnPointerDown(e); });
+    if (!press) press = findHandler<IPointerClickHandler>(hit);
+    e.pointerPress = press;
+    e.rawPointerPress = hit;
+    e.pointerDrag = findHandler<IDragHandler>(hit);
+    execute<IDragHandler>(e.pointerDrag.get(), [&](auto& h) { h.OnInitializePotentialDrag(e); });
+}
+
+void UiSystem::pointerMove(int id, Vec2 position, bool isMouse) {
+    if (isMouse) mouse_ = position;
+    auto it = pointers_.find(id);
+    if (it == pointers_.end()) {
+        if (!isMouse) return;
+        it = pointers_.emplace(id, PointerEventData{}).first;
+        it->second.pointerId = id;
+        it->second.position = toUi(position);
+    }
+    PointerEventData& e = it->second;
+    Vec2 p = toUi(position);
+    e.delta = p - e.position;
+    e.position = p;
+    if (isMouse || e.pressed) {
+        layoutAll();
+        updateHover(e, raycast(position));
+    }
+    if (!e.pressed) return;
+    GameObject* drag = e.pointerDrag.get();
+    if (!drag) return;
+    if (!e.dragging && (!e.useDragThreshold || (p - e.pressPosition).magnitude() >= dragThreshold())) {
+        execute<IDragHandler>(drag, [&](auto& h) { h.OnBeginDrag(e); });
+        e.dragging = true;
+        // Dragging a list takes the press away from the button under the finger.
+        if (e.pointerPress.get() != drag) {
+            execute<IPointerUpHandler>(e.pointerPress.get(), [&](auto& h) { h.OnPointerUp(e); });
+            e.eligibleForClick = false;
+            e.pointerPress = nullptr;
+            e.rawPointerPress = nullptr;
+        }
+    }
+    if (e.dragging) execute<IDragHandler>(drag, [&](auto& h) { h.OnDrag(e); });
+}
+
+void UiSystem::pointerUp(int id, Vec2 position, bool isMouse) {
+    auto it = pointers_.find(id);
+    if (it == pointers_.end() || !it->second.pressed) return;
+    layoutAll();
+    PointerEventData& e = it->second;
+    Vec2 p = toUi(position);
+    e.delta = p - e.position;
+    e.position = p;
+    GameObject* hit = raycast(position);
+    GameObject* press = e.pointerPress.get();
+    execute<IPointerUpHandler>(press, [&](auto& h) { h.OnPointerUp(e); });
+    GameObject* clickTarget = findHandler<IPointerClickHandler>(hit);
+    if (press && press == clickTarget && e.eligibleForClick)
+        execute<IPointerClickHandler>(press, [&](auto& h) { h.OnPointerClick(e); });
+    if (e.dragging) execute<IDragHandler>(e.pointerDrag.get(), [&](auto& h) { h.OnEndDrag(e); });
+    e.pressed = false;
+    e.dragging = false;
+    e.eligibleForClick = false;
+    e.pointerPress = nullptr;
+    e.rawPointerPress = nullptr;
+    e.pointerDrag = nullptr;
+    if (isMouse) {
+        updateHover(e, hit);
+    } else {
+        updateHover(e, nullptr);
+        hovered_.erase(id);
+        pointers_.erase(id);
+    }
+}
+
+void UiSystem::scroll(Vec2 position, Vec2 notches) {
+    layoutAll();
+    GameObject* hit = raycast(position);
+    GameObject* target = findHandler<IScrollHandler>(hit);
+    if (!target) return;
+    PointerEventData e;
+    e.position = toUi(position);
+    e.scrollDelta = notches;
+    e.pointerEnter = hit;
+    execute<IScrollHandler>(target, [&](auto& h) { h.OnScroll(e); });
+}
+
+void UiSystem::handleEvent(const SDL_Event& ev) {
+    if (ev.type == SDL_MOUSEWHEEL) {
+        Vec2 n{float(ev.wheel.x), float(ev.wheel.y)};
+        if (ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) n = -n;
+        pendingScroll_.push_back({mouse_, n});
+    }
+}
+
+void UiSystem::routeInput() {
+    float density = 1;
+    if (Renderer* r = Renderer::current()) density = r->pixelDensity() > 0 ? r->pixelDensity() : 1;
+    if (auto* in = engine_.system<InputSystem>()) {
+        for (const PointerEvent& ev : in->pointerEvents()) {
+            Vec2 p = ev.position * density;
+            switch (ev.type) {
+                case PointerEvent::Type::Down: pointerDown(ev.id, p, ev.isMouse); break;
+                case PointerEvent::Type::Move: pointerMove(ev.id, p, ev.isMouse); break;
+                case PointerEvent::Type::Up: pointerUp(ev.id, p, ev.isMouse); break;
+            }
+        }
+        if (!in->pointerEvents().empty()) mouse_ = in->mousePosition() * density;
+    }
+    auto wheel = std::move(pendingScroll_);
+    pendingScroll_.clear();
+    for (auto& [pos, n] : wheel) scroll(pos, n);
+}
+
+void UiSystem::beginFrame() {
+    std::erase_if(canvases_, [](const Ref<Canvas>& r) { return !r; });
+    routeInput();
+}
+
+// --- drawing -----------------------------------------------------------------------------
+
+void UiSystem::collectDraw(GameObject& o, const UiDrawContext& parent, bool isRoot) {
+    if (!o.activeInHierarchy() || o.isDestroying() || isNestedSortingRoot(o, isRoot)) return;
+    UiDrawContext ctx = parent;
+    if (auto* m = o.GetComponent<RectMask2D>(); m && m->isActiveAndEnabled())
+        if (auto* rt = o.GetComponent<RectTransform>()) {
+            RectI c = clipOf(*rt, ctx.screenHeight);
+            ctx.clip = ctx.clipped ? intersect(ctx.clip, c) : c;
+            ctx.clipped = true;
+        }
+    bool anyGraphic = false;
+    for (auto* g : o.GetComponents<Graphic>()) {
+        if (!g->isActiveAndEnabled()) continue;
+        if (!anyGraphic) {
+            ctx.alpha = CanvasGroup::alphaOf(o);
+            anyGraphic = true;
+        }
+        if (ctx.clipped && (ctx.clip.w <= 0 || ctx.clip.h <= 0)) break;
+        g->populate(ctx);
+    }
+    for (Transform* t : std::vector<Transform*>(o.transform.children())) collectDraw(t->gameObject(), ctx, false);
+}
+
+void UiSystem::buildDrawList() {
+    drawList_.clear();
+    Vec2 s = screenSizeOf(engine_);
+    for (auto& root : sortingRoots()) {
+        UiDrawContext ctx;
+        ctx.out = &drawList_;
+        ctx.screenHeight = s.y;
+        for (Transform* t = root.canvas->transform().parent(); t; t = t->parent())
+            if (auto* m = t->gameObject().GetComponent<RectMask2D>(); m && m->isActiveAndEnabled())
+                if (auto* rt = t->gameObject().GetComponent<RectTransform>()) {
+                    RectI c = clipOf(*rt, s.y);
+                    ctx.clip = ctx.clipped ? intersect(ctx.clip, c) : c;
+                    ctx.clipped = true;
+                }
+        collectDraw(root.canvas->gameObject(), ctx, true);
+    }
+}
+
+static const Texture* whiteTexture(Renderer& r) {
+    static TexturePtr tex;
+    static const Renderer* owner = nullptr;
+    if (!tex || owner != &r) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!s) return nullptr;
+        SDL_FillRect(s, nullptr, 0xffffffffu);
+        tex = r.textureFromSurface(s);
+        SDL_FreeSurface(s);
+        owner = &r;
+    }
+    return tex.get();
+}
+
+void UiSystem::draw(Renderer& r, const std::vector<UiDrawCommand>& list) {
+    bool clipOn = false;
+    RectI current{};
+    for (const auto& c : list) {
+        if (c.clipped != clipOn || (c.clipped && !(c.clip == current))) {
+            if (clipOn) r.popClip();
+            clipOn = c.clipped;
+            current = c.clip;
+            if (clipOn) r.pushClip(current);
+        }
+        switch (c.kind) {
+            case UiDrawCommand::Kind::Rect:
+                if (!c.filled && c.angle == 0) {
+                    r.fillRect(c.dst, c.color);
+                } else if (const Texture* w = whiteTexture(r)) {
+                    if (c.filled) r.drawFilled(*w, c.dst, c.color, c.fill);
+                    else r.draw(*w, c.dst, c.color, nullptr, c.angle);
+                }
+                break;
+            case UiDrawCommand::Kind::Sprite: {
+                int w = std::max(1, int(std::lround(c.dst.w))), h = std::max(1, int(std::lround(c.dst.h)));
+                TexturePtr tex = r.spriteTexture(c.sprite, w, h);
+                if (!tex) break;
+                if (c.filled) r.drawFilled(*tex, c.dst, c.color, c.fill);
+                else r.draw(*tex, c.dst, c.color, nullptr, c.angle);
+                break;
+            }
+            case UiDrawCommand::Kind::Text: {
+                if (!c.text || !c.text->surface) break;
+                if (!c.text->texture || c.text->textureOwner != &r) {
+                    c.text->texture = r.textureFromSurface(c.text->surface);
+                    c.text->textureOwner = &r;
+                }
+                if (c.text->texture) r.draw(*c.text->texture, c.dst, c.color, nullptr, c.angle);
+                break;
+            }
+        }
+    }
+    if (clipOn) r.popClip();
+}
+
+void UiSystem::ensureOverlay() {
+    Renderer* r = Renderer::current();
+    if (r == overlayRenderer_) return;
+    overlayRenderer_ = r;
+    if (!r) return;
+    overlayId_ = r->addOverlay(100, [this](Renderer& rr) { draw(rr, drawList_); });
+}
+
+void UiSystem::render() {
+    std::erase_if(canvases_, [](const Ref<Canvas>& r) { return !r; });
+    layoutAll();
+    buildDrawList();
+    ensureOverlay();
+}
+
+void UiSystem::sceneUnloaded() {
+    pointers_.clear();
+    hovered_.clear();
+    drawList_.clear();
+    std::erase_if(canvases_, [](const Ref<Canvas>& r) { return !r; });
+}
+
+namespace {
+const bool registered = [] {
+    registerSystem({"ui", 800, [](Engine& e) { return std::make_unique<UiSystem>(e); }});
+    return true;
+}();
+}  // namespace
+
+}  // namespace eng
