@@ -160,6 +160,29 @@ struct Atom {
 
 }  // namespace
 
+// The width of a line with more atoms added, measured as it will be drawn
+// (runs merged into pieces, so kerning and spaces count exactly).
+static int measuredWidth(const std::vector<Atom>& line, const std::vector<Atom>& spaces, const Atom& word,
+                         const std::vector<TextRun>& runs, const TextStyle& style) {
+    int width = 0;
+    std::string piece;
+    size_t run = SIZE_MAX;
+    auto flush = [&] {
+        if (run != SIZE_MAX) width += measure(faceFor(style, runs[run].bold, runs[run].italic), piece);
+        piece.clear();
+    };
+    auto add = [&](const Atom& a) {
+        if (run != SIZE_MAX && !(runs[run].bold == runs[a.run].bold && runs[run].italic == runs[a.run].italic)) flush();
+        run = a.run;
+        piece += a.text;
+    };
+    for (auto& a : line) add(a);
+    for (auto& a : spaces) add(a);
+    add(word);
+    flush();
+    return width;
+}
+
 TextLayout layoutText(const std::vector<TextRun>& runs, const TextStyle& style, int maxWidth, int maxHeight,
                       float alignAcross) {
     TextLayout out;
@@ -208,7 +231,8 @@ TextLayout layoutText(const std::vector<TextRun>& runs, const TextStyle& style, 
             pendingSpace += a.width;
             continue;
         }
-        if (maxWidth > 0 && !lines.back().empty() && lineWidth + pendingSpace + a.width > maxWidth) {
+        if (maxWidth > 0 && !lines.back().empty() && lineWidth + pendingSpace + a.width > maxWidth - 2 &&
+            measuredWidth(lines.back(), spaces, a, runs, style) > maxWidth) {
             lines.emplace_back();
             lineWidth = pendingSpace = 0;
             spaces.clear();

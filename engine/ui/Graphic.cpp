@@ -127,7 +127,7 @@ void Image::populate(const UiDrawContext& ctx) {
 
 void Image::Fields(FieldSet& f) {
     Graphic::Fields(f);
-    f("sprite", &Image::sprite)("type", &Image::type)("fillMethod", &Image::fillMethod)("fillOrigin", &Image::fillOrigin);
+    f("sprite", &Image::sprite)("imageType", &Image::type)("fillMethod", &Image::fillMethod)("fillOrigin", &Image::fillOrigin);
     f("fillAmount", &Image::fillAmount)("fillClockwise", &Image::fillClockwise)("preserveAspect", &Image::preserveAspect);
 }
 

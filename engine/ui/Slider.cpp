@@ -193,7 +193,9 @@ void ScrollRect::OnInitializePotentialDrag(PointerEventData&) { velocity_ = {}; 
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
     if (!isActiveAndEnabled() || !content || dragging_) return;
     updateBounds();
-    pointerStart_ = view()->ScreenToLocal(e.position);
+    // From where the finger went down: the content follows it exactly, the
+    // drag threshold included.
+    pointerStart_ = view()->ScreenToLocal(e.pressPosition);
     contentStart_ = content->anchoredPosition();
     dragging_ = true;
     dragPointer_ = e.pointerId;
@@ -232,7 +234,8 @@ void ScrollRect::OnScroll(PointerEventData& e) {
         delta.x = 0;
     }
     if (horizontal && !vertical) {
-        if (std::fabs(delta.y) > std::fabs(delta.x)) delta.x = delta.y;
+        // The wheel turned down moves a sideways list on (to the right).
+        if (std::fabs(delta.y) > std::fabs(delta.x)) delta.x = -delta.y;
         delta.y = 0;
     }
     Vec2 pos = content->anchoredPosition() + delta * scrollSensitivity;
