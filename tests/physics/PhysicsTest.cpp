@@ -431,3 +431,54 @@ TEST(Physics, PrefabDataSetsBodiesAndColliders) {
             << e.what();
     }
 }
+
+TEST(Physics, TouchQueriesAndKinematicMoves) {
+    World w;
+    GameObject* g = w.box("Ground", {0, -0.5f}, {10, 1}, false);
+    g->layer = Layers::NameToLayer("Ground");
+    GameObject* b = w.box("Box", {0, 0.5f}, {1, 1}, true);
+    w.steps(10);
+    auto* bc = b->GetComponent<Collider2D>();
+    EXPECT_TRUE(bc->IsTouching(*g->GetComponent<Collider2D>()));
+    EXPECT_TRUE(b->GetComponent<Rigidbody2D>()->IsTouchingLayers(Layers::GetMask({"Ground"})));
+    EXPECT_FALSE(bc->IsTouchingLayers(Layers::GetMask({"Enemy"})));
+    // A kinematic platform reaches its MovePosition target in one step and carries on from there.
+    GameObject* p = w.box("Platform", {0, 5}, {2, 0.5f}, true);
+    auto* rb = p->GetComponent<Rigidbody2D>();
+    rb->setBodyType(RigidbodyType2D::Kinematic);
+    w.steps(2);
+    rb->MovePosition({1, 5});
+    w.steps(2);
+    EXPECT_NEAR(p->transform.position().x, 1, 1e-3f);
+    EXPECT_EQ(rb->velocity(), (Vec2{0, 0}));
+    rb->setRotation(90);
+    w.steps(2);
+    EXPECT_NEAR(rb->rotation(), 90, 1e-3f);
+    EXPECT_NEAR(p->transform.eulerAngles().z, 90, 1e-2f);
+}
+
+TEST(Physics, HandlersThatRemoveCollidersDuringStayAreSafe) {
+    // Each box, while resting, switches off the other box's collider and then its own.
+    struct Remover : Component {
+        Ref<Collider2D> other;
+        void OnCollisionStay2D(const Collision2D& c) override {
+            if (Collider2D* o = other.get()) o->setEnabled(false);
+            c.otherCollider->setEnabled(false);
+            GetComponent<Rigidbody2D>()->setBodyType(RigidbodyType2D::Static);
+        }
+    };
+    World w;
+    w.box("Ground", {0, -0.5f}, {10, 1}, false);
+    GameObject* a = w.box("A", {-1, 0.5f}, {1, 1}, true);
+    GameObject* b = w.box("B", {1, 0.5f}, {1, 1}, true);
+    auto* ra = a->AddComponent<Remover>();
+    auto* rb = b->AddComponent<Remover>();
+    ra->other = b->GetComponent<Collider2D>();
+    rb->other = a->GetComponent<Collider2D>();
+    auto* rec = w.scene().Find("Ground")->AddComponent<Recorder>();
+    w.steps(20);
+    EXPECT_EQ(rec->count("exit A"), 1);
+    EXPECT_EQ(rec->count("exit B"), 1);
+    EXPECT_FALSE(a->GetComponent<Collider2D>()->inWorld());
+    EXPECT_FALSE(b->GetComponent<Collider2D>()->inWorld());
+}
