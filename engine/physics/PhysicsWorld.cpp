@@ -440,6 +440,10 @@ void PhysicsWorld::teleport(BodyHost& h) {
 
 void PhysicsWorld::prepareStep(float dt) {
     flush();
+    // No callbacks while walking the bodies: a handler could remove the one at hand.
+    bool wasDraining = draining_;
+    draining_ = true;
+    std::vector<Ref<Collider2D>> rehome;
     for (size_t i = 0; i < hosts_.size(); ++i) {
         BodyHost& h = *hosts_[i];
         uint64_t s = h.object->transform.worldChangeStamp();
@@ -457,11 +461,7 @@ void PhysicsWorld::prepareStep(float dt) {
             if (cs == c.stamp_) continue;
             c.stamp_ = cs;
             if ((!h.rb || &c.gameObject() != h.object) && nearestRigidbody(c) != h.rb) {
-                // Moved under another body (or away from this one).
-                detach(c);
-                c.pending_ = true;
-                pending_.push_back(&c);
-                --k;
+                rehome.push_back(&c);  // moved under another body, or away from this one
                 continue;
             }
             updateGeometry(c);
@@ -480,7 +480,18 @@ void PhysicsWorld::prepareStep(float dt) {
             if (any(cons & RigidbodyConstraints2D::FreezePosition) || h.moving) h.body->SetLinearVelocity(v);
         }
     }
-    flush();  // colliders that changed bodies above
+    for (auto& r : rehome) {
+        Collider2D* c = r.get();
+        if (!c || !c->host_) continue;
+        detach(*c);
+        if (c->isActiveAndEnabled() && !c->pending_) {
+            c->pending_ = true;
+            pending_.push_back(c);
+        }
+    }
+    flush();
+    draining_ = wasDraining;
+    drain();
 }
 
 void PhysicsWorld::writeBack(BodyHost& h) {

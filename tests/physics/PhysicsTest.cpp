@@ -482,3 +482,22 @@ TEST(Physics, HandlersThatRemoveCollidersDuringStayAreSafe) {
     EXPECT_FALSE(a->GetComponent<Collider2D>()->inWorld());
     EXPECT_FALSE(b->GetComponent<Collider2D>()->inWorld());
 }
+
+TEST(Physics, ACarriedObjectJoinsTheCarriersBodyAndLeavesItAgain) {
+    World w;
+    w.box("Ground", {0, -0.5f}, {10, 1}, false);
+    GameObject* hero = w.box("Hero", {0, 0.5f}, {1, 1}, true);
+    GameObject* key = w.box("Key", {3, 0.5f}, {0.3f, 0.3f}, false, true);  // a static trigger
+    w.steps(10);
+    key->transform.SetParent(&hero->transform);
+    key->transform.setLocalPosition({0, 1, 0});
+    w.steps(2);
+    EXPECT_EQ(key->GetComponent<Collider2D>()->attachedRigidbody(), hero->GetComponent<Rigidbody2D>());
+    hero->GetComponent<Rigidbody2D>()->setVelocity({2, 0});
+    w.steps(30);
+    EXPECT_NEAR(key->GetComponent<Collider2D>()->bounds().center().x, hero->transform.position().x, 0.01f);
+    key->transform.SetParent(nullptr);
+    w.steps(2);
+    EXPECT_EQ(key->GetComponent<Collider2D>()->attachedRigidbody(), nullptr);
+    EXPECT_TRUE(key->GetComponent<Collider2D>()->inWorld());
+}
