@@ -59,6 +59,7 @@ public:
     void rigidbodyDisabled(Rigidbody2D& rb);
     void applyMass(BodyHost& h);
     void flush();  // attaches colliders enabled since the last step
+    void deliverEvents() { drain(); }  // contact changes made outside a step (body type, ...)
 
     // Contacts.
     bool touching(const Collider2D& a, const Collider2D& b) const;

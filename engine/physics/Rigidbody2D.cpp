@@ -76,6 +76,7 @@ void Rigidbody2D::setBodyType(RigidbodyType2D t) {
                                                  : b2_staticBody);
     if (t != RigidbodyType2D::Static) b->SetAwake(true);
     world()->applyMass(*host_);
+    world()->deliverEvents();  // the type change ended the body's contacts
 }
 
 Vec2 Rigidbody2D::velocity() const {

@@ -236,7 +236,13 @@ TEST(Physics, BodyTypeSwitchesAtRunTime) {
     GameObject* b = w.box("Box", {0, 10}, {1, 1}, true);
     auto* rb = b->GetComponent<Rigidbody2D>();
     w.steps(10);
+    auto* rec = b->AddComponent<Recorder>();
+    GameObject* zone = w.box("Zone", b->transform.position().xy(), {2, 2}, false, true);
+    w.steps(2);
+    EXPECT_EQ(rec->count("trigger-enter Zone"), 1);
     rb->setBodyType(RigidbodyType2D::Static);
+    EXPECT_EQ(rec->count("trigger-exit Zone"), 1);  // a static body meets no static trigger
+    w.scene().Destroy(zone);
     float y = b->transform.position().y;
     w.steps(20);
     EXPECT_EQ(b->transform.position().y, y);
