@@ -208,6 +208,16 @@ void InputSystem::setSource(Source s, bool down) {
     recompute(keyOf(s));
 }
 
+void InputSystem::releaseAll() {
+    for (size_t s = 0; s < size_t(Source::Count); ++s) setSource(Source(s), false);
+    stickX_ = 0;
+    for (auto& p : pointers_)
+        if (p.down) pendingEvents_.push_back({PointerEvent::Type::Up, p.id, p.position, p.isMouse});
+    std::erase_if(pointers_, [](const Pointer& p) { return !p.isMouse; });
+    for (auto& p : pointers_) p.down = false;
+    fingers_.clear();
+}
+
 void InputSystem::pointer(PointerEvent::Type type, int id, Vec2 pos, bool isMouse) {
     pendingEvents_.push_back({type, id, pos, isMouse});
     if (isMouse) mouse_ = pos;
@@ -270,6 +280,14 @@ void InputSystem::handleEvent(const SDL_Event& e) {
                 std::erase(pads_, static_cast<void*>(pad));
                 SDL_GameControllerClose(pad);
             }
+            for (Source p : {Source::PadA, Source::PadB, Source::PadX, Source::PadLeft, Source::PadRight, Source::PadUp,
+                             Source::PadDown, Source::StickLeft, Source::StickRight, Source::StickDown})
+                setSource(p, false);
+            stickX_ = 0;
+            break;
+        case SDL_WINDOWEVENT:
+            // Releases that happen while another window has the focus never reach us.
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) releaseAll();
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:

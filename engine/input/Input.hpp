@@ -74,6 +74,8 @@ public:
     };
     void setSource(Source s, bool down);
     void pointer(PointerEvent::Type type, int id, Vec2 windowPosition, bool isMouse);
+    // Everything held is let go (with its edges), as when the window loses the focus.
+    void releaseAll();
     // Replays script events (the --input format) from now on.
     void loadScript(const nlohmann::json& events, const std::string& file);
 

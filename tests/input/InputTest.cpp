@@ -105,6 +105,17 @@ TEST(Input, SdlEventsAreRead) {
     EXPECT_TRUE(Input::pointerEvents().empty());  // events last one frame
     ASSERT_EQ(Input::pointers().size(), 1u);
     EXPECT_TRUE(Input::pointers()[0].down);
+    // Losing the focus lets everything go, so nothing stays held.
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    in->handleEvent(focus);
+    te.frames(1);
+    EXPECT_TRUE(Input::GetKeyUp(KeyCode::RightArrow));
+    EXPECT_FALSE(Input::GetButton("Jump"));
+    ASSERT_EQ(Input::pointerEvents().size(), 1u);
+    EXPECT_EQ(Input::pointerEvents()[0].type, PointerEvent::Type::Up);
+    EXPECT_FALSE(Input::pointers()[0].down);
 }
 
 TEST(Input, ScriptedPointersAreScaledFromTheReferenceResolution) {
