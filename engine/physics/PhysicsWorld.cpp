@@ -5,6 +5,7 @@
 
 #include "engine/core/Layers.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/Registry.hpp"
 
 namespace eng {
 
@@ -362,6 +363,9 @@ void PhysicsWorld::createFixtures(Collider2D& c) {
         }
     }
     if (hasLoop) loopColliders_.push_back(&c);
+    if (c.fixtures_.empty() && !pieces.empty())
+        log::error("the " + std::string(c.type() ? c.type()->name : "collider") + " of \"" + c.gameObject().name +
+                   "\" is too small or flat to collide");
 }
 
 void PhysicsWorld::destroyFixtures(Collider2D& c) {
