@@ -443,6 +443,7 @@ void PhysicsWorld::teleport(BodyHost& h) {
 }
 
 void PhysicsWorld::prepareStep(float dt) {
+    suppress_ = false;  // a step runs in a live scene (even if the last load failed half way)
     flush();
     // No callbacks while walking the bodies: a handler could remove the one at hand.
     bool wasDraining = draining_;
