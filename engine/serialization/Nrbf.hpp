@@ -250,6 +250,7 @@ struct ReadOptions {
     // name (empty for the platform library). Unset accepts nothing.
     std::function<bool(std::string_view className, std::string_view library)> acceptClass;
     size_t maxNodes = 1u << 20;
+    size_t maxClassRecords = 1024;  // class layouts declared in full (saves hold a handful)
     size_t maxDepth = 64;  // nesting of inline records
 };
 
@@ -263,8 +264,8 @@ std::vector<uint8_t> write(const Graph& graph);
 
 // The class name .NET writes for List<T> of a class T in the given library.
 std::string genericListClassName(std::string_view elementClass, std::string_view elementLibrary);
-// The element class of such a name, or empty when the name is not a List<T>
-// of a class (List<int> names "System.Int32" and yields that).
-std::string genericListElementClass(std::string_view listClassName);
+// The element class of such a name (a view into it), or empty when the name
+// is not a List<T> (List<int> names "System.Int32" and yields that).
+std::string_view genericListElementClass(std::string_view listClassName);
 
 }  // namespace eng::nrbf

@@ -132,7 +132,7 @@ std::string genericListClassName(std::string_view elementClass, std::string_view
            "]]";
 }
 
-std::string genericListElementClass(std::string_view name) {
+std::string_view genericListElementClass(std::string_view name) {
     constexpr std::string_view prefix = "System.Collections.Generic.List`1[[";
     if (name.substr(0, prefix.size()) != prefix || name.size() < prefix.size() + 2 ||
         name.substr(name.size() - 2) != "]]")
@@ -141,7 +141,7 @@ std::string genericListElementClass(std::string_view name) {
     size_t comma = inner.find(',');
     std::string_view cls = inner.substr(0, comma);
     if (cls.empty() || cls.find('[') != std::string_view::npos) return {};
-    return std::string(cls);
+    return cls;
 }
 
 namespace {
@@ -434,6 +434,7 @@ private:
                     cls->library = library(readInt32(), libAt);
                 }
                 accept(*cls, at);
+                if (metadata_.size() >= opt_.maxClassRecords) failAt(at, "too many class records");
                 const ClassInfo* kept = g_.keep(std::move(cls));
                 metadata_[id] = kept;
                 return readClassValues(id, kept, at, depth);
@@ -487,8 +488,10 @@ private:
     // Values of the record being read at this nesting depth; records nested
     // inside it use the next depth, so each node's values stay contiguous.
     std::vector<Value>& scratch(size_t depth) {
-        scratch_[depth].clear();
-        return scratch_[depth];
+        auto& s = scratch_[depth];
+        s.clear();
+        if (s.capacity() == 0) s.reserve(16);
+        return s;
     }
     int32_t finish(Node n, const std::vector<Value>& values, size_t at) {
         n.first = g_.appendValues(values);

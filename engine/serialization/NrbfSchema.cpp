@@ -59,7 +59,7 @@ ReadOptions Schema::readOptions() const {
     ReadOptions o;
     o.acceptClass = [this](std::string_view name, std::string_view lib) {
         if (!lib.empty()) return find(name) != nullptr;
-        std::string elem = genericListElementClass(name);
+        std::string_view elem = genericListElementClass(name);
         return !elem.empty() && find(elem) != nullptr;
     };
     return o;
@@ -263,7 +263,7 @@ const RecordView::Layout& RecordReader::listLayout(const ClassInfo& cls) {
     l->cls = &cls;
     l->spec = nullptr;
     l->isList = true;
-    l->element = genericListElementClass(cls.name);
+    l->element = std::string(genericListElementClass(cls.name));
     int items = cls.memberIndex("_items"), size = cls.memberIndex("_size"), version = cls.memberIndex("_version");
     if (l->element.empty() || cls.members.size() != 3 || items < 0 || size < 0 || version < 0)
         bad("\"" + cls.name + "\" does not have the members _items, _size and _version of a list");

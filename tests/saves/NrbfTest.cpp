@@ -134,6 +134,18 @@ TEST(Nrbf, RejectsMalformedRecordGraphs) {
          }(), "ends early"},
         {"a length prefix of six bytes", withTail(header(), {6, 1, 0, 0, 0, 0x80, 0x80, 0x80, 0x80, 0x80, 0x01}),
          "string length"},
+        {"thousands of class layouts", [] {
+             Graph g;
+             std::vector<Value> refs;
+             for (int i = 0; i < 2000; ++i) {  // each layout different, so none is reused by id
+                 auto cls = std::make_shared<ClassInfo>(ClassInfo{
+                     "GameData+BonusLevel", "L", {{"level" + std::to_string(i), TypeInfo::ofPrimitive(PrimitiveType::Int32)}},
+                     true});
+                 refs.push_back(Value::reference(g.addObject(cls, {Value::int32(i)})));
+             }
+             g.rootId = g.addArray(ArrayKind::SingleObject, TypeInfo::ofObject(), refs);
+             return write(g);
+         }(), "too many class records"},
         {"version 2 of the format", [] {
              auto b = header();
              b[9] = 2;
