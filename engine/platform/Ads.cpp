@@ -1,6 +1,8 @@
 #include "engine/platform/Ads.hpp"
 
 #include "engine/core/Engine.hpp"
+#include "engine/core/Loader.hpp"
+#include "engine/platform/AdOverlay.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/core/Time.hpp"
@@ -119,7 +121,7 @@ namespace {
 // Provides the simulated network to every engine, configured from data/settings.json,
 // and moves it on with real frame time.
 struct AdsProvider : EngineSystem {
-    explicit AdsProvider(Engine& e) {
+    explicit AdsProvider(Engine& e) : engine(e) {
         SimulatedAdNetwork::Config c;
         if (e.assets().exists("settings.json")) {
             const auto& s = e.assets().json("settings.json");
@@ -135,8 +137,17 @@ struct AdsProvider : EngineSystem {
         e.provide<AdNetwork>(network);
         e.provide<SimulatedAdNetwork>(network);
     }
-    void beginFrame() override { network->advance(Time::deltaTime()); }
+    void beginFrame() override {
+        network->advance(Time::deltaTime());
+        // The panel of an advert on screen; it removes itself when the advert ends.
+        if (network->showing() && !overlay && engine.assets().exists(AdOverlay::kPrefab)) {
+            overlay = engine.scene().Instantiate(PrefabRef{engine.assets().prefab(AdOverlay::kPrefab)});
+            engine.scene().DontDestroyOnLoad(overlay.get());
+        }
+    }
+    Engine& engine;
     std::shared_ptr<SimulatedAdNetwork> network;
+    Ref<GameObject> overlay;
 };
 const bool registered = [] {
     registerSystem({"ads", 11, [](Engine& e) { return std::make_unique<AdsProvider>(e); }});
