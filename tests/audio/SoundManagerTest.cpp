@@ -8,6 +8,7 @@
 #include "engine/core/Engine.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/core/SoundManager.hpp"
+#include "support/TestEngine.hpp"
 
 namespace fs = std::filesystem;
 
@@ -20,9 +21,9 @@ protected:
         device = eng::AudioSystem::of(engine)->nullDevice();
         engine.loadSceneNow("Demo");
     }
-    ~SoundManagerTest() override { fs::remove_all(dataDir()); }
-    static fs::path dataDir() { return fs::path(TAMBERLO_BINARY_DIR) / "test-scratch" / "sound-manager"; }
-    static eng::EngineOptions options() {
+    // Each test has its own data folder: ctest runs them side by side.
+    fs::path dataDir() const { return scratch.path(); }
+    eng::EngineOptions options() const {
         eng::EngineOptions o;
         o.headless = true;
         o.dataDir = dataDir();
@@ -39,6 +40,7 @@ protected:
         return n;
     }
 
+    test::TempDir scratch;
     eng::Engine engine;
     eng::NullAudioDevice* device = nullptr;
 };
@@ -176,7 +178,8 @@ TEST_F(SoundManagerTest, ASecondSceneKeepsTheFirstManagerAndItsMusic) {
 TEST(SoundManagerLifetime, TheInstanceGoesWithItsEngine) {
     eng::EngineOptions o;
     o.headless = true;
-    o.dataDir = fs::path(TAMBERLO_BINARY_DIR) / "test-scratch" / "sound-manager-lifetime";
+    test::TempDir scratch;
+    o.dataDir = scratch.path();
     {
         eng::Engine e(o);
         e.loadSceneNow("Demo");
@@ -184,7 +187,6 @@ TEST(SoundManagerLifetime, TheInstanceGoesWithItsEngine) {
         EXPECT_TRUE(SoundManager::instance);
     }
     EXPECT_FALSE(SoundManager::instance);
-    fs::remove_all(o.dataDir);
 }
 
 TEST(GameSounds, EveryClipRendersAndEveryLoopIsSeamless) {
