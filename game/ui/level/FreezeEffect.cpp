@@ -1,0 +1,22 @@
+#include "game/ui/level/FreezeEffect.hpp"
+
+#include "engine/anim/Animator.hpp"
+#include "engine/core/Time.hpp"
+
+namespace game {
+
+void FreezeEffect::Fields(eng::FieldSet& f) { f("freezeEffectTime", &FreezeEffect::freezeEffectTime); }
+
+void FreezeEffect::Start() { isFreezeActive = true; }
+
+void FreezeEffect::Update() {
+    if (!isFreezeActive) return;
+    freezeEffectTime -= eng::Time::deltaTime();
+    if (freezeEffectTime > 0) return;
+    isFreezeActive = false;
+    if (auto* anim = GetComponent<eng::Animator>()) anim->SetTrigger("hide");
+}
+
+}  // namespace game
+
+TAMBERLO_COMPONENT_NAMED(game::FreezeEffect, FreezeEffect);

@@ -1,0 +1,15 @@
+#pragma once
+#include "engine/core/Component.hpp"
+#include "engine/core/Registry.hpp"
+
+namespace game {
+
+// Shown over the level-completed dialog when the first pet has just hatched;
+// its button takes the player to the pets.
+class PetUnlockedDialog : public eng::Component {
+public:
+    void OnCollectPetClick();
+    static void Fields(eng::FieldSet& f);
+};
+
+}  // namespace game
