@@ -8,7 +8,7 @@
 namespace eng {
 
 std::span<const char* const> enumNames(Image::Type) {
-    static const char* names[] = {"Simple", "Filled"};
+    static const char* names[] = {"Simple", "Filled", "Sliced"};
     return names;
 }
 std::span<const char* const> enumNames(Image::FillMethod) {
@@ -121,6 +121,16 @@ void Image::populate(const UiDrawContext& ctx) {
     if (sprite) {
         c.kind = UiDrawCommand::Kind::Sprite;
         c.sprite = sprite;
+        if (type == Type::Sliced && !c.filled) {
+            float m = pixelsPerUnitMultiplier > 0 ? pixelsPerUnitMultiplier : 1;
+            c.sliced = true;
+            c.border[0] = border.left;
+            c.border[1] = border.right;
+            c.border[2] = border.top;
+            c.border[3] = border.bottom;
+            c.pictureScale = b.scale / m;
+            c.angle = 0;
+        }
     }
     ctx.add(std::move(c));
 }
@@ -129,6 +139,7 @@ void Image::Fields(FieldSet& f) {
     Graphic::Fields(f);
     f("sprite", &Image::sprite)("imageType", &Image::type)("fillMethod", &Image::fillMethod)("fillOrigin", &Image::fillOrigin);
     f("fillAmount", &Image::fillAmount)("fillClockwise", &Image::fillClockwise)("preserveAspect", &Image::preserveAspect);
+    f("border", &Image::border)("pixelsPerUnitMultiplier", &Image::pixelsPerUnitMultiplier);
 }
 
 TAMBERLO_COMPONENT(Image);

@@ -7,6 +7,7 @@
 #include "engine/core/Math.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/render/Sprite.hpp"
+#include "engine/ui/Layout.hpp"
 
 namespace eng {
 
@@ -26,6 +27,10 @@ struct UiDrawCommand {
     Sprite sprite;
     bool filled = false;
     Fill fill;
+    // Nine-slice: corners keep their size, edges and centre stretch.
+    bool sliced = false;
+    float border[4] = {0, 0, 0, 0};  // left, right, top, bottom in the picture's pixels
+    Vec2 pictureScale{1, 1};         // output pixels per picture pixel
     std::shared_ptr<const TextImage> text;
     bool clipped = false;
     RectI clip;
@@ -79,7 +84,7 @@ public:
 // A picture (or a plain coloured rectangle without one).
 class Image : public Graphic {
 public:
-    enum class Type { Simple, Filled };
+    enum class Type { Simple, Filled, Sliced };
     enum class FillMethod { Horizontal, Vertical, Radial360 };
 
     Sprite sprite;
@@ -90,6 +95,10 @@ public:
     float fillAmount = 1;
     bool fillClockwise = true;
     bool preserveAspect = false;
+    // Sliced: the picture's corners, in its own pixels (left, right, top, bottom).
+    RectOffset border;
+    // Sliced: picture pixels per reference unit (2 draws the corners at half size).
+    float pixelsPerUnitMultiplier = 1;
 
     // Sizes the rectangle to the picture's own size.
     void SetNativeSize();

@@ -394,6 +394,41 @@ static const Texture* whiteTexture(Renderer& r) {
     return tex.get();
 }
 
+// Nine pieces of the picture rasterised at its on-screen scale: corners as
+// they are, edges stretched along one axis, the centre along both.
+static void drawSliced(Renderer& r, const UiDrawCommand& c) {
+    Vec2 natural = c.sprite.pixelSize();
+    int tw = std::max(1, int(std::lround(natural.x * c.pictureScale.x)));
+    int th = std::max(1, int(std::lround(natural.y * c.pictureScale.y)));
+    TexturePtr tex = r.spriteTexture(c.sprite, tw, th);
+    if (!tex) return;
+    float kx = natural.x > 0 ? tw / natural.x : 1, ky = natural.y > 0 ? th / natural.y : 1;
+    int sl = int(std::lround(c.border[0] * kx)), sr = int(std::lround(c.border[1] * kx));
+    int st = int(std::lround(c.border[2] * ky)), sb = int(std::lround(c.border[3] * ky));
+    sl = std::clamp(sl, 0, tw), sr = std::clamp(sr, 0, tw - sl), st = std::clamp(st, 0, th), sb = std::clamp(sb, 0, th - st);
+    float dl = float(sl), dr = float(sr), dt = float(st), db = float(sb);
+    if (dl + dr > c.dst.w && dl + dr > 0) {
+        float k = c.dst.w / (dl + dr);
+        dl *= k;
+        dr *= k;
+    }
+    if (dt + db > c.dst.h && dt + db > 0) {
+        float k = c.dst.h / (dt + db);
+        dt *= k;
+        db *= k;
+    }
+    const int sx[4] = {0, sl, tw - sr, tw}, sy[4] = {0, st, th - sb, th};
+    const float dx[4] = {c.dst.x, std::round(c.dst.x + dl), std::round(c.dst.x + c.dst.w - dr), c.dst.x + c.dst.w};
+    const float dy[4] = {c.dst.y, std::round(c.dst.y + dt), std::round(c.dst.y + c.dst.h - db), c.dst.y + c.dst.h};
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            RectI src{sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]};
+            RectF dst{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
+            if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) continue;
+            r.draw(*tex, dst, c.color, &src);
+        }
+}
+
 void UiSystem::draw(Renderer& r, const std::vector<UiDrawCommand>& list) {
     bool clipOn = false;
     RectI current{};
@@ -414,6 +449,10 @@ void UiSystem::draw(Renderer& r, const std::vector<UiDrawCommand>& list) {
                 }
                 break;
             case UiDrawCommand::Kind::Sprite: {
+                if (c.sliced) {
+                    drawSliced(r, c);
+                    break;
+                }
                 int w = std::max(1, int(std::lround(c.dst.w))), h = std::max(1, int(std::lround(c.dst.h)));
                 TexturePtr tex = r.spriteTexture(c.sprite, w, h);
                 if (!tex) break;
