@@ -3,6 +3,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -24,6 +26,18 @@ public:
     // Reads a whole text file; throws LoadError when it cannot.
     std::string readText(const std::string& relative) const;
 
+    // Objects built once from a data file and shared by everyone that names it
+    // (the game's catalogues). Keyed by their type and the file's path.
+    template <class T>
+    std::shared_ptr<const T> findShared(const std::string& relative) const {
+        auto it = shared_.find({typeid(T), relative});
+        return it == shared_.end() ? nullptr : std::static_pointer_cast<const T>(it->second);
+    }
+    template <class T>
+    void storeShared(const std::string& relative, std::shared_ptr<const T> object) {
+        shared_[{typeid(T), relative}] = std::move(object);
+    }
+
     static nlohmann::json parseJson(const std::string& text, const std::string& fileForMessages);
     // The data folder: next to the executable, else the source tree's.
     static std::filesystem::path defaultRoot();
@@ -32,6 +46,7 @@ private:
     std::filesystem::path root_;
     std::map<std::string, std::shared_ptr<const nlohmann::json>> json_;
     std::map<std::string, std::shared_ptr<const PrefabAsset>> prefabs_;
+    std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>> shared_;
 };
 
 }  // namespace eng
