@@ -4,15 +4,16 @@
 #include <set>
 
 #include "engine/core/Error.hpp"
+#include "game/core/Constants.hpp"
 
 namespace game {
 
 namespace {
 
-// The pets record always holds this many pets and a set is complete with this
-// many cards; the catalogues must match.
-constexpr int kTotalPets = 4;
-constexpr int kCardsInSet = 8;
+// The pets record always holds TOTAL_PETS pets and a set is complete with
+// TOTAL_CARDS_IN_SET cards; the catalogues must match.
+constexpr int kTotalPets = Constants::TOTAL_PETS;
+constexpr int kCardsInSet = Constants::TOTAL_CARDS_IN_SET;
 // The upgrades dialog shows five level marks: levels 0 to 5.
 constexpr int kUpgradeLevels = 6;
 
