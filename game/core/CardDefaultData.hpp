@@ -8,7 +8,7 @@ namespace game {
 struct CardDefaultData {
     int cardID = 0;
     std::string cardName;
-    ImageRef image;
+    eng::Sprite image;
     int cardStars = 1;       // 1 to the number of chest weights
     int openOnLevel = 0;     // descriptive: the card comes with its set
     float cardRarity = 100;  // weight among the cards of the same star count

@@ -5,18 +5,9 @@
 #include "engine/core/Assets.hpp"
 #include "engine/core/Error.hpp"
 #include "engine/core/Registry.hpp"
+#include "engine/render/Sprite.hpp"
 
 namespace game {
-
-// A picture named by designer data: the path of an SVG file under data/
-// ("art/cards/forest_fox.svg"). The renderer turns it into a sprite; the
-// catalogues only check that the file is there.
-struct ImageRef {
-    std::string path;
-    explicit operator bool() const { return !path.empty(); }
-    bool operator==(const ImageRef&) const = default;
-};
-void readField(const eng::Json& j, ImageRef& v, eng::LoadContext& ctx);
 
 // A catalogue asset loaded once per data folder and shared read-only by every
 // component that names it. `T` is a whole catalogue (AllPetsDefaultData ...)

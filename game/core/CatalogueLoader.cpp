@@ -76,20 +76,6 @@ TAMBERLO_ASSET_NAME(SetRewardItems);
 
 }  // namespace
 
-// --- images --------------------------------------------------------------------
-
-void readField(const Json& j, ImageRef& v, LoadContext& ctx) {
-    if (j.is_null()) {
-        v = {};
-        return;
-    }
-    if (!j.is_string()) ctx.fail("expected the path of an SVG image");
-    std::string path = j.get<std::string>();
-    if (path.size() < 4 || path.substr(path.size() - 4) != ".svg") ctx.fail("\"" + path + "\" is not an SVG image");
-    if (ctx.assets && !ctx.assets->exists(path)) ctx.fail("no image \"" + path + "\"");
-    v.path = std::move(path);
-}
-
 // --- the catalogue types -----------------------------------------------------------
 
 void readField(const Json& j, UpgradeDefaultData::UpgradeLevel& v, LoadContext& ctx) {

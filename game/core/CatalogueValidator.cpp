@@ -28,7 +28,7 @@ std::string at(const std::string& list, size_t i) { return list + "[" + std::to_
 void requireText(const std::string& text, const std::string& file, const std::string& place) {
     if (text.empty()) fail(file, place, "must not be empty");
 }
-void requireImage(const ImageRef& image, const std::string& file, const std::string& place) {
+void requireImage(const eng::Sprite& image, const std::string& file, const std::string& place) {
     if (!image) fail(file, place, "needs an image");
 }
 void requirePositive(int v, const std::string& file, const std::string& place) {

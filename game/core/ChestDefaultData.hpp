@@ -9,8 +9,8 @@ namespace game {
 struct ChestDefaultData {
     int chestId = 0;
     std::string chestName;
-    ImageRef chestSpriteOpened;
-    ImageRef chestSpriteClosed;
+    eng::Sprite chestSpriteOpened;
+    eng::Sprite chestSpriteClosed;
     int numCards = 0;
     // Weight of drawing a card with i + 1 stars at position i.
     std::vector<float> probability{20, 20, 20, 20, 20};

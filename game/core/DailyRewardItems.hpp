@@ -14,7 +14,7 @@ struct DailyRewardItems {
         int value = 0;  // an amount, or a chest id for CHEST
     };
     struct DailyRewardItem {
-        ImageRef image;
+        eng::Sprite image;
         eng::Color backgroundColor;
         std::vector<Reward> rewards;  // one or two
     };

@@ -33,12 +33,12 @@ struct PetDefaultData {
     eng::PrefabRef petPrifabGame;
     eng::PrefabRef petPrifabUI;
     eng::PrefabRef eggPrifabUI;
-    ImageRef petAbilityImage;
+    eng::Sprite petAbilityImage;
     // Read from the data key "petАwakeUIImage", whose fourth letter is the
     // Cyrillic А (U+0410): saved designer data carries that spelling.
-    ImageRef petAwakeUIImage;
-    ImageRef petSleepUIImage;
-    ImageRef petFullImage;
+    eng::Sprite petAwakeUIImage;
+    eng::Sprite petSleepUIImage;
+    eng::Sprite petFullImage;
     std::vector<PetLevel> petLevels;
 
     // Level `level` (from 1), or none outside the table.

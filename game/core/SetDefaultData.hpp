@@ -33,8 +33,8 @@ struct SetDefaultData {
     std::string setName;
     int setID = 0;
     int openOnLevel = 0;  // the set opens when this normal level is completed
-    ImageRef setOpenImage;
-    ImageRef setCloseImage;  // descriptive: the sets view has its own closed picture
+    eng::Sprite setOpenImage;
+    eng::Sprite setCloseImage;  // descriptive: the sets view has its own closed picture
     eng::Color ribonColor;
     std::vector<CardDefaultData> cards;
     std::vector<Reward> rewards;

@@ -12,7 +12,7 @@ namespace game {
 struct SetRewardItems {
     struct RewardItem {
         SetDefaultData::RewardType type = SetDefaultData::RewardType::COINS;
-        ImageRef image;
+        eng::Sprite image;
         std::string rewardName;
         eng::Color fontColor;
     };

@@ -12,9 +12,9 @@ struct ShopChestsItems {
     struct ChestItem {
         std::string itemName;
         CatalogueRef<ChestDefaultData> chestData;  // "catalogues/chests.json#<chestId>"
-        ImageRef image;
+        eng::Sprite image;
         int costCoins = 0;
-        ImageRef infoImage;  // descriptive, not shown
+        eng::Sprite infoImage;  // descriptive, not shown
     };
 
     std::string title;

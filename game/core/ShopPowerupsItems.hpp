@@ -12,7 +12,7 @@ struct ShopPowerupsItems {
     struct PowerUpItem {
         std::string itemName;
         ShopItemType powerUpType = ShopItemType::SHIELD;
-        ImageRef image;
+        eng::Sprite image;
         int costCoins = 0;
         int quantityReward = 0;  // power-ups bought
     };

@@ -12,7 +12,7 @@ struct ShopXpMealsItems {
     struct PetItem {
         std::string itemName;
         ShopItemType petItemType = ShopItemType::XP;
-        ImageRef image;
+        eng::Sprite image;
         int costCoins = 0;
         int quantityReward = 0;  // experience points or meals bought
     };

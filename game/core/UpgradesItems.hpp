@@ -13,7 +13,7 @@ struct UpgradesItems {
     struct UpgradeItem {
         std::string itemName;
         UpgradeType upgradeType = UpgradeType::BUBBLE_SPEED;
-        ImageRef image;
+        eng::Sprite image;
         int costCoins = 0;  // descriptive: the price comes from defaultData
     };
 

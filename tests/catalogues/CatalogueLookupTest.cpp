@@ -58,7 +58,7 @@ TEST_F(Shipped, PetsAndPetLevelsByPosition) {
     EXPECT_EQ(first.GetLevel(0), nullptr);
     EXPECT_EQ(first.GetLevel(first.MaxLevel() + 1), nullptr);
     // The Cyrillic-spelled key is read into the plain member.
-    EXPECT_EQ(first.petAwakeUIImage.path, "art/pets/biscuit_awake.svg");
+    EXPECT_EQ(first.petAwakeUIImage.path(), "art/pets/biscuit_awake.svg");
     // One pet per ability, as the guides expect.
     std::set<PetDefaultData::PetAbility> abilities;
     for (const auto& p : pets->pets) abilities.insert(p.petAbility);
@@ -163,7 +163,7 @@ TEST_F(Shipped, PicturesExistAndKeepToTheSvgRules) {
     for (const auto& [path, j] : cattest::shippedCatalogues()) walk(j);
     auto sets = LoadCatalogue<AllSetsDefaultData>(assets, "catalogues/sets.json");
     for (const auto& s : sets->setsDefData)
-        for (const auto& c : s.cards) cardImages.insert(c.image.path);
+        for (const auto& c : s.cards) cardImages.insert(c.image.path());
     EXPECT_EQ(cardImages.size(), 48u) << "each card has a picture of its own";
     for (const auto& image : images) {
         ASSERT_TRUE(assets.exists(image)) << image;

@@ -34,9 +34,7 @@ const Broken kBroken[] = {
     {"ThreePets", "catalogues/pets.json", [](json& j) { j["pets"].erase(3); },
      {"catalogues/pets.json: pets: needs 4 pets, found 3"}},
     {"PetPictureMissing", "catalogues/pets.json", [](json& j) { pet(j, 0)["petFullImage"] = "art/pets/nobody.svg"; },
-     {"catalogues/pets.json: pets[0].petFullImage: no image \"art/pets/nobody.svg\""}},
-    {"PetPictureNotSvg", "catalogues/pets.json", [](json& j) { pet(j, 0)["petSleepUIImage"] = "art/pets/a.png"; },
-     {"pets[0].petSleepUIImage: \"art/pets/a.png\" is not an SVG image"}},
+     {"catalogues/pets.json: pets[0].petFullImage: there is no picture \"art/pets/nobody.svg\""}},
     {"AwakeImageKeyInLatin", "catalogues/pets.json",
      [](json& j) {
          auto& p = pet(j, 2);
@@ -88,7 +86,7 @@ const Broken kBroken[] = {
     {"CardNeverDrawn", "catalogues/sets.json", [](json& j) { card(j, 5, 2)["cardRarity"] = 0; },
      {"setsDefData[5].cards[2].cardRarity: must be above 0"}},
     {"CardPictureMissing", "catalogues/sets.json", [](json& j) { card(j, 4, 5)["image"] = "art/cards/none.svg"; },
-     {"catalogues/sets.json: setsDefData[4].cards[5].image: no image \"art/cards/none.svg\""}},
+     {"catalogues/sets.json: setsDefData[4].cards[5].image: there is no picture \"art/cards/none.svg\""}},
     {"CardFieldMisspelt", "catalogues/sets.json",
      [](json& j) {
          auto& c = card(j, 0, 1);
