@@ -868,6 +868,41 @@ def upgrade_icon(kind):
     return s.text()
 
 
+# --- pictures the card and pet screens use beside the catalogues -------------------------
+
+def star_strip(n):
+    """The star badge of a card with n stars (the chest dialog's and card panel's cardStarsImages)."""
+    s = Svg(160, 40)
+    s.rect(2, 4, 156, 32, '#37474f', r=16)
+    for i in range(5):
+        s.poly(star_shape(20 + i * 30, 21, 12, 5), '#ffd54f' if i < n else '#78909c')
+    s.shine(30, 12, 18, 3, rot=0)
+    return s.text()
+
+
+def card_closed():
+    s = Svg(192, 256)
+    s.rect(4, 4, 184, 248, '#78909c', r=22)
+    s.rect(16, 16, 160, 224, '#b0bec5', r=14)
+    s.shine(46, 34, 22, 8, rot=-20)
+    s.path('M70 104 Q70 72 96 72 Q122 72 122 100 Q122 118 100 126 L100 146', None)
+    s.circle(100, 172, 7, INK, stroke=False, g=False)
+    return s.text()
+
+
+EGG_SPOTS = {'biscuit': '#c48a55', 'hoot': '#64b5f6', 'digby': '#7e6a8a', 'glint': '#26a69a'}
+
+
+def egg(name):
+    s = Svg(160, 160)
+    s.path('M80 14 Q124 16 130 92 Q132 146 80 148 Q28 146 30 92 Q36 16 80 14 Z', '#fff8e1', y0=14, y1=148)
+    spot = EGG_SPOTS[name]
+    for x, y, r in ((60, 60, 10), (100, 74, 13), (70, 110, 12), (108, 118, 7), (52, 90, 6)):
+        s.circle(x, y, r, spot, stroke=False, g=False, opacity=0.9)
+    s.shine(58, 44, 12, 20, rot=25)
+    return s.text()
+
+
 # --- the catalogue's pictures -------------------------------------------------------------
 
 def pictures():
@@ -909,6 +944,11 @@ def pictures():
     out['art/rewards/balloon.svg'] = bundle(balloon_shape, 1)
     out['art/rewards/shield.svg'] = bundle(shield_shape, 1)
     out['art/rewards/chest.svg'] = chest('wooden', False)
+    for n in range(1, 6):
+        out['art/cards/stars_%d.svg' % n] = star_strip(n)
+    out['art/cards/card_closed.svg'] = card_closed()
+    for name in EGG_SPOTS:
+        out['art/pets/%s_egg.svg' % name] = egg(name)
     return out
 
 
