@@ -27,9 +27,8 @@ void BonusLevelUI::OnBonusLevelClick() {
     GameManager::Level::level = level;
     GameManager::Level::isBonus = true;
     GameManager::Level::levelTime = levelTime;
-    Dashboard* map = dashboard.get();
+    if (dashboard) dashboard->WriteCurrentScrollPosition();
     scene().engine().LoadScene(sceneName);
-    if (map) map->WriteCurrentScrollPosition();
 }
 
 void BonusLevelUI::SetState(BonusLevelState st) {

@@ -35,6 +35,7 @@ void Dashboard::Fields(eng::FieldSet& f) {
 }
 
 void Dashboard::Awake() {
+    GameManager::EnsureInitialized();
     playerData = SaveFileSystem::LoadPlayerData();
     ShowCoins();
 }

@@ -30,9 +30,10 @@ void LevelUI::OnLevelClick() {
     GameManager::Level::isBonus = false;
     GameManager::Level::levelTime = 0;
     if (auto* sound = SoundManager::instance.get()) sound->PlayClip(sound->buttonClick, 0.3f);
-    Dashboard* map = dashboard.get();
+    // Written before the load is asked for: outside a frame the load happens at
+    // once and takes the map with it.
+    if (dashboard) dashboard->WriteCurrentScrollPosition();
     scene().engine().LoadScene(sceneName);
-    if (map) map->WriteCurrentScrollPosition();
 }
 
 void LevelUI::SetState(State st) {
