@@ -44,6 +44,10 @@ public:
 template <class T>
 CatalogueRef<T> LoadCatalogue(eng::Assets& assets, const std::string& path);
 
+// Checks every catalogue of the data folder together, once per folder (the
+// game does it at start-up); a failure is reported again on every later call.
+void CheckCatalogueFolder(eng::Assets& assets);
+
 // Reads a catalogue from JSON without caching it: the kind check, every field
 // and the catalogue's own rules. Catalogues it refers to are loaded through
 // the cache of `assets`.

@@ -254,7 +254,9 @@ struct FolderCheck {
 };
 constexpr const char* kCatalogueFolder = "catalogues/";
 
-void ensureFolderChecked(eng::Assets& assets) {
+}  // namespace
+
+void CheckCatalogueFolder(eng::Assets& assets) {
     if (auto done = assets.findShared<FolderCheck>(kCatalogueFolder)) {
         if (!done->error.empty()) throw eng::LoadError(done->error);
         return;  // passed, or running further up this call stack
@@ -272,6 +274,8 @@ void ensureFolderChecked(eng::Assets& assets) {
     }
 }
 
+namespace {
+
 // "catalogues/chests.json#2" -> the catalogue's path and the id after '#'.
 std::pair<std::string, int> splitEntryRef(const std::string& ref, const char* idName) {
     auto hash = ref.rfind('#');
@@ -287,7 +291,7 @@ std::pair<std::string, int> splitEntryRef(const std::string& ref, const char* id
 
 template <class T>
 CatalogueRef<T> LoadCatalogue(eng::Assets& assets, const std::string& path) {
-    ensureFolderChecked(assets);
+    CheckCatalogueFolder(assets);
     return {path, loadCached<T>(assets, path)};
 }
 

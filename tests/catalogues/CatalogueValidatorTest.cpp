@@ -254,3 +254,18 @@ TEST(CatalogueFolder, NewEntriesStartWithTheDesignersDefaults) {
     auto chests = LoadCatalogue<AllChestsDefaultData>(assets, "catalogues/chests.json");
     EXPECT_EQ(chests->chestsDefData[0].probability, chest.probability);
 }
+
+TEST(CatalogueFolder, TheGameDoesNotStartOnABrokenCatalogue) {
+    auto files = cattest::shippedCatalogues();
+    files["catalogues/sets.json"]["setsDefData"][3]["cards"][2]["cardID"] = 101;
+    cattest::DataFolder folder(files);
+    try {
+        test::TestEngine e(folder.path());
+        ADD_FAILURE() << "the engine started";
+    } catch (const eng::LoadError& e) {
+        EXPECT_NE(std::string(e.what()).find("catalogues/sets.json: setsDefData[3].cards[2].cardID: cardID 101"),
+                  std::string::npos)
+            << e.what();
+    }
+    EXPECT_NO_THROW(test::TestEngine{});  // the shipped data
+}
