@@ -249,8 +249,7 @@ std::shared_ptr<const T> loadCached(eng::Assets& assets, const std::string& path
 // Whether the folder's catalogues were checked together; a failure is kept so
 // that every later load reports it again.
 struct FolderCheck {
-    bool running = true;
-    std::string error;
+    std::string error;  // empty: passed, or still running further up the call stack
 };
 constexpr const char* kCatalogueFolder = "catalogues/";
 
@@ -259,15 +258,13 @@ constexpr const char* kCatalogueFolder = "catalogues/";
 void CheckCatalogueFolder(eng::Assets& assets) {
     if (auto done = assets.findShared<FolderCheck>(kCatalogueFolder)) {
         if (!done->error.empty()) throw eng::LoadError(done->error);
-        return;  // passed, or running further up this call stack
+        return;
     }
     auto state = std::make_shared<FolderCheck>();
     assets.storeShared<FolderCheck>(kCatalogueFolder, state);
     try {
         ValidateCatalogueFolder(assets);
-        state->running = false;
     } catch (const eng::LoadError& e) {
-        state->running = false;
         state->error = e.what();
         // A fault found here belongs to the folder, not to whoever asked first.
         throw eng::LoadError(state->error);
@@ -340,11 +337,10 @@ void ValidateCatalogueFolder(eng::Assets& assets) {
             files.push_back(kCatalogueFolder + e.path().filename().string());
     std::sort(files.begin(), files.end());
 
+    // The catalogues stay alive in the cache of `assets`.
     CatalogueSet set;
-    std::vector<std::shared_ptr<const void>> keep;
     auto add = [&]<class T>(const std::string& file, std::vector<CatalogueSet::Entry<T>>* into) {
         auto c = loadCached<T>(assets, file);
-        keep.push_back(c);
         if (into) into->push_back({file, c.get()});
     };
     for (const auto& file : files) {
