@@ -117,6 +117,7 @@ json mapJson(int levels, const std::vector<Bonus>& bonuses) {
            {"components",
             {{{"type", "RectTransform"}},
              {{"type", "Dashboard"}, {"coinsText", "Coins"}, {"petButtonImage", "Pet"}, {"eggButtonSprite", "art/map/egg.svg"},
+              {"petsDefaultData", "catalogues/pets.json"},
               {"scrollViewTransform", "Map/Content"}}}}}}}};
 }
 
@@ -368,13 +369,19 @@ TEST_F(MapTest, CoinsLabelFollowsTheWalletOnEachRefreshEvent) {
     for (auto* e : events) EXPECT_EQ(e->subscriberCount(), 0u);
 }
 
-TEST_F(MapTest, PetsButtonShowsTheEggWithoutASelectedPet) {
-    MapRun run(2, {}, {{0, 0}}, {}, [] {
-        PetsData pets = SaveFileSystem::LoadPetData();
-        pets.selectedPetId = -1;
-        SaveFileSystem::SavePetsData(pets);
-    });
-    EXPECT_EQ(run.find("Pet")->GetComponent<eng::Image>()->sprite.path(), "art/map/egg.svg");
+TEST_F(MapTest, PetsButtonShowsTheSelectedPetAwakeOrTheEgg) {
+    const std::pair<int, const char*> cases[] = {
+        {-1, "art/map/egg.svg"}, {2, "art/pets/digby_awake.svg"}, {0, "art/pets/biscuit_awake.svg"},
+        {9, "art/map/egg.svg"}};  // an id the catalogue does not know
+    for (auto [id, picture] : cases) {
+        SCOPED_TRACE(id);
+        MapRun run(2, {}, {{0, 0}}, {}, [id] {
+            PetsData pets = SaveFileSystem::LoadPetData();
+            pets.selectedPetId = id;
+            SaveFileSystem::SavePetsData(pets);
+        });
+        EXPECT_EQ(run.find("Pet")->GetComponent<eng::Image>()->sprite.path(), picture);
+    }
 }
 
 class FailingGamingServices : public eng::GamingServices {

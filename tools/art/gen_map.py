@@ -203,7 +203,9 @@ def landscape_items(rnd):
         for _ in range(2):
             top = (H - near_hills_top(x)) - 25
             y = rnd.uniform(40, top)
-            if abs(y - path_y(x)) < 120 or any(abs(river_x(r, sy(y)) - x) < 60 + 150 * (1 - y / H) for r in RIVERS):
+            # things below the path grow up towards it: keep their crowns off it
+            clearance = 120 if y > path_y(x) else 215
+            if abs(y - path_y(x)) < clearance or any(abs(river_x(r, sy(y)) - x) < 60 + 150 * (1 - y / H) for r in RIVERS):
                 continue
             far = y > top - 120
             kind = rnd.choice(["tree", "pine", "tree"] if far else
@@ -561,7 +563,8 @@ def scene():
                 rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0]),
                 {"type": "Dashboard", "coinsText": "/Canvas/Top Bar/Coins/Count",
                  "petButtonImage": "/Canvas/Top Bar/Pets/Picture", "eggButtonSprite": "art/map/egg.svg",
-                 "scrollViewTransform": "/Canvas/Map/Content", "upghradesPrifab": None, "shopPrifab": None,
+                 "scrollViewTransform": "/Canvas/Map/Content", "petsDefaultData": "catalogues/pets.json",
+                 "upghradesPrifab": None, "shopPrifab": None,
                  "settingsPrifab": None}]},
         ],
     }

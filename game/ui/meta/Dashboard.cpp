@@ -25,7 +25,7 @@ void Dashboard::Fields(eng::FieldSet& f) {
     f("coinsText", &Dashboard::coinsText)("petButtonImage", &Dashboard::petButtonImage)(
         "eggButtonSprite", &Dashboard::eggButtonSprite)("scrollViewTransform", &Dashboard::scrollViewTransform)(
         "upghradesPrifab", &Dashboard::upghradesPrifab)("shopPrifab", &Dashboard::shopPrifab)(
-        "settingsPrifab", &Dashboard::settingsPrifab);
+        "settingsPrifab", &Dashboard::settingsPrifab)("petsDefaultData", &Dashboard::petsDefaultData);
     f.method("OnPetsClick", &Dashboard::OnPetsClick)
         .method("OnSettingsClick", &Dashboard::OnSettingsClick)
         .method("OnUpgradesClick", &Dashboard::OnUpgradesClick)
@@ -167,6 +167,10 @@ void Dashboard::PopulatePetsButton() {
         petButtonImage->sprite = eggButtonSprite;
         return;
     }
+    // A selected id the catalogue does not know (an older save) keeps the egg
+    // rather than showing nothing.
+    const game::PetDefaultData* pet = petsDefaultData ? petsDefaultData->GetPet(petsData.selectedPetId) : nullptr;
+    petButtonImage->sprite = pet && pet->petAwakeUIImage ? pet->petAwakeUIImage : eggButtonSprite;
 }
 
 // Centres the next level (or, with every level passed, the last one) in the view.

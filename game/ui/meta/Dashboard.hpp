@@ -9,6 +9,8 @@
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/core/AllPetsDefaultData.hpp"
+#include "game/core/Catalogue.hpp"
 #include "game/core/PetsData.hpp"
 #include "game/core/PlayerData.hpp"
 #include "game/ui/meta/BonusLevelUI.hpp"
@@ -26,6 +28,7 @@ public:
     eng::PrefabRef upghradesPrifab;
     eng::PrefabRef shopPrifab;
     eng::PrefabRef settingsPrifab;
+    game::CatalogueRef<game::AllPetsDefaultData> petsDefaultData;
 
     std::vector<eng::Ref<LevelUI>> activeLevelsOnMap;
     PlayerData playerData;
