@@ -436,6 +436,11 @@ TEST_F(MapTest, ShippedMapStartsWithItsManagersAndScrollsByKeys) {
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(map->GetLevelState(1), LevelUI::State::Next);
     EXPECT_EQ(map->petButtonImage->sprite.path(), "art/map/egg.svg");
+    // The playable button breathes; closed ones keep still.
+    engine.frames(20);
+    auto scaleOf = [&](const char* path) { return engine.scene().Find(path)->transform.localScale().x; };
+    EXPECT_GT(scaleOf("Canvas/Map/Content/Level 1"), 1.01f);
+    EXPECT_FLOAT_EQ(scaleOf("Canvas/Map/Content/Level 2"), 1);
 
     auto* content = map->scrollRectTransform.get();
     ASSERT_NE(content, nullptr);

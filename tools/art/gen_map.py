@@ -476,6 +476,7 @@ def level_object(num, x, y):
             rect([0, 0], [0, 0], [0.5, 0.5], [round(x, 1), round(y, 1)], [150, 158]),
             {"type": "Image", "sprite": "art/map/level_closed.svg"},
             {"type": "Button", "onClick": [call(me, "LevelUI", "OnLevelClick")]},
+            {"type": "MapButtonPulse"},
             {"type": "LevelUI", "level": num, "closedSprite": "art/map/level_closed.svg",
              "passedSprite": "art/map/level_passed.svg", "nextSprite": "art/map/level_next.svg",
              "backgroundImage": me, "starsImage": me + "/Stars", "stars0": "art/map/stars_0.svg",
@@ -501,6 +502,7 @@ def bonus_object(num, x, y):
             rect([0, 0], [0, 0], [0.5, 0.5], [round(x, 1), round(y, 1)], [150, 158]),
             {"type": "Image", "sprite": "art/map/bonus_closed.svg"},
             {"type": "Button", "onClick": [call(me, "BonusLevelUI", "OnBonusLevelClick")]},
+            {"type": "MapButtonPulse"},
             {"type": "BonusLevelUI", "level": num, "levelTime": seconds, "previousLevel": prev,
              "closedSprite": "art/map/bonus_closed.svg", "passedSprite": "art/map/bonus_passed.svg",
              "openSprite": "art/map/bonus_open.svg", "backgroundImage": me},
@@ -547,7 +549,8 @@ def scene():
            ]}
     canvas = {
         "name": "Canvas",
-        "components": [{"type": "Canvas"}],
+        # The map's height always fills the screen; wider screens see more of it.
+        "components": [{"type": "Canvas", "screenMatchMode": "MatchWidthOrHeight", "matchWidthOrHeight": 1}],
         "children": [
             {"name": "Map", "components": [
                 rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0]),
