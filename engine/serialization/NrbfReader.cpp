@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <deque>
 #include <unordered_set>
 
 #include "engine/serialization/Nrbf.hpp"
@@ -176,8 +177,7 @@ public:
         // a budget for the whole stream rather than by their own bytes.
         elementBudget_ = 2 * bytes.size() + 65536;
         g_.reserve(bytes.size() / 24 + 4, bytes.size() / 4 + 8);
-        // Fixed size: the frames of nested records hold references into it.
-        scratch_.resize(o.maxDepth + 2);
+
     }
 
     Graph run() {
@@ -488,6 +488,9 @@ private:
     // Values of the record being read at this nesting depth; records nested
     // inside it use the next depth, so each node's values stay contiguous.
     std::vector<Value>& scratch(size_t depth) {
+        // The frames of nested records hold references to the buffers of
+        // shallower depths: a deque keeps them in place as it grows.
+        while (scratch_.size() <= depth) scratch_.emplace_back();
         auto& s = scratch_[depth];
         s.clear();
         if (s.capacity() == 0) s.reserve(16);
@@ -606,7 +609,7 @@ private:
     Graph g_;
     std::unordered_map<int32_t, std::string> libraries_;
     std::unordered_map<int32_t, const ClassInfo*> metadata_;
-    std::vector<std::vector<Value>> scratch_;
+    std::deque<std::vector<Value>> scratch_;
     std::vector<bool> seen_;
     std::unordered_set<int32_t> ids_;
 };
