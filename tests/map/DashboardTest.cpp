@@ -23,6 +23,7 @@
 #include "game/ui/meta/DailyRewardSystem.hpp"
 #include "game/ui/meta/Dashboard.hpp"
 #include "game/ui/meta/LevelUI.hpp"
+#include "game/ui/meta/MapKeys.hpp"
 #include "game/ui/meta/Shop.hpp"
 #include "game/ui/meta/UpgradesDialog.hpp"
 #include "support/TestEngine.hpp"
@@ -104,7 +105,7 @@ json mapJson(int levels, const std::vector<Bonus>& bonuses) {
              {{"type", "Image"}, {"color", "#00000000"}},
              {{"type", "RectMask2D"}},
              {{"type", "ScrollRect"}, {"content", "Map/Content"}, {"vertical", false}},
-             {{"type", "MapScrollKeys"}, {"scrollRect", "Map"}}}},
+             {{"type", "MapKeys"}, {"scrollRect", "Map"}}}},
            {"children",
             {{{"name", "Content"},
               {"components",
@@ -462,6 +463,24 @@ TEST_F(MapTest, ShippedMapStartsWithItsManagersAndScrollsByKeys) {
     engine.frames(900);
     float end = 1920 - content->rect().width;
     EXPECT_FLOAT_EQ(content->offsetMin().x, end);
+    input->setSource(eng::InputSystem::Source::Right, false);
+
+    // Return starts the next level from wherever the map is.
+    input->setSource(eng::InputSystem::Source::Return, true);
+    engine.frames(2);
+    EXPECT_EQ(loadedScenes(), std::vector<std::string>{"Level_1"});
+    EXPECT_EQ(GameManager::Level::level, 1);
+    EXPECT_EQ(GameManager::scrollPosition, int(end));
+}
+
+TEST_F(MapTest, ConfirmKeyPicksTheOpenBonusBeforeTheNextLevel) {
+    MapRun run(5, {{1, 2, 60}, {2, 4, 60}}, {{3, 1}, {2, 1}, {0, 0}}, {}, [] {});
+    auto* keys = run.find("Map")->GetComponent<MapKeys>();
+    EXPECT_EQ(keys->PlayableButton(), run.bonus(1));
+    MapRun later(5, {{1, 2, 60}}, {{3, 1}, {2, 1}, {0, 0}}, {1});
+    EXPECT_EQ(later.find("Map")->GetComponent<MapKeys>()->PlayableButton(), later.level(3));
+    MapRun done(2, {}, {{3, 1}, {2, 1}});
+    EXPECT_EQ(done.find("Map")->GetComponent<MapKeys>()->PlayableButton(), nullptr);
 }
 
 }  // namespace

@@ -558,7 +558,7 @@ def scene():
                 {"type": "RectMask2D"},
                 {"type": "ScrollRect", "content": "Map/Content", "vertical": False,
                  "decelerationRate": 0.135, "scrollSensitivity": 90},
-                {"type": "MapScrollKeys", "scrollRect": "Map"}],
+                {"type": "MapKeys", "scrollRect": "Map"}],
              "children": [{"name": "Content", "components": [rect([0, 0.5], [0, 0.5], [0, 0.5], [0, 0], [W, H])],
                            "children": content_children}]},
             top,

@@ -1,21 +1,39 @@
-#include "game/ui/meta/MapScrollKeys.hpp"
+#include "game/ui/meta/MapKeys.hpp"
 
 #include <algorithm>
 
 #include "engine/core/Time.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "game/ui/meta/BonusLevelUI.hpp"
+#include "game/ui/meta/LevelUI.hpp"
 
-TAMBERLO_COMPONENT(MapScrollKeys);
+TAMBERLO_COMPONENT(MapKeys);
 
-void MapScrollKeys::Fields(eng::FieldSet& f) {
-    f("scrollRect", &MapScrollKeys::scrollRect)("speed", &MapScrollKeys::speed)(
-        "acceleration", &MapScrollKeys::acceleration);
+void MapKeys::Fields(eng::FieldSet& f) {
+    f("scrollRect", &MapKeys::scrollRect)("speed", &MapKeys::speed)(
+        "acceleration", &MapKeys::acceleration);
 }
 
-void MapScrollKeys::Update() {
+eng::Component* MapKeys::PlayableButton() const {
+    BonusLevelUI* bonus = nullptr;
+    for (BonusLevelUI* b : scene().FindObjectsOfType<BonusLevelUI>())
+        if (b->state == BonusLevelUI::BonusLevelState::Open && (!bonus || b->level < bonus->level)) bonus = b;
+    if (bonus) return bonus;
+    for (LevelUI* l : scene().FindObjectsOfType<LevelUI>())
+        if (l->state == LevelUI::State::Next) return l;
+    return nullptr;
+}
+
+void MapKeys::Update() {
     using eng::Input;
     using eng::KeyCode;
+    if (Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::Space)) {
+        eng::Component* button = PlayableButton();
+        if (auto* bonus = dynamic_cast<BonusLevelUI*>(button)) bonus->OnBonusLevelClick();
+        else if (auto* level = dynamic_cast<LevelUI*>(button)) level->OnLevelClick();
+        if (button) return;
+    }
     int dir = (Input::GetKey(KeyCode::RightArrow) ? 1 : 0) - (Input::GetKey(KeyCode::LeftArrow) ? 1 : 0);
     if (dir != direction_) held_ = 0;
     direction_ = dir;
