@@ -1,0 +1,28 @@
+#pragma once
+#include "engine/core/Component.hpp"
+#include "engine/core/Registry.hpp"
+
+namespace game {
+
+// Marks everything that hurts the hero; holds the freeze shared by all enemies.
+class Enemy : public eng::Component {
+public:
+    bool catchable = false;
+    bool destroyParent = false;
+    bool freeze = false;
+
+    // A flag and a stopped animation: the body keeps whatever physics gives it.
+    void Freeze();
+    void UnFreeze();
+
+    // Catches up with a freeze power-up that swept the scene while this enemy
+    // was inactive (captured in a bubble). Subclasses may replace it.
+    void OnEnable() override;
+
+    static void Fields(eng::FieldSet& f);
+
+private:
+    void SetAnimatorEnabled(bool on);
+};
+
+}  // namespace game

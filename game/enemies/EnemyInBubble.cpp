@@ -1,0 +1,70 @@
+#include "game/enemies/EnemyInBubble.hpp"
+
+#include "engine/anim/Animator.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/physics/Collider2D.hpp"
+#include "game/core/SoundManager.hpp"
+#include "game/enemies/Enemy.hpp"
+
+namespace game {
+
+namespace {
+constexpr const char* kStateNames[] = {"NORMAL", "PANNIC"};
+
+void PlayClip(const char* clip, float volume) {
+    if (SoundManager::instance) SoundManager::instance->PlayClip(clip, volume);
+}
+}  // namespace
+
+std::span<const char* const> enumNames(EnemyInBubble::BubbleState) { return kStateNames; }
+
+void EnemyInBubble::Fields(eng::FieldSet& f) {
+    f("panicTime", &EnemyInBubble::panicTime)("timeUntillEscape", &EnemyInBubble::timeUntillEscape);
+    f.method("DestroyEnemy", &EnemyInBubble::DestroyEnemy);
+}
+
+void EnemyInBubble::SetEnemyInBooble(Enemy* enemy) { enemyInBubble = enemy; }
+
+void EnemyInBubble::Start() {
+    stopUpdate = false;
+    bubbleState = BubbleState::NORMAL;
+    animator = GetComponent<eng::Animator>();
+}
+
+void EnemyInBubble::Update() {
+    if (stopUpdate) return;
+    timeUntillEscape -= eng::Time::deltaTime();
+    if (panicTime >= timeUntillEscape && bubbleState == BubbleState::NORMAL) {
+        bubbleState = BubbleState::PANNIC;
+        if (animator) animator->SetBool("panic", true);
+        return;
+    }
+    if (timeUntillEscape <= 0) {
+        // The enemy comes back where it was caught, not where the bubble drifted.
+        if (enemyInBubble) enemyInBubble->gameObject().SetActive(true);
+        PlayClip("enemyRelease", 0.5f);
+        scene().Destroy(&gameObject());
+        stopUpdate = true;
+    }
+}
+
+void EnemyInBubble::OnTriggerEnter2D(eng::Collider2D& other) {
+    if (stopUpdate || !other.gameObject().CompareTag("Player")) return;
+    PlayClip("enemyCollect", 0.5f);
+    DestroyEnemy();
+}
+
+void EnemyInBubble::DestroyEnemy() {
+    if (Enemy* enemy = enemyInBubble.get()) {
+        eng::Transform* parent = enemy->transform().parent();
+        eng::Transform* target = enemy->destroyParent ? (parent ? parent->parent() : nullptr) : parent;
+        if (target) scene().Destroy(&target->gameObject());
+    }
+    stopUpdate = true;
+    scene().Destroy(&gameObject());
+}
+
+}  // namespace game
+
+TAMBERLO_COMPONENT_NAMED(game::EnemyInBubble, EnemyInBubble);

@@ -1,0 +1,16 @@
+#include "game/player/DiePlayer.hpp"
+
+#include "engine/core/Scene.hpp"
+
+namespace game {
+
+void DiePlayer::Fields(eng::FieldSet& f) { f.method("OnPlayerDieAnimationEnd", &DiePlayer::OnPlayerDieAnimationEnd); }
+
+void DiePlayer::OnPlayerDieAnimationEnd() {
+    DieAnimationEnd.Raise();
+    scene().Destroy(&gameObject());
+}
+
+}  // namespace game
+
+TAMBERLO_COMPONENT_NAMED(game::DiePlayer, DiePlayer);

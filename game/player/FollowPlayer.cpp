@@ -1,0 +1,143 @@
+#include "game/player/FollowPlayer.hpp"
+
+#include "engine/anim/Animator.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/render/Camera.hpp"
+#include "game/player/PlayerController.hpp"
+
+namespace game {
+
+void FollowPlayer::Fields(eng::FieldSet& f) {
+    f("player", &FollowPlayer::player)("smoothTime", &FollowPlayer::smoothTime)(
+        "minCameraPos", &FollowPlayer::minCameraPos)("maxCameraPos", &FollowPlayer::maxCameraPos)(
+        "zoomPercentage", &FollowPlayer::zoomPercentage)("zoomOutAnimationDuration",
+                                                         &FollowPlayer::zoomOutAnimationDuration)(
+        "zoomInAnimationDuration", &FollowPlayer::zoomInAnimationDuration);
+    f.method("SetMinCamPosition", &FollowPlayer::SetMinCamPosition)
+        .method("SetMaxCamPosition", &FollowPlayer::SetMaxCamPosition)
+        .method("OnCameraZoomOut", &FollowPlayer::OnCameraZoomOut)
+        .method("OnCameraZoomReset", &FollowPlayer::OnCameraZoomReset);
+}
+
+void FollowPlayer::Subscribe() {
+    if (subscribed_) return;
+    PlayerController::CameraZoomReset.Subscribe([this] { OnCameraZoomReset(); }, this);
+    PlayerController::CameraZoomOut.Subscribe([this] { OnCameraZoomOut(); }, this);
+    subscribed_ = true;
+}
+
+void FollowPlayer::Unsubscribe() {
+    PlayerController::CameraZoomReset.Unsubscribe(static_cast<const void*>(this));
+    PlayerController::CameraZoomOut.Unsubscribe(static_cast<const void*>(this));
+    subscribed_ = false;
+}
+
+void FollowPlayer::Start() {
+    Subscribe();
+    isZoominOut = false;
+    enablePlayerFollow = true;
+    camera_ = GetComponent<eng::Camera>();
+    if (auto* anim = gameObject().GetComponentInParent<eng::Animator>()) anim->Play("LevelStartCameraAnim");
+    initialSize = Size();
+}
+
+// Subscriptions go with the component being enabled; the first come in Start.
+void FollowPlayer::OnEnable() {
+    if (camera_) Subscribe();
+}
+void FollowPlayer::OnDisable() { Unsubscribe(); }
+
+float FollowPlayer::Size() const { return camera_ ? camera_->orthographicSize() : initialSize; }
+void FollowPlayer::SetSize(float s) {
+    if (camera_) camera_->setOrthographicSize(s);
+}
+
+void FollowPlayer::SetMinCamPosition() { minCameraPos = transform().position(); }
+void FollowPlayer::SetMaxCamPosition() { maxCameraPos = transform().position(); }
+
+void FollowPlayer::OnCameraZoomOut() { StartCoroutine(ZoomOut()); }
+void FollowPlayer::OnCameraZoomReset() { StartCoroutine(ZoomReturn()); }
+
+void FollowPlayer::LateUpdate() {
+    if (!enablePlayerFollow || isZoominOut || !player) return;
+    const eng::Vec3 here = transform().position();
+    const eng::Vec3 hero = player->transform.position();
+    eng::Vec3 p = eng::mathf::SmoothDamp(here, {hero.x, hero.y, here.z}, velocity, smoothTime,
+                                         std::numeric_limits<float>::infinity(), eng::Time::deltaTime());
+    p.x = eng::mathf::Clamp(p.x, minCameraPos.x, maxCameraPos.x);
+    p.y = eng::mathf::Clamp(p.y, minCameraPos.y, maxCameraPos.y);
+    p.z = eng::mathf::Clamp(p.z, minCameraPos.z, maxCameraPos.z);
+    transform().setPosition(p);
+}
+
+FollowPlayer::ZoomPlan FollowPlayer::PlanZoomOut(eng::Vec3 position, float size, float zoomPercentage, float aspect) {
+    ZoomPlan z;
+    z.initialPosition = position;
+    z.s0 = size;
+    z.target = size * (1 + zoomPercentage);
+    z.d = z.target - size;
+    z.aspect = aspect;
+    z.bottom = position.y - z.d;
+    z.left = position.x - z.d * aspect;
+    z.right = position.x + z.d * aspect;
+    z.top = position.y + z.d;
+    return z;
+}
+
+FollowPlayer::View FollowPlayer::ZoomOutStep(const ZoomPlan& z, View v, float t, eng::Vec3 minPos, eng::Vec3 maxPos) {
+    auto lerp = [](float p, float q, float u) { return p + (q - p) * u; };
+    const eng::Vec3 ip = z.initialPosition;
+    const float da = z.d * z.aspect;
+    v.size = v.size + (z.target - v.size) * t;  // from the current size, so it eases out
+    const float grown = v.size - z.s0;
+    // Near a bound the enlarged view is pushed away from it, else it grows in place.
+    if (!(minPos.y < ip.y && ip.y < minPos.y + z.d) && z.bottom < minPos.y)
+        v.position.y = lerp(minPos.y + grown, ip.y + z.d, t);
+    if (!(minPos.x < ip.x && ip.x < minPos.x + da) && z.left < minPos.x)
+        v.position.x = lerp(minPos.x + grown * z.aspect, ip.x + da, t);
+    if (!(maxPos.x - da < ip.x && ip.x < maxPos.x) && z.right > maxPos.x)
+        v.position.x = lerp(maxPos.x - grown * z.aspect, ip.x - da, t);
+    if (!(maxPos.y - z.d < ip.y && ip.y < maxPos.y) && z.top > maxPos.y)
+        v.position.y = lerp(maxPos.y - grown, ip.y - z.d, t);
+    return v;
+}
+
+eng::Routine FollowPlayer::ZoomOut() {
+    enablePlayerFollow = false;
+    initialPosition = transform().position();
+    const ZoomPlan plan = PlanZoomOut(initialPosition, Size(), zoomPercentage, camera_ ? camera_->aspect() : 16.0f / 9);
+    float elapsed = 0;
+    while (elapsed < zoomOutAnimationDuration) {
+        if (isZoominOut) {
+            StartCoroutine(ZoomReturn());
+            co_return;
+        }
+        const float t = eng::mathf::Clamp01(elapsed / zoomOutAnimationDuration);
+        View v = ZoomOutStep(plan, {transform().position(), Size()}, t, minCameraPos, maxCameraPos);
+        SetSize(v.size);
+        transform().setPosition(v.position);
+        elapsed += eng::Time::deltaTime();
+        co_await eng::NextFrame{};
+    }
+    SetSize(plan.target);
+}
+
+eng::Routine FollowPlayer::ZoomReturn() {
+    isZoominOut = true;
+    float elapsed = 0;
+    while (elapsed < zoomInAnimationDuration) {
+        const float t = eng::mathf::Clamp01(elapsed / zoomInAnimationDuration);
+        transform().setPosition(eng::Vec3::Lerp(transform().position(), initialPosition, t));
+        SetSize(Size() + (initialSize - Size()) * t);
+        elapsed += eng::Time::deltaTime();
+        co_await eng::NextFrame{};
+    }
+    transform().setPosition(initialPosition);
+    SetSize(initialSize);
+    isZoominOut = false;
+    enablePlayerFollow = true;
+}
+
+}  // namespace game
+
+TAMBERLO_COMPONENT_NAMED(game::FollowPlayer, FollowPlayer);

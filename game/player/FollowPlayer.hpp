@@ -1,0 +1,69 @@
+#pragma once
+#include "engine/core/Component.hpp"
+#include "engine/core/Event.hpp"
+#include "engine/core/Math.hpp"
+#include "engine/core/Object.hpp"
+#include "engine/core/Registry.hpp"
+
+namespace eng {
+class Camera;
+}
+
+namespace game {
+
+// On the level camera: follows the hero inside bounds; zooms out while he
+// stands idle and glides back when he moves.
+class FollowPlayer : public eng::Component {
+public:
+    eng::Ref<eng::GameObject> player;
+    float smoothTime = 0.15f;
+    eng::Vec3 minCameraPos{};
+    eng::Vec3 maxCameraPos{};
+    float zoomPercentage = 0.3f;
+    float zoomOutAnimationDuration = 1.5f;
+    float zoomInAnimationDuration = 0.6f;
+    eng::Vec3 velocity{};
+    eng::Vec3 initialPosition{};
+    float initialSize = 5;
+    bool isZoominOut = false;
+    bool enablePlayerFollow = true;
+
+    void OnCameraZoomOut();
+    void OnCameraZoomReset();
+    void SetMinCamPosition();
+    void SetMaxCamPosition();
+
+    // The fixed goals of one zoom-out, taken when it begins.
+    struct ZoomPlan {
+        eng::Vec3 initialPosition;
+        float s0, target, d, aspect;
+        float bottom, left, right, top;
+    };
+    static ZoomPlan PlanZoomOut(eng::Vec3 position, float size, float zoomPercentage, float aspect);
+    // One frame of the zoom-out at progress t: the new size and position.
+    struct View {
+        eng::Vec3 position;
+        float size;
+    };
+    static View ZoomOutStep(const ZoomPlan& plan, View current, float t, eng::Vec3 minPos, eng::Vec3 maxPos);
+
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void LateUpdate() override;
+
+    static void Fields(eng::FieldSet& f);
+
+private:
+    eng::Routine ZoomOut();
+    eng::Routine ZoomReturn();
+    void Subscribe();
+    void Unsubscribe();
+    float Size() const;
+    void SetSize(float s);
+
+    eng::Ref<eng::Camera> camera_;
+    bool subscribed_ = false;
+};
+
+}  // namespace game

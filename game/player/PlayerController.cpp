@@ -1,0 +1,405 @@
+#include "game/player/PlayerController.hpp"
+
+#include <cmath>
+#include <string>
+
+#include "engine/anim/Animator.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/core/Random.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/physics/Physics2D.hpp"
+#include "engine/physics/Rigidbody2D.hpp"
+#include "game/core/GameManager.hpp"
+#include "game/core/SoundManager.hpp"
+#include "game/core/UpgradeDefaultData.hpp"
+#include "game/player/BubbleFire.hpp"
+#include "game/player/Player.hpp"
+
+namespace game {
+
+namespace {
+using GT = PlayerController::PlayerGroundType;
+constexpr float kIdleSeconds = 3;
+constexpr float kNormalGravityScale = 5;
+constexpr float kStuckGravityScale = 100;
+
+constexpr const char* kGroundTypeNames[] = {"NONE",
+                                            "GROUND",
+                                            "PLATFORM_VERTICAL",
+                                            "PLATFORM_HORIZONTAL",
+                                            "PLATFORM_SLIDE_LEFT",
+                                            "PLATFORM_SLIDE_RIGHT",
+                                            "PLATFORM_WOODEN_SPIKES",
+                                            "FLY_SLIME_GROUND",
+                                            "SPIDER_NET",
+                                            "IN_FLY_BUBBLE"};
+
+void PlayClip(const char* clip, float volume) {
+    if (SoundManager::instance) SoundManager::instance->PlayClip(clip, volume);
+}
+
+// Components of other subsystems reached by their registered name and named
+// methods, so the hero does not depend on the HUD or the pet panel.
+eng::Component* FindComponentNamed(eng::Scene& scene, std::string_view typeName) {
+    for (auto* c : scene.FindObjectsOfType<eng::Component>())
+        if (c->type() && c->type()->name == typeName) return c;
+    return nullptr;
+}
+
+float ValueAt(const auto& list, int index) {
+    if (list.empty()) return 0;
+    if (index < 0) index = 0;
+    if (size_t(index) >= list.size()) index = int(list.size()) - 1;
+    return list[size_t(index)].value;
+}
+}  // namespace
+
+std::span<const char* const> enumNames(PlayerController::PlayerGroundType) { return kGroundTypeNames; }
+
+void PlayerController::Fields(eng::FieldSet& f) {
+    f("speed", &PlayerController::speed)("jumpForce", &PlayerController::jumpForce)(
+        "groundCheck", &PlayerController::groundCheck)("checkRadius", &PlayerController::checkRadius)(
+        "whatIsGround", &PlayerController::whatIsGround)("maxLonPressJumpTime", &PlayerController::maxLonPressJumpTime)(
+        "maxDoubleJumpTime", &PlayerController::maxDoubleJumpTime)("failingGravity", &PlayerController::failingGravity)(
+        "firePos", &PlayerController::firePos)("fireBubblePrifab", &PlayerController::fireBubblePrifab)(
+        "dustLandingPrifab", &PlayerController::dustLandingPrifab)("dustJumpPrifab", &PlayerController::dustJumpPrifab)(
+        "dustWalkingPrifab", &PlayerController::dustWalkingPrifab)("groundType", &PlayerController::groundType);
+    f.method("LeftPressed", &PlayerController::LeftPressed)
+        .method("RightPressed", &PlayerController::RightPressed)
+        .method("LeftRelease", &PlayerController::LeftRelease)
+        .method("RightRelease", &PlayerController::RightRelease)
+        .method("JumpPressed", &PlayerController::JumpPressed)
+        .method("JumpRelease", &PlayerController::JumpRelease)
+        .method("FireBubblePressed", &PlayerController::FireBubblePressed)
+        .method("FireBubbleRelease", &PlayerController::FireBubbleRelease)
+        .method("FireAnimationEnd", &PlayerController::FireAnimationEnd);
+}
+
+void PlayerController::Start() {
+    rb = GetComponent<eng::Rigidbody2D>();
+    animator_ = GetComponent<eng::Animator>();
+    player = Player::Instance;
+    petGameUIScript = FindComponentNamed(scene(), "PetGameUI");
+    isBonusLevel = GameManager::Level::levelTime > 0;
+    groundType = GT::GROUND;
+    canFire = canJump = true;
+    timeBetweenBubblesFixed = timeBetweenBubbles = 0.2f;
+    randomTimeBetweenWalkingDust = 1;
+}
+
+int64_t PlayerController::Now() const { return scene().engine().clock().localNowMicros(); }
+
+// --- input operations ------------------------------------------------------
+
+void PlayerController::DirectionPressed(float direction) {
+    moveInput = isBadMushroomActive ? -direction : direction;
+    if (isOnGround) {
+        FreeBody();
+        playerJumpStartTime = Now();
+    }
+    HidePetPanel();
+    idleTimer = 0;
+}
+
+void PlayerController::LeftPressed() { DirectionPressed(-1); }
+void PlayerController::RightPressed() { DirectionPressed(+1); }
+
+void PlayerController::LeftRelease() {
+    moveInput = 0;
+    StickToGround();
+}
+void PlayerController::RightRelease() { LeftRelease(); }
+
+void PlayerController::JumpPressed() {
+    if (!canJump) return;
+    if (numJumps >= 3 && !isOnGround) return;
+    if (numJumps == 0) {
+        if (animator_) animator_->SetTrigger("startJump");
+        playerJumpStartTime = Now();
+    }
+    numJumps += 1;
+    isJumping = true;
+    jumpPressed = true;
+    FreeBody();
+    HidePetPanel();
+    PlayClip("jupm", 0.25f);
+    idleTimer = 0;
+}
+
+void PlayerController::JumpRelease() {
+    if (!canJump) return;
+    jumpPressed = false;
+    if (!isOnGround && (isJumping || isDoubleJump)) {
+        isJumping = false;
+        isFalling = true;
+        isDoubleJump = false;
+    }
+    longPressJumpTime = 0;
+    doubleJumpTime = 0;
+}
+
+void PlayerController::FireBubblePressed() {
+    if (!player) return;
+    if (player->isPlayerOnDoor) {
+        if (player->isKeyCollectd) {
+            if (auto* door = scene().FindWithTag("Door")) {
+                if (auto* anim = door->GetComponentInChildren<eng::Animator>()) anim->SetTrigger("openDoor");
+            }
+            if (auto* hud = FindComponentNamed(scene(), "GameUI")) hud->invokeMethod("HideControlButtons");
+            moveInput = 0;
+            PlayClip("doorOpen", 0.5f);
+        } else if (auto* hud = FindComponentNamed(scene(), "GameUI")) {
+            const std::string text = "Collect the key first!";
+            hud->invokeMethod("ShowToastMessage", &text);
+        }
+        return;
+    }
+    if (groundType == GT::IN_FLY_BUBBLE) {
+        player->DeactivateBaloon();
+        PlayerPopBaloon.Raise();
+        return;
+    }
+    if (canFire) {
+        FireAnimationEnd();
+        canFire = false;
+        timeBetweenBubbles = timeBetweenBubblesFixed;
+        PlayClip("fire", 0.5f);
+    }
+    HidePetPanel();
+    idleTimer = 0;
+}
+
+void PlayerController::FireAnimationEnd() {
+    if (!fireBubblePrifab || !firePos) return;
+    eng::Transform& at = firePos->transform;
+    eng::GameObject* bubble = scene().Instantiate(fireBubblePrifab, at.position(), at.rotation());
+    auto* shot = bubble ? bubble->GetComponent<BubbleFire>() : nullptr;
+    if (!shot) return;
+    if (player && player->upgradeDefaultData) {
+        const auto& data = *player->upgradeDefaultData;
+        const auto& levels = player->playerData;
+        shot->fireDestroyDistance = ValueAt(data.distanceData.distanceList, levels.bubbleDistanceLevel);
+        shot->speed = ValueAt(data.speedData.speedList, levels.bubbleSpeedLevel);
+        shot->enemyInBubblePowerTime = ValueAt(data.powerData.powerList, levels.bubblePowerLevel);
+    }
+    shot->direction = facingRight ? 1.0f : -1.0f;
+}
+
+// --- per frame -------------------------------------------------------------
+
+void PlayerController::Update() {
+    UpdateFireCooldown();
+    UpdateWalkingDust();
+    UpdateJump();
+    UpdateFall();
+    PollKeyboard();
+    if (!isBonusLevel) UpdateIdle();
+}
+
+void PlayerController::UpdateFireCooldown() {
+    timeBetweenBubbles -= eng::Time::deltaTime();
+    if (timeBetweenBubbles <= 0) canFire = true;
+}
+
+void PlayerController::UpdateWalkingDust() {
+    if (!isOnGround || moveInput == 0) return;
+    timeBetweenWalkingDust += eng::Time::deltaTime();
+    if (randomTimeBetweenWalkingDust <= timeBetweenWalkingDust) {
+        SpawnDust(dustWalkingPrifab, 0.3f);
+        timeBetweenWalkingDust = 0;
+        randomTimeBetweenWalkingDust = eng::Random::Range(0.2f, 0.7f);
+    }
+}
+
+void PlayerController::UpdateJump() {
+    if (!jumpPressed || !rb) return;
+    const float dt = eng::Time::deltaTime();
+    if (numJumps == 1 && isJumping) {
+        rb->setVelocity({0, jumpForce});
+        longPressJumpTime += dt;
+        if (longPressJumpTime >= maxLonPressJumpTime) {
+            longPressJumpTime = 0;
+            isJumping = false;
+            isFalling = true;
+        }
+    } else if (numJumps == 2) {
+        doubleJumpTime += dt;
+        if (doubleJumpTime >= maxDoubleJumpTime) {
+            doubleJumpTime = 0;
+            jumpPressed = false;
+            isFalling = true;
+            SpawnDust(dustJumpPrifab, 0.23f);
+        }
+        rb->setVelocity({0, 1.2f * jumpForce});
+        isJumping = false;
+        isDoubleJump = true;
+    }
+}
+
+void PlayerController::UpdateFall() {
+    if (!rb) return;
+    eng::Vec2 v = rb->velocity();
+    if (v.y < -0.1f && !isOnGround) {
+        v.y += eng::Physics2D::gravity().y * (failingGravity - 1) * eng::Time::deltaTime();
+        rb->setVelocity(v);
+        isFalling = true;
+        isDoubleJump = false;
+        isJumping = false;
+    } else {
+        isFalling = false;
+    }
+    SetAnimBool("isFalling", isFalling);
+    SetAnimBool("isJumping", isJumping);
+    SetAnimBool("isDoubleJump", isDoubleJump);
+}
+
+void PlayerController::PollKeyboard() {
+    using eng::Input;
+    if (Input::JumpDown()) JumpPressed();
+    if (Input::JumpUp()) JumpRelease();
+    if (Input::RightDown()) RightPressed();
+    if (Input::RightUp()) {
+        moveInput = 0;
+        StickToGround();
+    }
+    if (Input::LeftDown()) LeftPressed();
+    if (Input::LeftUp()) {
+        moveInput = 0;
+        StickToGround();
+    }
+    if (Input::FireUp()) FireBubblePressed();
+}
+
+void PlayerController::UpdateIdle() {
+    if (moveInput != 0) {
+        if (isPlayerIdle) EndIdle();
+    } else if (isPlayerIdle) {
+        if (idleTimer == 0) EndIdle();
+    } else if (!isGroiundedOnPlatform) {
+        idleTimer += eng::Time::deltaTime();
+        if (idleTimer > kIdleSeconds) {
+            CameraZoomOut.Raise();
+            isPlayerIdle = true;
+        }
+    }
+}
+
+void PlayerController::EndIdle() {
+    idleTimer = 0;
+    isPlayerIdle = false;
+    CameraZoomReset.Raise();
+}
+
+// --- per physics step --------------------------------------------------------
+
+void PlayerController::FixedUpdate() {
+    const bool wasOnGround = isOnGround;
+    ProbeGround();
+    if (!wasOnGround && isOnGround) {
+        numJumps = 0;
+        if (moveInput == 0) StickToGround();
+        isDoubleJump = false;
+        if (LandingDustWanted(Now(), playerJumpStartTime)) SpawnDust(dustLandingPrifab, 0.23f);
+    }
+    if (rb && rb->bodyType() != eng::RigidbodyType2D::Static) {
+        Movement m = HorizontalMovement(groundType, moveInput, speed, rb->velocity(), platformVelocity);
+        speed = m.speed;
+        rb->setVelocity(m.velocity);
+    }
+    if (animator_) animator_->SetFloat("speed", std::fabs(moveInput));
+    if ((facingRight && moveInput < 0) || (!facingRight && moveInput > 0)) Flip();
+}
+
+void PlayerController::ProbeGround() {
+    bool touching = false;
+    if (groundCheck)
+        touching = eng::Physics2D::OverlapCircle(groundCheck->transform.position().xy(), checkRadius, whatIsGround) !=
+                   nullptr;
+    if (touching && groundType != GT::IN_FLY_BUBBLE) {
+        isOnGround = true;
+        groundType = GT::GROUND;
+    } else {
+        isOnGround = isGroiundedOnPlatform;
+    }
+    SetAnimBool("isGrounded", isOnGround);
+}
+
+PlayerController::Movement PlayerController::HorizontalMovement(PlayerGroundType type, float moveInput, float speed,
+                                                                eng::Vec2 velocity, eng::Vec2 platformVelocity) {
+    switch (type) {
+        case GT::PLATFORM_HORIZONTAL:
+            if (moveInput == 0) return {{platformVelocity.x, velocity.y + platformVelocity.y}, speed};
+            return {{speed * moveInput, velocity.y}, speed};
+        case GT::PLATFORM_SLIDE_LEFT: {
+            float push = moveInput == 0 ? -3.0f : moveInput > 0 ? 2.0f : -8.0f;
+            return {{push, velocity.y}, push};
+        }
+        case GT::PLATFORM_SLIDE_RIGHT: {
+            float push = moveInput == 0 ? 3.0f : moveInput > 0 ? 8.0f : -2.0f;
+            return {{push, velocity.y}, push};
+        }
+        case GT::IN_FLY_BUBBLE: return {{2.5f * moveInput, 5.0f}, speed};
+        default: return {{speed * moveInput, velocity.y}, speed};
+    }
+}
+
+void PlayerController::Flip() {
+    facingRight = !facingRight;
+    transform().Rotate({0, 180, 0});
+    playerFlip.Raise(facingRight);
+}
+
+// --- sticking to slopes ------------------------------------------------------
+
+float PlayerController::SlopeAngle(eng::Vec2 normal) {
+    if (normal.sqrMagnitude() < 1e-12f) return 0;
+    float angle = eng::Vec2::Angle(normal, {0, 1});
+    if (angle > 90) angle = 180 - angle;
+    return angle;
+}
+
+float PlayerController::GroundAngle() const {
+    if (!groundCheck) return -1;
+    auto hit = eng::Physics2D::Raycast(groundCheck->transform.position().xy(), {0, -1}, 1.0f, whatIsGround);
+    if (!hit) return -1;
+    return SlopeAngle(hit.normal);
+}
+
+void PlayerController::StickToGround() {
+    if (!rb || GroundAngle() <= 0) return;
+    rb->setConstraints(eng::RigidbodyConstraints2D::FreezePositionX | eng::RigidbodyConstraints2D::FreezeRotation);
+    rb->setGravityScale(kStuckGravityScale);
+}
+
+void PlayerController::FreeBody() {
+    if (!rb) return;
+    rb->setConstraints(eng::RigidbodyConstraints2D::FreezeRotation);
+    rb->setGravityScale(kNormalGravityScale);
+}
+
+bool PlayerController::LandingDustWanted(int64_t nowMicros, int64_t jumpStartMicros) {
+    const int64_t ms = (nowMicros - jumpStartMicros) / 1000;
+    return ms > 700 && ms < 2000;
+}
+
+// --- helpers -------------------------------------------------------------------
+
+void PlayerController::HidePetPanel() {
+    if (petGameUIScript) petGameUIScript->invokeMethod("HidePetsUI");
+}
+
+void PlayerController::SpawnDust(const eng::PrefabRef& prefab, float dx) {
+    if (!prefab) return;
+    const eng::Vec3 p = transform().position();
+    scene().Instantiate(prefab, eng::Vec3{p.x - dx, p.y, 0}, transform().rotation(), transform().parent());
+}
+
+void PlayerController::SetAnimBool(const char* name, bool value) {
+    if (animator_) animator_->SetBool(name, value);
+}
+
+}  // namespace game
+
+TAMBERLO_COMPONENT_NAMED(game::PlayerController, PlayerController);

@@ -1,0 +1,326 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Time.hpp"
+#include "game/player/BubbleFire.hpp"
+#include "tests/player/HeroWorld.hpp"
+
+using game::PlayerController;
+using GT = PlayerController::PlayerGroundType;
+using namespace herotest;
+
+TEST(HeroMovement, StandsOnFlatGroundAndRunsAtSpeed) {
+    HeroWorld w;
+    w.flatGround();
+    w.standingHero({0, 0.5f});
+    EXPECT_TRUE(w.pc->isOnGround);
+    EXPECT_NEAR(w.pos().y, 0, 0.05f);
+    EXPECT_EQ(w.pc->GroundAngle(), 0);
+    w.pc->RightPressed();
+    w.seconds(1);
+    EXPECT_NEAR(w.rb().velocity().x, w.pc->speed, 1e-3);
+    EXPECT_NEAR(w.pos().x, w.pc->speed * 1.0f, 0.3f);
+    w.pc->RightRelease();
+    w.frames(3);
+    EXPECT_EQ(w.rb().velocity().x, 0);
+    EXPECT_TRUE(w.pc->facingRight);
+}
+
+TEST(HeroMovement, HeldJumpRisesAtJumpForceAndGoesHigherThanATap) {
+    float tapApex = 0, holdApex = 0;
+    {
+        HeroWorld w;
+        w.flatGround();
+        w.standingHero({0, 0.5f});
+        w.pc->JumpPressed();
+        w.frames(1);
+        EXPECT_NEAR(w.rb().velocity().y, w.pc->jumpForce, 1e-3);
+        w.pc->JumpRelease();
+        w.frames(1);
+        EXPECT_LT(w.rb().velocity().y, w.pc->jumpForce);  // released: gravity takes over at once
+        tapApex = apexOver(w, 90);
+    }
+    {
+        HeroWorld w;
+        w.flatGround();
+        w.standingHero({0, 0.5f});
+        w.pc->JumpPressed();
+        // Rises at exactly jumpForce while held, up to the long-press limit.
+        int forced = 0;
+        for (int i = 0; i < 60; ++i) {
+            w.frames(1);
+            holdApex = std::max(holdApex, w.pos().y);
+            if (std::fabs(w.rb().velocity().y - w.pc->jumpForce) < 1e-3f) ++forced;
+        }
+        EXPECT_NEAR(forced, int(w.pc->maxLonPressJumpTime * 60), 1);
+        w.pc->JumpRelease();
+    }
+    EXPECT_GT(tapApex, 0.5f);
+    EXPECT_GT(holdApex, tapApex + 1.0f);
+}
+
+namespace {
+struct DoubleJumpCase {
+    const char* name;
+    bool holdToEnd;
+    int expectedDust;
+};
+class DoubleJumpDust : public ::testing::TestWithParam<DoubleJumpCase> {};
+}  // namespace
+
+TEST_P(DoubleJumpDust, OnlyAHeldDoubleJumpPuffs) {
+    HeroWorld w;
+    w.flatGround();
+    w.standingHero({0, 0.5f});
+    w.pc->JumpPressed();
+    w.frames(6);
+    w.pc->JumpRelease();
+    w.frames(6);
+    w.pc->JumpPressed();
+    EXPECT_EQ(w.pc->numJumps, 2);
+    w.frames(1);
+    EXPECT_NEAR(w.rb().velocity().y, 1.2f * w.pc->jumpForce, 1e-3);
+    EXPECT_TRUE(w.pc->isDoubleJump);
+    if (GetParam().holdToEnd) {
+        w.seconds(w.pc->maxDoubleJumpTime + 0.1f);
+    } else {
+        w.frames(1);
+        w.pc->JumpRelease();
+    }
+    w.frames(2);
+    EXPECT_EQ(w.countNamed("DustJump"), GetParam().expectedDust);
+    // A third press only counts; further ones are ignored until landing.
+    w.pc->JumpPressed();
+    EXPECT_EQ(w.pc->numJumps, 3);
+    w.pc->JumpPressed();
+    EXPECT_EQ(w.pc->numJumps, 3);
+    w.seconds(3);
+    EXPECT_TRUE(w.pc->isOnGround);
+    EXPECT_EQ(w.pc->numJumps, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DoubleJumpDust,
+                         ::testing::Values(DoubleJumpCase{"HeldToItsEnd", true, 1},
+                                           DoubleJumpCase{"ReleasedEarly", false, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(HeroMovement, LandingDustOnlyBetweenAJumpAndALongFall) {
+    struct Case {
+        float secondsSinceJumpStart;
+        int dust;
+    };
+    for (Case c : {Case{0.5f, 0}, Case{1.5f, 1}, Case{2.5f, 0}}) {
+        HeroWorld w;
+        w.flatGround();
+        w.spawnHero({0, 0.3f});
+        // Lands within a few steps; the jump start is set back so the landing falls at the wanted age.
+        w.pc->playerJumpStartTime = w.engine->clock().localNowMicros() - int64_t(c.secondsSinceJumpStart * 1e6);
+        w.frames(10);
+        ASSERT_TRUE(w.pc->isOnGround);
+        EXPECT_EQ(w.countNamed("DustLanding"), c.dust) << c.secondsSinceJumpStart;
+    }
+}
+
+TEST(HeroMovement, StandsStillOnASlopeAfterReleaseAndWalksOnWhenPressed) {
+    HeroWorld w;
+    std::vector<Cell> cells;
+    HeroWorld::row(cells, -10, 3, 0);
+    // A 2:1 slope rising to the right from x=3 to x=7, then a plateau at y=2.
+    for (int i = 0; i < 4; ++i) {
+        float x = 3.0f + float(i);
+        float y0 = float(i) * 0.5f, y1 = y0 + 0.5f;
+        cells.push_back({{x, -1}, {x + 1, -1}, {x + 1, y1}, {x, y0}});
+    }
+    HeroWorld::row(cells, 7, 20, 2);
+    w.ground(cells);
+    w.standingHero({0, 0.5f});
+    w.pc->RightPressed();
+    while (w.pos().x < 5.0f) w.frames(1);
+    w.pc->RightRelease();
+    w.frames(30);
+    EXPECT_GT(w.pc->GroundAngle(), 20);
+    const eng::Vec3 stopped = w.pos();
+    w.seconds(2);
+    EXPECT_NEAR(w.pos().x, stopped.x, 0.02f);
+    EXPECT_NEAR(w.pos().y, stopped.y, 0.05f);
+    EXPECT_TRUE(w.pc->isOnGround);
+    // A direction press frees him: he walks back down.
+    w.pc->LeftPressed();
+    EXPECT_EQ(w.rb().gravityScale(), 5);
+    EXPECT_FALSE(eng::any(w.rb().constraints() & eng::RigidbodyConstraints2D::FreezePositionX));
+    w.seconds(0.5f);
+    EXPECT_LT(w.pos().x, stopped.x - 1);
+}
+
+TEST(HeroMovement, BadMushroomSwapsDirectionsAndTheHeroFacesWhereHeGoes) {
+    HeroWorld w;
+    w.flatGround();
+    w.standingHero({0, 0.5f});
+    w.pc->isBadMushroomActive = true;
+    w.pc->LeftPressed();
+    EXPECT_EQ(w.pc->moveInput, 1);
+    w.seconds(0.5f);
+    EXPECT_GT(w.pos().x, 1);
+    EXPECT_TRUE(w.pc->facingRight);
+    w.pc->LeftRelease();
+    int flips = 0;
+    bool lastFacing = true;
+    auto id = PlayerController::playerFlip.Subscribe([&](bool right) {
+        ++flips;
+        lastFacing = right;
+    });
+    w.pc->RightPressed();
+    EXPECT_EQ(w.pc->moveInput, -1);
+    const float x = w.pos().x;
+    w.seconds(0.5f);
+    PlayerController::playerFlip.Unsubscribe(id);
+    EXPECT_LT(w.pos().x, x - 1);
+    EXPECT_FALSE(w.pc->facingRight);
+    EXPECT_EQ(flips, 1);
+    EXPECT_FALSE(lastFacing);
+}
+
+TEST(HeroMovement, InAFlyingBubbleJumpDoesNothingGroundDoesNotHoldAndFirePops) {
+    HeroWorld w;
+    w.flatGround();
+    w.standingHero({0, 0.5f});
+    int pops = 0;
+    auto id = PlayerController::PlayerPopBaloon.Subscribe([&] { ++pops; });
+    w.player->ActiveBaloon();
+    w.pc->JumpPressed();
+    EXPECT_EQ(w.pc->numJumps, 0);
+    w.frames(3);
+    EXPECT_FALSE(w.pc->isOnGround);  // touching ground does not count inside the bubble
+    EXPECT_EQ(w.pc->groundType, GT::IN_FLY_BUBBLE);
+    EXPECT_GT(w.rb().velocity().y, 3.5f);  // 5 per step, less what gravity takes within the step
+    w.pc->RightPressed();
+    w.seconds(1);
+    EXPECT_NEAR(w.rb().velocity().x, 2.5f, 1e-3);
+    EXPECT_GT(w.pos().y, 4);
+    w.pc->FireBubblePressed();
+    PlayerController::PlayerPopBaloon.Unsubscribe(id);
+    EXPECT_EQ(pops, 1);
+    EXPECT_EQ(w.player->playerState, game::Player::PlayerState::NORMAL);
+    EXPECT_EQ(w.pc->groundType, GT::NONE);
+    EXPECT_TRUE(w.pc->canJump);
+    EXPECT_EQ(w.scene().FindObjectOfType<game::BubbleFire>(), nullptr);  // popped, did not fire
+}
+
+namespace {
+// Stands in for a horizontal platform: tells the hero he is on it and how fast it goes.
+struct CarryingPlatform : eng::Component {
+    eng::Ref<PlayerController> rider;
+    eng::Vec2 velocity{2, 0};
+    void FixedUpdate() override {
+        GetComponent<eng::Rigidbody2D>()->setVelocity(velocity);
+        if (!rider) return;
+        rider->groundType = GT::PLATFORM_HORIZONTAL;
+        rider->isGroiundedOnPlatform = true;
+        rider->platformVelocity = velocity;
+    }
+};
+}  // namespace
+
+TEST(HeroMovement, AHorizontalPlatformCarriesTheHeroUntilHeMovesHimself) {
+    HeroWorld w;
+    eng::GameObject* platform = w.scene().CreateObject("Platform");
+    platform->layer = eng::Layers::NameToLayer("Platform");
+    platform->transform.setPosition({0, -0.25f, 0});
+    platform->AddComponent<eng::BoxCollider2D>()->setSize({4, 0.5f});
+    platform->AddComponent<eng::Rigidbody2D>()->setBodyType(eng::RigidbodyType2D::Kinematic);
+    auto* carrier = platform->AddComponent<CarryingPlatform>();
+    w.spawnHero({0, 0.05f});
+    carrier->rider = w.pc;
+    w.seconds(1);
+    EXPECT_TRUE(w.pc->isOnGround);
+    EXPECT_NEAR(w.rb().velocity().x, 2, 1e-3);
+    EXPECT_NEAR(w.pos().x - platform->transform.position().x, 0, 0.1f);
+    // With input he moves at his own speed relative to the world.
+    w.pc->LeftPressed();
+    w.frames(3);
+    EXPECT_NEAR(w.rb().velocity().x, -w.pc->speed, 1e-3);
+}
+
+TEST(HeroMovement, ConveyorAndBubbleRulesPerGroundType) {
+    struct Case {
+        GT type;
+        float input;
+        float vx, vy, speed;
+    };
+    const eng::Vec2 v{1, -2};
+    const eng::Vec2 platform{3, 0.5f};
+    for (Case c : {Case{GT::GROUND, 1, 6, -2, 6}, Case{GT::NONE, -1, -6, -2, 6},
+                   Case{GT::PLATFORM_HORIZONTAL, 0, 3, -1.5f, 6}, Case{GT::PLATFORM_HORIZONTAL, 1, 6, -2, 6},
+                   Case{GT::PLATFORM_SLIDE_LEFT, 0, -3, -2, -3}, Case{GT::PLATFORM_SLIDE_LEFT, 1, 2, -2, 2},
+                   Case{GT::PLATFORM_SLIDE_LEFT, -1, -8, -2, -8}, Case{GT::PLATFORM_SLIDE_RIGHT, 0, 3, -2, 3},
+                   Case{GT::PLATFORM_SLIDE_RIGHT, 1, 8, -2, 8}, Case{GT::PLATFORM_SLIDE_RIGHT, -1, -2, -2, -2},
+                   Case{GT::IN_FLY_BUBBLE, -1, -2.5f, 5, 6}}) {
+        auto m = PlayerController::HorizontalMovement(c.type, c.input, 6, v, platform);
+        EXPECT_EQ(m.velocity, (eng::Vec2{c.vx, c.vy})) << int(c.type) << " " << c.input;
+        EXPECT_EQ(m.speed, c.speed) << int(c.type) << " " << c.input;
+    }
+}
+
+TEST(HeroMovement, IdleZoomOutAfterThreeSecondsAndResetOnMove) {
+    HeroWorld w;
+    w.flatGround();
+    w.standingHero({0, 0.5f});
+    int outs = 0, resets = 0;
+    auto a = PlayerController::CameraZoomOut.Subscribe([&] { ++outs; });
+    auto b = PlayerController::CameraZoomReset.Subscribe([&] { ++resets; });
+    w.seconds(2.5f);
+    EXPECT_EQ(outs, 0);
+    w.seconds(1);
+    EXPECT_EQ(outs, 1);
+    EXPECT_TRUE(w.pc->isPlayerIdle);
+    w.seconds(5);
+    EXPECT_EQ(outs, 1);
+    w.pc->JumpPressed();  // any press ends idleness
+    w.pc->JumpRelease();
+    w.frames(1);
+    EXPECT_EQ(resets, 1);
+    EXPECT_FALSE(w.pc->isPlayerIdle);
+    PlayerController::CameraZoomOut.Unsubscribe(a);
+    PlayerController::CameraZoomReset.Unsubscribe(b);
+}
+
+TEST(HeroMovement, NoIdleZoomInABonusLevel) {
+    HeroWorld w(/*levelTime=*/90);
+    w.flatGround();
+    w.standingHero({0, 0.5f});
+    EXPECT_TRUE(w.pc->isBonusLevel);
+    int outs = 0;
+    auto a = PlayerController::CameraZoomOut.Subscribe([&] { ++outs; });
+    w.seconds(10);
+    PlayerController::CameraZoomOut.Unsubscribe(a);
+    EXPECT_EQ(outs, 0);
+    EXPECT_FALSE(w.pc->isPlayerIdle);
+}
+
+TEST(HeroMovement, FireSpawnsOneBubblePerCooldownFacingTheHerosWay) {
+    HeroWorld w;
+    w.flatGround();
+    w.standingHero({0, 0.5f});
+    w.pc->FireBubblePressed();
+    w.pc->FireBubblePressed();  // inside the cool-down
+    auto shots = w.scene().FindObjectsOfType<game::BubbleFire>();
+    ASSERT_EQ(shots.size(), 1u);
+    EXPECT_EQ(shots[0]->direction, 1);
+    w.pc->LeftPressed();
+    w.frames(15);
+    w.pc->LeftRelease();
+    w.pc->FireBubblePressed();
+    shots = w.scene().FindObjectsOfType<game::BubbleFire>();
+    ASSERT_EQ(shots.size(), 2u);
+    EXPECT_EQ(shots[1]->direction, -1);
+    EXPECT_LT(shots[1]->transform().position().x, w.pos().x);
+}
+
+TEST(HeroMovement, FireAtTheDoorWithoutTheKeyFiresNothing) {
+    HeroWorld w;
+    w.flatGround();
+    w.standingHero({0, 0.5f});
+    w.player->isPlayerOnDoor = true;
+    w.pc->FireBubblePressed();
+    w.frames(1);
+    EXPECT_EQ(w.scene().FindObjectOfType<game::BubbleFire>(), nullptr);
+}
