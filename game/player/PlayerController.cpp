@@ -257,19 +257,21 @@ void PlayerController::UpdateFall() {
 
 void PlayerController::PollKeyboard() {
     using eng::Input;
-    if (Input::JumpDown()) JumpPressed();
-    if (Input::JumpUp()) JumpRelease();
-    if (Input::RightDown()) RightPressed();
-    if (Input::RightUp()) {
+    using eng::KeyCode;
+    if (Input::GetKeyDown(KeyCode::UpArrow)) JumpPressed();
+    if (Input::GetKeyUp(KeyCode::UpArrow)) JumpRelease();
+    if (Input::GetKeyDown(KeyCode::RightArrow)) RightPressed();
+    if (Input::GetKeyUp(KeyCode::RightArrow)) {
         moveInput = 0;
         StickToGround();
     }
-    if (Input::LeftDown()) LeftPressed();
-    if (Input::LeftUp()) {
+    if (Input::GetKeyDown(KeyCode::LeftArrow)) LeftPressed();
+    if (Input::GetKeyUp(KeyCode::LeftArrow)) {
         moveInput = 0;
         StickToGround();
     }
-    if (Input::FireUp()) FireBubblePressed();
+    // Fire goes on release, so a held key does not auto-fire.
+    if (Input::GetKeyUp(KeyCode::Space)) FireBubblePressed();
 }
 
 void PlayerController::UpdateIdle() {

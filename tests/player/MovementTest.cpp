@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Time.hpp"
+#include "engine/input/Input.hpp"
 #include "game/player/BubbleFire.hpp"
 #include "tests/player/HeroWorld.hpp"
 
@@ -323,4 +324,32 @@ TEST(HeroMovement, FireAtTheDoorWithoutTheKeyFiresNothing) {
     w.pc->FireBubblePressed();
     w.frames(1);
     EXPECT_EQ(w.scene().FindObjectOfType<game::BubbleFire>(), nullptr);
+}
+
+TEST(HeroMovement, KeyboardJumpsOnPressAndFiresOnRelease) {
+    HeroWorld w;
+    w.flatGround();
+    w.standingHero({0, 0.5f});
+    auto* input = eng::InputSystem::current();
+    ASSERT_NE(input, nullptr);
+    using Src = eng::InputSystem::Source;
+    input->setSource(Src::Space, true);
+    w.frames(10);
+    EXPECT_EQ(w.scene().FindObjectOfType<game::BubbleFire>(), nullptr);
+    input->setSource(Src::Space, false);
+    w.frames(1);
+    EXPECT_NE(w.scene().FindObjectOfType<game::BubbleFire>(), nullptr);
+    input->setSource(Src::Up, true);  // the gamepad's A and W, Z do the same
+    w.frames(1);
+    EXPECT_EQ(w.pc->numJumps, 1);
+    EXPECT_TRUE(w.pc->jumpPressed);
+    input->setSource(Src::Up, false);
+    w.frames(1);
+    EXPECT_FALSE(w.pc->jumpPressed);
+    input->setSource(Src::D, true);
+    w.frames(2);
+    EXPECT_EQ(w.pc->moveInput, 1);
+    input->setSource(Src::D, false);
+    w.frames(1);
+    EXPECT_EQ(w.pc->moveInput, 0);
 }
