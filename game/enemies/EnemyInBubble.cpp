@@ -12,8 +12,8 @@ namespace game {
 namespace {
 constexpr const char* kStateNames[] = {"NORMAL", "PANNIC"};
 
-void PlayClip(const char* clip, float volume) {
-    if (SoundManager::instance) SoundManager::instance->PlayClip(clip, volume);
+void PlayClip(eng::AudioClipRef SoundManager::*clip, float volume) {
+    if (SoundManager* sound = SoundManager::instance.get()) sound->PlayClip(sound->*clip, volume);
 }
 }  // namespace
 
@@ -43,7 +43,7 @@ void EnemyInBubble::Update() {
     if (timeUntillEscape <= 0) {
         // The enemy comes back where it was caught, not where the bubble drifted.
         if (enemyInBubble) enemyInBubble->gameObject().SetActive(true);
-        PlayClip("enemyRelease", 0.5f);
+        PlayClip(&SoundManager::enemyRelease, 0.5f);
         scene().Destroy(&gameObject());
         stopUpdate = true;
     }
@@ -51,7 +51,7 @@ void EnemyInBubble::Update() {
 
 void EnemyInBubble::OnTriggerEnter2D(eng::Collider2D& other) {
     if (stopUpdate || !other.gameObject().CompareTag("Player")) return;
-    PlayClip("enemyCollect", 0.5f);
+    PlayClip(&SoundManager::enemyCollect, 0.5f);
     DestroyEnemy();
 }
 

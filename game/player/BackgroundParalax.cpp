@@ -28,7 +28,7 @@ int BackgroundParalax::TileCount(float halfWidth, float width, float choke) {
 
 float BackgroundParalax::SpriteWidth(const eng::GameObject& o) {
     auto* r = o.GetComponent<eng::SpriteRenderer>();
-    return r ? r->bounds().size().x : 0;
+    return r && r->sprite ? r->bounds().width() : 0;
 }
 
 void BackgroundParalax::Start() {
@@ -50,7 +50,7 @@ void BackgroundParalax::LoadTiles(eng::GameObject& layer) {
         tile->transform.setPosition({(w - choke) * float(i), at.y, at.z});
         tile->name = layer.name + std::to_string(i);
     }
-    if (auto* r = layer.GetComponent<eng::SpriteRenderer>()) scene().Destroy(r);
+    if (auto* r = layer.GetComponent<eng::SpriteRenderer>()) r->sprite = {};
 }
 
 void BackgroundParalax::Update() {

@@ -33,8 +33,8 @@ bool TreeHasComponentNamed(const eng::GameObject& o, std::string_view name) {
     return false;
 }
 
-void PlayClip(const char* clip, float volume) {
-    if (SoundManager::instance) SoundManager::instance->PlayClip(clip, volume);
+void PlayClip(eng::AudioClipRef SoundManager::*clip, float volume) {
+    if (SoundManager* sound = SoundManager::instance.get()) sound->PlayClip(sound->*clip, volume);
 }
 }  // namespace
 
@@ -84,7 +84,7 @@ void BubbleFire::OnCollisionEnter2D(const eng::Collision2D& collision) {
                 hold->timeUntillEscape = enemyInBubblePowerTime;
             }
         }
-        PlayClip("enemyCatch", 0.5f);
+        PlayClip(&SoundManager::enemyCatch, 0.5f);
     }
     // 2. One that cannot be caught pops the bubble and is not touched again by it.
     else if (enemy && !enemy->catchable) {

@@ -47,9 +47,9 @@ void FollowPlayer::OnEnable() {
 }
 void FollowPlayer::OnDisable() { Unsubscribe(); }
 
-float FollowPlayer::Size() const { return camera_ ? camera_->orthographicSize() : initialSize; }
+float FollowPlayer::Size() const { return camera_ ? camera_->orthographicSize : initialSize; }
 void FollowPlayer::SetSize(float s) {
-    if (camera_) camera_->setOrthographicSize(s);
+    if (camera_) camera_->orthographicSize = s;
 }
 
 void FollowPlayer::SetMinCamPosition() { minCameraPos = transform().position(); }

@@ -36,8 +36,8 @@ constexpr const char* kGroundTypeNames[] = {"NONE",
                                             "SPIDER_NET",
                                             "IN_FLY_BUBBLE"};
 
-void PlayClip(const char* clip, float volume) {
-    if (SoundManager::instance) SoundManager::instance->PlayClip(clip, volume);
+void PlayClip(eng::AudioClipRef SoundManager::*clip, float volume) {
+    if (SoundManager* sound = SoundManager::instance.get()) sound->PlayClip(sound->*clip, volume);
 }
 
 // Components of other subsystems reached by their registered name and named
@@ -124,7 +124,7 @@ void PlayerController::JumpPressed() {
     jumpPressed = true;
     FreeBody();
     HidePetPanel();
-    PlayClip("jupm", 0.25f);
+    PlayClip(&SoundManager::jupm, 0.25f);
     idleTimer = 0;
 }
 
@@ -149,7 +149,7 @@ void PlayerController::FireBubblePressed() {
             }
             if (auto* hud = FindComponentNamed(scene(), "GameUI")) hud->invokeMethod("HideControlButtons");
             moveInput = 0;
-            PlayClip("doorOpen", 0.5f);
+            PlayClip(&SoundManager::doorOpen, 0.5f);
         } else if (auto* hud = FindComponentNamed(scene(), "GameUI")) {
             const std::string text = "Collect the key first!";
             hud->invokeMethod("ShowToastMessage", &text);
@@ -165,7 +165,7 @@ void PlayerController::FireBubblePressed() {
         FireAnimationEnd();
         canFire = false;
         timeBetweenBubbles = timeBetweenBubblesFixed;
-        PlayClip("fire", 0.5f);
+        PlayClip(&SoundManager::fire, 0.5f);
     }
     HidePetPanel();
     idleTimer = 0;
