@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/render/Camera.hpp"
+#include "engine/render/SpriteRenderer.hpp"
+#include "game/player/BackgroundParalax.hpp"
+#include "game/player/CameraVisibilityCheck.hpp"
+#include "game/player/FollowPlayer.hpp"
+#include "game/player/PlayerController.hpp"
+#include "support/TestEngine.hpp"
+
+using game::FollowPlayer;
+using game::PlayerController;
+
+namespace {
+
+struct CameraWorld {
+    test::TestEngine engine;
+    eng::GameObject* cam = nullptr;
+    eng::Camera* camera = nullptr;
+    eng::GameObject* target = nullptr;
+
+    explicit CameraWorld(std::filesystem::path data = {}) : engine(std::move(data)) {
+        cam = engine.scene().CreateObject("Main Camera");
+        cam->tag = "MainCamera";
+        cam->transform.setPosition({0, 0, -10});
+        camera = cam->AddComponent<eng::Camera>();
+        target = engine.scene().CreateObject("Hero");
+    }
+    FollowPlayer* follow(eng::Vec3 at, eng::Vec3 minPos, eng::Vec3 maxPos) {
+        cam->transform.setPosition(at);
+        target->transform.setPosition({at.x, at.y, 0});
+        auto* f = cam->AddComponent<FollowPlayer>();
+        f->player = target;
+        f->minCameraPos = minPos;
+        f->maxCameraPos = maxPos;
+        f->zoomPercentage = 0.3f;
+        f->zoomOutAnimationDuration = 1;
+        f->zoomInAnimationDuration = 0.5f;
+        engine.frames(1);
+        return f;
+    }
+    void seconds(float s) { engine.frames(int(s * 60 + 0.5f)); }
+    eng::Vec3 pos() const { return cam->transform.position(); }
+};
+
+}  // namespace
+
+TEST(FollowCamera, FollowsTheHeroInsideItsBounds) {
+    CameraWorld w;
+    auto* f = w.follow({0, 0, -10}, {-5, 0, -10}, {20, 8, -10});
+    w.target->transform.setPosition({6, 3, 0});
+    w.seconds(1.5f);
+    EXPECT_NEAR(w.pos().x, 6, 0.01f);
+    EXPECT_NEAR(w.pos().y, 3, 0.01f);
+    EXPECT_EQ(w.pos().z, -10);
+    w.target->transform.setPosition({-30, -4, 0});
+    w.seconds(1.5f);
+    EXPECT_EQ(w.pos(), (eng::Vec3{-5, 0, -10}));
+    EXPECT_TRUE(f->enablePlayerFollow);
+}
+
+TEST(FollowCamera, ZoomsOutInPlaceInTheMiddleOfALevel) {
+    CameraWorld w;
+    auto* f = w.follow({10, 10, -10}, {-100, -100, -10}, {100, 100, -10});
+    const float s0 = w.camera->orthographicSize;
+    PlayerController::CameraZoomOut.Raise();
+    EXPECT_FALSE(f->enablePlayerFollow);
+    w.target->transform.setPosition({14, 10, 0});  // no following while zoomed out
+    w.seconds(1.2f);
+    EXPECT_FLOAT_EQ(w.camera->orthographicSize, s0 * 1.3f);
+    EXPECT_EQ(w.pos(), (eng::Vec3{10, 10, -10}));
+    EXPECT_FALSE(f->enablePlayerFollow);
+}
+
+TEST(FollowCamera, AtItsLowerBoundItZoomsOutUpwards) {
+    CameraWorld w;
+    auto* f = w.follow({10, 0, -10}, {-100, 0, -10}, {100, 100, -10});
+    const float s0 = w.camera->orthographicSize;
+    const float d = s0 * 0.3f;
+    const float bottomBefore = w.pos().y - s0;
+    PlayerController::CameraZoomOut.Raise();
+    float lowest = bottomBefore;
+    for (int i = 0; i < 70; ++i) {
+        w.engine.frames(1);
+        lowest = std::min(lowest, w.pos().y - w.camera->orthographicSize);
+    }
+    EXPECT_FLOAT_EQ(w.camera->orthographicSize, s0 + d);
+    EXPECT_NEAR(w.pos().y, d, 1e-3);
+    EXPECT_NEAR(w.pos().y - w.camera->orthographicSize, bottomBefore, 1e-3);  // nothing below the bound shows
+    EXPECT_GT(lowest, bottomBefore - 0.35f);
+    EXPECT_EQ(w.pos().x, 10);
+    (void)f;
+}
+
+TEST(FollowCamera, MovingDuringTheZoomOutGlidesBackAndFollowsAgain) {
+    CameraWorld w;
+    auto* f = w.follow({0, 0, -10}, {-100, -100, -10}, {100, 100, -10});
+    const float s0 = w.camera->orthographicSize;
+    PlayerController::CameraZoomOut.Raise();
+    w.seconds(0.3f);
+    EXPECT_GT(w.camera->orthographicSize, s0);
+    PlayerController::CameraZoomReset.Raise();
+    EXPECT_TRUE(f->isZoominOut);
+    w.seconds(0.6f);
+    EXPECT_FLOAT_EQ(w.camera->orthographicSize, s0);
+    EXPECT_FALSE(f->isZoominOut);
+    EXPECT_TRUE(f->enablePlayerFollow);
+    // The zoom-out routine has ended: the size stays put.
+    w.seconds(1);
+    EXPECT_FLOAT_EQ(w.camera->orthographicSize, s0);
+    w.target->transform.setPosition({3, 0, 0});
+    w.seconds(1);
+    EXPECT_NEAR(w.pos().x, 3, 0.01f);
+}
+
+TEST(FollowCamera, UnsubscribesWhenDisabled) {
+    CameraWorld w;
+    auto* f = w.follow({0, 0, -10}, {-100, -100, -10}, {100, 100, -10});
+    f->setEnabled(false);
+    PlayerController::CameraZoomOut.Raise();
+    w.seconds(0.5f);
+    EXPECT_TRUE(f->enablePlayerFollow);
+    f->setEnabled(true);
+    PlayerController::CameraZoomOut.Raise();
+    EXPECT_FALSE(f->enablePlayerFollow);
+}
+
+namespace {
+
+// A data folder with a backdrop picture 2 units wide (256 px at 128 px per unit).
+struct BackdropData {
+    test::TempDir dir;
+    BackdropData() {
+        dir.write("art/strip.svg",
+                  R"(<svg xmlns="http://www.w3.org/2000/svg" width="256" height="128"><rect width="256" height="128" fill="#7cc"/></svg>)");
+    }
+};
+
+struct BackdropWorld : BackdropData, CameraWorld {
+    BackdropWorld() : CameraWorld(dir.path()) {}
+    eng::GameObject* layer(const std::string& name, float z) {
+        nlohmann::json desc = {{"name", name},
+                               {"position", {0, 0, z}},
+                               {"components", {{{"type", "SpriteRenderer"}, {"sprite", "art/strip.svg"}}}}};
+        return engine->buildObject(desc, "backdrop");
+    }
+};
+
+}  // namespace
+
+TEST(Backdrop, TilesSitOneWidthApartAndARecycledTileLandsOneWidthPastTheEnd) {
+    BackdropWorld w;
+    eng::GameObject* hills = w.layer("Hills", 0);
+    auto* b = w.cam->AddComponent<game::BackgroundParalax>();
+    b->levels = {hills};
+    b->choke = 0;
+    w.engine.frames(1);
+    const float half = w.camera->orthographicSize * w.camera->aspect();
+    EXPECT_NEAR(b->screenBounds.x, half, 1e-3);
+    const int n = int(std::ceil(2 * half / 2.0f));
+    ASSERT_EQ(hills->transform.childCount(), n + 1);
+    EXPECT_FALSE(hills->GetComponent<eng::SpriteRenderer>()->sprite);  // only the tiles draw
+    // Tiles were laid from x = 0 one width apart; the view reaches left of 0,
+    // so the first frame already brought the last tile round to the front.
+    auto tile = [&](int i) -> eng::GameObject& { return hills->transform.GetChild(i)->gameObject(); };
+    EXPECT_EQ(tile(0).name, "Hills" + std::to_string(n));
+    EXPECT_NEAR(tile(0).transform.position().x, -2, 1e-4);
+    for (int i = 0; i < n; ++i) {
+        EXPECT_EQ(tile(i + 1).name, "Hills" + std::to_string(i));
+        EXPECT_NEAR(tile(i + 1).transform.position().x, 2.0f * float(i), 1e-4);
+    }
+    // Far to the right the front tile goes round to the end, one width past it.
+    w.cam->transform.setPosition({40, 0, -10});
+    for (int k = 0; k < 40; ++k) {
+        const float lastX = tile(n).transform.position().x;
+        eng::GameObject* front = &tile(0);
+        const bool due = 40 + half > lastX + 1;
+        w.engine.frames(1);
+        if (!due) break;
+        EXPECT_EQ(&tile(n), front);
+        EXPECT_NEAR(front->transform.position().x, lastX + 2, 1e-4);
+    }
+    for (int i = 0; i < n; ++i)
+        EXPECT_NEAR(tile(i + 1).transform.position().x - tile(i).transform.position().x, 2, 1e-4);
+    EXPECT_GE(tile(n).transform.position().x + 1, 40 + half);
+    EXPECT_LE(tile(0).transform.position().x - 1, 40 - half);
+}
+
+TEST(Backdrop, FartherLayersTravelFartherWithTheCamera) {
+    BackdropWorld w;
+    eng::GameObject* near = w.layer("Near", 5);
+    eng::GameObject* far = w.layer("Far", 40);
+    auto* b = w.cam->AddComponent<game::BackgroundParalax>();
+    b->levels = {near, far};
+    w.engine.frames(1);
+    w.cam->transform.setPosition({4, 0, -10});
+    w.engine.frames(1);
+    EXPECT_NEAR(near->transform.position().x, 0, 1e-5);  // not deeper than the camera: stays put
+    EXPECT_NEAR(far->transform.position().x, 4 * 0.75f, 1e-4);
+}
+
+TEST(VisibilityCheck, SwitchesItsChildWithTheViewAndBack) {
+    CameraWorld w;
+    eng::GameObject* thing = w.engine.scene().CreateObject("Saw");
+    eng::GameObject* look = w.engine.scene().CreateObject("Look", &thing->transform);
+    thing->transform.setPosition({40, 0, 0});
+    auto* v = thing->AddComponent<game::CameraVisibilityCheck>();
+    v->child = look;
+    v->howFarToHide = 2;
+    w.engine.frames(1);
+    EXPECT_FALSE(look->activeSelf());
+    EXPECT_FALSE(v->isObjectActive);
+    // Its 2-unit box touches the view's right edge once its centre is within 1 unit of it.
+    const float edge = w.camera->orthographicSize * w.camera->aspect();
+    thing->transform.setPosition({edge + 1.2f, 0, 0});
+    w.engine.frames(1);
+    EXPECT_FALSE(look->activeSelf());
+    thing->transform.setPosition({edge + 0.9f, 0, 0});
+    w.engine.frames(1);
+    EXPECT_TRUE(look->activeSelf());
+}
