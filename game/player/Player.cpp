@@ -58,7 +58,7 @@ void Player::Start() {
     animator = playerController ? playerController->GetComponent<eng::Animator>() : nullptr;
     isKeyCollectd = false;
     numLives = 2;
-    if (animator) animator->keepAnimatorStateOnDisable = true;
+    if (animator) animator->keepStateOnDisable = true;
 }
 
 void Player::Update() {

@@ -90,8 +90,9 @@ TEST(HeroDamage, TheLastLifeEndsInTheDeathAnimation) {
     auto* die = w.scene().FindObjectOfType<game::DiePlayer>();
     ASSERT_NE(die, nullptr);
     EXPECT_NEAR(die->transform().position().y, w.pos().y + 0.8f, 1e-4);
-    die->OnPlayerDieAnimationEnd();
-    w.frames(1);
+    w.seconds(1);
+    EXPECT_EQ(ended, 0);
+    w.seconds(1.5f);  // the animation's last frame calls OnPlayerDieAnimationEnd
     game::DiePlayer::DieAnimationEnd.Unsubscribe(id);
     EXPECT_EQ(ended, 1);
     EXPECT_EQ(w.scene().FindObjectOfType<game::DiePlayer>(), nullptr);
