@@ -335,3 +335,17 @@ TEST(Animator, MistakesInAStateMachineNameTheFileAndPlace) {
 }
 
 }  // namespace
+
+TEST(Animator, AMachineWithoutParametersNamedByDataRuns) {
+    test::TempDir data;
+    data.write("anim/plain.json", R"({ "states": [ { "name": "Puff", "length": 0.5, "behaviours": ["DestroyOnExit"] } ] })");
+    test::TestEngine engine(data.path());
+    eng::GameObject* o = engine->buildObject(
+        json{{"name", "Dust"}, {"components", {{{"type", "Animator"}, {"controller", "anim/plain.json"}}}}}, "test");
+    eng::Ref<eng::GameObject> ref = o;
+    engine.frames(1);
+    ASSERT_TRUE(ref);
+    EXPECT_EQ(o->GetComponent<Animator>()->GetCurrentAnimatorStateInfo().name, "Puff");
+    engine.frames(40);
+    EXPECT_FALSE(ref);
+}
