@@ -1,5 +1,8 @@
 #include "game/player/BackgroundParalax.hpp"
 
+#include <algorithm>
+#include <limits>
+
 #include <cmath>
 #include <string>
 

@@ -1,6 +1,11 @@
 #include "game/player/FollowPlayer.hpp"
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/anim/Animator.hpp"
+#include "engine/assets/TileMap.hpp"
+#include "engine/core/Scene.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/render/Camera.hpp"
 #include "game/player/PlayerController.hpp"
@@ -39,6 +44,23 @@ void FollowPlayer::Start() {
     camera_ = GetComponent<eng::Camera>();
     if (auto* anim = gameObject().GetComponentInParent<eng::Animator>()) anim->Play("LevelStartCameraAnim");
     initialSize = Size();
+    // A camera shared by every level finds the hero and the level's edges itself.
+    if (!player) player = scene().FindWithTag("Player");
+    if (minCameraPos == maxCameraPos) BoundsFromLevel();
+}
+
+void FollowPlayer::BoundsFromLevel() {
+    const eng::MapObject* level = nullptr;
+    for (auto* m : scene().FindObjectsOfType<eng::MapObject>())
+        if (m->className == "map") level = m;
+    if (!level) return;
+    const eng::Vec3 origin = level->transform().position();
+    const float halfHeight = Size();
+    const float halfWidth = halfHeight * (camera_ ? camera_->aspect() : 16.0f / 9);
+    const float z = transform().position().z;
+    minCameraPos = {origin.x + halfWidth, origin.y + halfHeight, z};
+    maxCameraPos = {origin.x + std::max(halfWidth, level->size.x - halfWidth),
+                    origin.y + std::max(halfHeight, level->size.y - halfHeight), z};
 }
 
 // Subscriptions go with the component being enabled; the first come in Start.

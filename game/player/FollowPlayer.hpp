@@ -57,6 +57,8 @@ public:
 private:
     eng::Routine ZoomOut();
     eng::Routine ZoomReturn();
+    // Bounds that keep the view inside the level map, for cameras without their own.
+    void BoundsFromLevel();
     void Subscribe();
     void Unsubscribe();
     float Size() const;
