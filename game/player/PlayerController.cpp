@@ -143,25 +143,11 @@ void PlayerController::JumpRelease() {
 void PlayerController::FireBubblePressed() {
     if (!player) return;
     if (player->isPlayerOnDoor) {
-        if (player->isKeyCollectd) {
-            if (auto* door = scene().FindWithTag("Door")) {
-                if (auto* anim = door->GetComponentInChildren<eng::Animator>()) anim->SetTrigger("openDoor");
-            }
-            if (auto* hud = FindComponentNamed(scene(), "GameUI")) hud->invokeMethod("HideControlButtons");
-            moveInput = 0;
-            PlayClip(&SoundManager::doorOpen, 0.5f);
-        } else if (auto* hud = FindComponentNamed(scene(), "GameUI")) {
-            const std::string text = "Collect the key first!";
-            hud->invokeMethod("ShowToastMessage", &text);
-        }
-        return;
-    }
-    if (groundType == GT::IN_FLY_BUBBLE) {
+        OpenDoor();
+    } else if (groundType == GT::IN_FLY_BUBBLE) {
         player->DeactivateBaloon();
         PlayerPopBaloon.Raise();
-        return;
-    }
-    if (canFire) {
+    } else if (canFire) {
         FireAnimationEnd();
         canFire = false;
         timeBetweenBubbles = timeBetweenBubblesFixed;
@@ -169,6 +155,22 @@ void PlayerController::FireBubblePressed() {
     }
     HidePetPanel();
     idleTimer = 0;
+}
+
+void PlayerController::OpenDoor() {
+    eng::Component* hud = FindComponentNamed(scene(), "GameUI");
+    if (!player->isKeyCollectd) {
+        if (hud) {
+            const std::string text = "Collect the key first!";
+            hud->invokeMethod("ShowToastMessage", &text);
+        }
+        return;
+    }
+    if (auto* door = scene().FindWithTag("Door"))
+        if (auto* anim = door->GetComponentInChildren<eng::Animator>()) anim->SetTrigger("openDoor");
+    if (hud) hud->invokeMethod("HideControlButtons");
+    moveInput = 0;
+    PlayClip(&SoundManager::doorOpen, 0.5f);
 }
 
 void PlayerController::FireAnimationEnd() {

@@ -120,6 +120,7 @@ public:
 
 private:
     void DirectionPressed(float direction);
+    void OpenDoor();
     void FreeBody();
     void HidePetPanel();
     void SpawnDust(const eng::PrefabRef& prefab, float dx);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Time.hpp"
+#include "engine/anim/Animator.hpp"
 #include "engine/input/Input.hpp"
 #include "game/player/BubbleFire.hpp"
 #include "tests/player/HeroWorld.hpp"
@@ -352,4 +353,27 @@ TEST(HeroMovement, KeyboardJumpsOnPressAndFiresOnRelease) {
     input->setSource(Src::D, false);
     w.frames(1);
     EXPECT_EQ(w.pc->moveInput, 0);
+}
+
+TEST(HeroMovement, FireAtTheDoorWithTheKeyOpensItAndStopsTheHero) {
+    HeroWorld w;
+    w.flatGround();
+    w.standingHero({0, 0.5f});
+    eng::GameObject* door = w.scene().CreateObject("Door");
+    door->tag = "Door";
+    auto* anim = w.scene().CreateObject("Frames", &door->transform)->AddComponent<eng::Animator>();
+    anim->setController(eng::AnimatorController::parse(
+        nlohmann::json::parse(R"({ "parameters": [ { "name": "openDoor", "type": "trigger" } ],
+            "states": [ { "name": "Closed", "length": 1, "loop": true }, { "name": "Opening", "length": 1 } ],
+            "transitions": [ { "from": "Closed", "to": "Opening", "conditions": [ { "parameter": "openDoor" } ] } ] })"),
+        "anim/door.json", w.engine->assets()));
+    w.frames(2);
+    w.player->isPlayerOnDoor = true;
+    w.player->isKeyCollectd = true;
+    w.pc->RightPressed();
+    w.pc->FireBubblePressed();
+    EXPECT_EQ(w.pc->moveInput, 0);
+    w.frames(2);
+    EXPECT_EQ(anim->GetCurrentAnimatorStateInfo().name, "Opening");
+    EXPECT_EQ(w.scene().FindObjectOfType<game::BubbleFire>(), nullptr);
 }
