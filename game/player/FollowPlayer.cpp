@@ -38,6 +38,7 @@ void FollowPlayer::Unsubscribe() {
 }
 
 void FollowPlayer::Start() {
+    started_ = true;
     Subscribe();
     isZoominOut = false;
     enablePlayerFollow = true;
@@ -65,7 +66,7 @@ void FollowPlayer::BoundsFromLevel() {
 
 // Subscriptions go with the component being enabled; the first come in Start.
 void FollowPlayer::OnEnable() {
-    if (camera_) Subscribe();
+    if (started_) Subscribe();
 }
 void FollowPlayer::OnDisable() { Unsubscribe(); }
 

@@ -66,6 +66,7 @@ private:
 
     eng::Ref<eng::Camera> camera_;
     bool subscribed_ = false;
+    bool started_ = false;
 };
 
 }  // namespace game
