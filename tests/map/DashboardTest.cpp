@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <set>
 #include <string>
 #include <vector>
@@ -50,6 +52,20 @@ const bool kLevelSource = [] {
                               }});
     return true;
 }();
+
+// The shipped data without its level maps, so that only the levels this test
+// ships through its own scene source exist for the map.
+const std::filesystem::path& dataWithoutLevels() {
+    static test::TempDir dir;
+    static const bool made = [] {
+        for (const auto& entry : std::filesystem::directory_iterator(eng::Assets::defaultRoot()))
+            if (entry.path().filename() != "levels")
+                std::filesystem::create_symlink(entry.path(), dir.path() / entry.path().filename());
+        return true;
+    }();
+    (void)made;
+    return dir.path();
+}
 
 void shipLevels(int levels, int bonusLevels) {
     shippedLevels().clear();
@@ -176,7 +192,7 @@ public:
         ui->pointerUp(1, p, false);
     }
 
-    test::TestEngine engine;
+    test::TestEngine engine{dataWithoutLevels()};
     eng::UiSystem* ui = nullptr;
     eng::GameObject* root = nullptr;
     Dashboard* map = nullptr;
