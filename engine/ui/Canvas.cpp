@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Registry.hpp"
+#include "engine/ui/Lookup.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/UiSystem.hpp"
 
@@ -13,11 +14,18 @@ std::span<const char* const> enumNames(Canvas::ScreenMatchMode) {
     return names;
 }
 
+// The nearest canvas on a parent of `t`.
+static Canvas* canvasAbove(const Transform& t) {
+    for (const Transform* p = t.parent(); p; p = p->parent())
+        if (auto* c = uiGet<Canvas>(p->gameObject())) return c;
+    return nullptr;
+}
+
 Vec2 Canvas::screenSize() const { return UiSystem::screenSizeOf(scene().engine()); }
 
 float Canvas::scale() const {
     if (!isRootCanvas()) {
-        Canvas* root = transform().parent()->gameObject().GetComponentInParent<Canvas>();
+        Canvas* root = canvasAbove(transform());
         return root ? root->scale() : 1.0f;
     }
     Vec2 s = screenSize();
@@ -43,14 +51,14 @@ Vec2 Canvas::size() const {
 
 bool Canvas::isRootCanvas() const {
     Transform* p = transform().parent();
-    return !p || !p->gameObject().GetComponentInParent<Canvas>();
+    return !p || !canvasAbove(transform());
 }
 
 int Canvas::effectiveSortingOrder() const {
     for (const Canvas* c = this; c;) {
         if (c->isSortingRoot()) return c->sortingOrder;
         Transform* p = c->transform().parent();
-        c = p ? p->gameObject().GetComponentInParent<Canvas>() : nullptr;
+        c = p ? canvasAbove(c->transform()) : nullptr;
     }
     return 0;
 }
@@ -69,7 +77,9 @@ void Canvas::placeOnScreen() {
 }
 
 void Canvas::Awake() {
-    if (!GetComponent<RectTransform>()) gameObject().AddComponent<RectTransform>();
+    auto* rt = GetComponent<RectTransform>();
+    if (!rt) rt = gameObject().AddComponent<RectTransform>();
+    rt->canvasChecked_ = false;
     placeOnScreen();
 }
 
@@ -88,11 +98,19 @@ void Canvas::Fields(FieldSet& f) {
 
 // --- groups ------------------------------------------------------------------
 
+static std::vector<CanvasGroup*> groupsOn(const GameObject& o) {
+    std::vector<CanvasGroup*> out;
+    const ComponentType* t = registeredType<CanvasGroup>();
+    for (auto& c : o.components())
+        if (c->type() == t && !c->isDestroying()) out.push_back(static_cast<CanvasGroup*>(c.get()));
+    return out;
+}
+
 float CanvasGroup::alphaOf(const GameObject& o) {
     float a = 1;
     for (const Transform* t = &o.transform; t; t = t->parent()) {
         bool stop = false;
-        for (auto* g : t->gameObject().GetComponents<CanvasGroup>()) {
+        for (auto* g : groupsOn(t->gameObject())) {
             if (!g->enabled()) continue;
             a *= g->alpha;
             stop = stop || g->ignoreParentGroups;
@@ -105,7 +123,7 @@ float CanvasGroup::alphaOf(const GameObject& o) {
 bool CanvasGroup::interactableOf(const GameObject& o) {
     for (const Transform* t = &o.transform; t; t = t->parent()) {
         bool stop = false;
-        for (auto* g : t->gameObject().GetComponents<CanvasGroup>()) {
+        for (auto* g : groupsOn(t->gameObject())) {
             if (!g->enabled()) continue;
             if (!g->interactable) return false;
             stop = stop || g->ignoreParentGroups;
@@ -118,7 +136,7 @@ bool CanvasGroup::interactableOf(const GameObject& o) {
 bool CanvasGroup::blocksRaycastsOf(const GameObject& o) {
     for (const Transform* t = &o.transform; t; t = t->parent()) {
         bool stop = false;
-        for (auto* g : t->gameObject().GetComponents<CanvasGroup>()) {
+        for (auto* g : groupsOn(t->gameObject())) {
             if (!g->enabled()) continue;
             if (!g->blocksRaycasts) return false;
             stop = stop || g->ignoreParentGroups;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Registry.hpp"
+#include "engine/ui/Lookup.hpp"
 #include "engine/ui/RectTransform.hpp"
 
 namespace eng {
@@ -16,7 +17,7 @@ std::span<const char* const> enumNames(Image::FillMethod) {
     return names;
 }
 
-RectTransform* Graphic::rectTransform() const { return GetComponent<RectTransform>(); }
+RectTransform* Graphic::rectTransform() const { return uiGet<RectTransform>(gameObject()); }
 
 void Graphic::Awake() {
     if (!rectTransform()) gameObject().AddComponent<RectTransform>();

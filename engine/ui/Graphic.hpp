@@ -108,6 +108,8 @@ public:
     static void Fields(FieldSet& f);
 };
 std::span<const char* const> enumNames(Image::Type);
+// The enabled-or-not graphics of an object, without a dynamic_cast for the usual ones.
+void graphicsOf(const GameObject& o, std::vector<Graphic*>& out);
 std::span<const char* const> enumNames(Image::FillMethod);
 
 }  // namespace eng

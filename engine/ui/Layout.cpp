@@ -4,6 +4,7 @@
 
 #include "engine/core/Registry.hpp"
 #include "engine/ui/Graphic.hpp"
+#include "engine/ui/Lookup.hpp"
 
 namespace eng {
 
@@ -57,12 +58,16 @@ void LayoutElement::Fields(FieldSet& f) {
 
 // --- what a rectangle asks ------------------------------------------------------
 
+static LayoutGroup* groupOn(const GameObject& o) {
+    return uiGetAny<LayoutGroup, GridLayoutGroup, HorizontalLayoutGroup, VerticalLayoutGroup>(o);
+}
+
 static LayoutElement* elementOf(RectTransform& rt) {
-    auto* e = rt.GetComponent<LayoutElement>();
+    auto* e = uiGet<LayoutElement>(rt.gameObject());
     return e && e->enabled() ? e : nullptr;
 }
 static LayoutGroup* groupOf(RectTransform& rt) {
-    auto* g = rt.GetComponent<LayoutGroup>();
+    auto* g = groupOn(rt.gameObject());
     return g && g->enabled() ? g : nullptr;
 }
 
@@ -81,7 +86,9 @@ float LayoutUtility::GetPreferredSize(RectTransform& rt, int axis) {
         if (v >= 0) return std::max(v, GetMinSize(rt, axis));
     }
     if (auto* g = groupOf(rt)) return std::max(g->preferredSize(axis), g->minSize(axis));
-    for (auto* gr : rt.gameObject().GetComponents<Graphic>()) {
+    std::vector<Graphic*> graphics;
+    graphicsOf(rt.gameObject(), graphics);
+    for (auto* gr : graphics) {
         Vec2 p;
         if (gr->enabled() && gr->preferredSize(p)) return std::max(at(p, axis), GetMinSize(rt, axis));
     }
@@ -104,9 +111,9 @@ std::vector<RectTransform*> LayoutGroup::rectChildren() const {
     for (Transform* t : transform().children()) {
         GameObject& g = t->gameObject();
         if (!g.activeInHierarchy() || g.isDestroying()) continue;
-        auto* rt = g.GetComponent<RectTransform>();
+        auto* rt = uiGet<RectTransform>(g);
         if (!rt) continue;
-        if (auto* e = g.GetComponent<LayoutElement>(); e && e->enabled() && e->ignoreLayout) continue;
+        if (auto* e = uiGet<LayoutElement>(g); e && e->enabled() && e->ignoreLayout) continue;
         out.push_back(rt);
     }
     return out;
@@ -331,14 +338,14 @@ void ContentSizeFitter::Fields(FieldSet& f) {
 
 static void layoutAxis(GameObject& o, int axis) {
     if (!o.activeInHierarchy() || o.isDestroying()) return;
-    if (auto* f = o.GetComponent<ContentSizeFitter>(); f && f->enabled()) f->apply(axis);
-    if (auto* g = o.GetComponent<LayoutGroup>(); g && g->enabled()) g->setLayout(axis);
+    if (auto* f = uiGet<ContentSizeFitter>(o); f && f->enabled()) f->apply(axis);
+    if (auto* g = groupOn(o); g && g->enabled()) g->setLayout(axis);
     for (Transform* t : o.transform.children()) layoutAxis(t->gameObject(), axis);
 }
 
 static void syncTree(GameObject& o) {
     if (!o.activeInHierarchy() || o.isDestroying()) return;
-    if (auto* rt = o.GetComponent<RectTransform>()) rt->sync();
+    if (auto* rt = uiGet<RectTransform>(o)) rt->sync();
     for (Transform* t : o.transform.children()) syncTree(t->gameObject());
 }
 

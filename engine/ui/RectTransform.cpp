@@ -21,7 +21,21 @@ static Vec2 mul2(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
 
 RectTransform* RectTransform::parentRect() const {
     Transform* p = transform().parent();
-    return p ? p->gameObject().GetComponent<RectTransform>() : nullptr;
+    if (!p) return nullptr;
+    if (parentCacheFor_ == p)
+        if (RectTransform* c = parentCache_.get()) return c;
+    RectTransform* r = p->gameObject().GetComponent<RectTransform>();
+    parentCache_ = r;
+    parentCacheFor_ = r ? p : nullptr;
+    return r;
+}
+
+Canvas* RectTransform::ownCanvas() const {
+    if (!canvasChecked_) {
+        canvasCache_ = GetComponent<Canvas>();
+        canvasChecked_ = true;
+    }
+    return canvasCache_.get();
 }
 
 Canvas* RectTransform::canvas() const { return gameObject().GetComponentInParent<Canvas>(); }
@@ -32,7 +46,7 @@ Vec2 RectTransform::parentSize() const {
 }
 
 Rect RectTransform::rect() const {
-    if (auto* c = GetComponent<Canvas>(); c && c->isRootCanvas()) {
+    if (auto* c = ownCanvas(); c && c->isRootCanvas()) {
         Vec2 s = c->size();
         return {-s.x / 2, -s.y / 2, s.x, s.y};
     }
@@ -69,7 +83,7 @@ void RectTransform::write() const {
 }
 
 void RectTransform::sync() const {
-    if (auto* c = GetComponent<Canvas>(); c && c->isRootCanvas()) {
+    if (auto* c = ownCanvas(); c && c->isRootCanvas()) {
         c->placeOnScreen();
         return;
     }
@@ -78,6 +92,7 @@ void RectTransform::sync() const {
 }
 
 void RectTransform::syncChain() const {
+    if (depth_ > 0) return;
     if (RectTransform* p = parentRect()) p->syncChain();
     sync();
 }

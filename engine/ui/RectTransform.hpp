@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Math.hpp"
+#include "engine/core/Object.hpp"
 
 namespace eng {
 
@@ -105,6 +106,13 @@ public:
     // The same for every rectangle from the root down to this one.
     void syncChain() const;
 
+    // While set, reading corners trusts the Transforms as they are (the user
+    // interface sets it while it raycasts and draws, right after laying out).
+    struct TrustTransforms {
+        TrustTransforms() { ++depth_; }
+        ~TrustTransforms() { --depth_; }
+    };
+
     static void Fields(FieldSet& f);
     void OnValidate() override;
     void Awake() override;
@@ -120,6 +128,14 @@ private:
     OptionalVec2 initialOffsetMin_, initialOffsetMax_;
     mutable Vec2 written_{};
     mutable bool hasWritten_ = false;
+    static inline int depth_ = 0;
+    // Looked up often while laying out; kept while the parent stays the same.
+    mutable Ref<RectTransform> parentCache_;
+    mutable const Transform* parentCacheFor_ = nullptr;
+    mutable Ref<Canvas> canvasCache_;
+    mutable bool canvasChecked_ = false;
+    friend class Canvas;
+    Canvas* ownCanvas() const;
 };
 
 }  // namespace eng

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/Registry.hpp"
+#include "engine/ui/Lookup.hpp"
 
 namespace eng {
 
@@ -19,6 +20,21 @@ std::span<const char* const> enumNames(Text::HorizontalWrapMode) {
 std::span<const char* const> enumNames(Text::VerticalWrapMode) {
     static const char* n[] = {"Truncate", "Overflow"};
     return n;
+}
+
+void graphicsOf(const GameObject& o, std::vector<Graphic*>& out) {
+    out.clear();
+    const ComponentType* image = registeredType<Image>();
+    const ComponentType* text = registeredType<Text>();
+    const ComponentType* rect = registeredType<RectTransform>();
+    for (auto& c : o.components()) {
+        if (c->isDestroying()) continue;
+        const ComponentType* t = c->type();
+        if (t && t == image) out.push_back(static_cast<Image*>(c.get()));
+        else if (t && t == text) out.push_back(static_cast<Text*>(c.get()));
+        else if (t && t == rect) continue;
+        else if (auto* g = dynamic_cast<Graphic*>(c.get())) out.push_back(g);
+    }
 }
 
 TextImage::~TextImage() {
@@ -52,7 +68,7 @@ TextStyle Text::style(int pixelSize) const {
     st.family = font;
     st.pixelSize = std::max(1, pixelSize);
     st.lineSpacing = lineSpacing;
-    if (auto* o = GetComponent<Outline>(); o && o->enabled() && o->effectDistance > 0) {
+    if (auto* o = uiGet<Outline>(gameObject()); o && o->enabled() && o->effectDistance > 0) {
         st.outline = std::max(1, int(std::lround(o->effectDistance * std::fabs(pixelScale()))));
         st.outlineColor = o->effectColor;
     }
@@ -63,7 +79,7 @@ Text::Key Text::key(float scale, int boxW, int boxH) const {
     Key k{text, font, fontSize, int(fontStyle), resizeTextMinSize, resizeTextMaxSize, int(alignment),
           int(horizontalOverflow), int(verticalOverflow), supportRichText, resizeTextForBestFit, lineSpacing,
           color.r, color.g, color.b, boxW, boxH, 0, scale, {}};
-    if (auto* o = GetComponent<Outline>(); o && o->enabled()) {
+    if (auto* o = uiGet<Outline>(gameObject()); o && o->enabled()) {
         k.outline = int(std::lround(o->effectDistance * 100));
         k.outlineColor = o->effectColor;
     }

@@ -9,6 +9,7 @@
 #include "engine/render/Renderer.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Layout.hpp"
+#include "engine/ui/Lookup.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 
@@ -55,19 +56,23 @@ RectI clipOf(const RectTransform& mask, float screenHeight) {
 
 bool isNestedSortingRoot(GameObject& o, bool isRoot) {
     if (isRoot) return false;
-    auto* c = o.GetComponent<Canvas>();
+    auto* c = uiGet<Canvas>(o);
     return c && c->enabled() && c->overrideSorting;
 }
 
 }  // namespace
 
-UiSystem::UiSystem(Engine& engine) : engine_(engine) {}
+UiSystem::UiSystem(Engine& engine) : engine_(engine) { instance_ = this; }
 
 UiSystem::~UiSystem() {
+    if (instance_ == this) instance_ = nullptr;
     if (overlayRenderer_ && Renderer::current() == overlayRenderer_) overlayRenderer_->removeOverlay(overlayId_);
 }
 
-UiSystem* UiSystem::of(Engine& e) { return e.system<UiSystem>(); }
+UiSystem* UiSystem::of(Engine& e) {
+    if (instance_ && &instance_->engine_ == &e) return instance_;
+    return e.system<UiSystem>();
+}
 
 Vec2 UiSystem::screenSizeOf(Engine& e) {
     if (auto* ui = of(e); ui && ui->screenOverride_) return *ui->screenOverride_;
@@ -125,6 +130,8 @@ float UiSystem::dragThreshold() const {
 
 std::vector<GameObject*> UiSystem::raycastAll(Vec2 topLeft) {
     Vec2 p = toUi(topLeft);
+    layoutAll();
+    RectTransform::TrustTransforms trust;
     struct Hit {
         GameObject* o;
         size_t root;
@@ -137,18 +144,20 @@ std::vector<GameObject*> UiSystem::raycastAll(Vec2 topLeft) {
         std::vector<const RectTransform*> masks;
         // Masks above a nested root still apply to it.
         for (Transform* t = roots[ri].canvas->transform().parent(); t; t = t->parent())
-            if (auto* m = t->gameObject().GetComponent<RectMask2D>(); m && m->isActiveAndEnabled())
-                if (auto* rt = t->gameObject().GetComponent<RectTransform>()) masks.push_back(rt);
+            if (auto* m = uiGet<RectMask2D>(t->gameObject()); m && m->isActiveAndEnabled())
+                if (auto* rt = uiGet<RectTransform>(t->gameObject())) masks.push_back(rt);
+        std::vector<Graphic*> graphics;
         auto visit = [&](auto&& self, GameObject& o, bool isRoot) -> void {
             if (!o.activeInHierarchy() || o.isDestroying() || isNestedSortingRoot(o, isRoot)) return;
             bool pushed = false;
-            if (auto* m = o.GetComponent<RectMask2D>(); m && m->isActiveAndEnabled())
-                if (auto* rt = o.GetComponent<RectTransform>()) {
+            if (auto* m = uiGet<RectMask2D>(o); m && m->isActiveAndEnabled())
+                if (auto* rt = uiGet<RectTransform>(o)) {
                     masks.push_back(rt);
                     pushed = true;
                 }
             ++index;
-            for (auto* g : o.GetComponents<Graphic>()) {
+            graphicsOf(o, graphics);
+            for (auto* g : graphics) {
                 if (!g->raycastTarget || !g->isActiveAndEnabled()) continue;
                 RectTransform* rt = g->rectTransform();
                 if (!rt || !rt->ContainsScreenPoint(p)) continue;
@@ -343,14 +352,16 @@ void UiSystem::beginFrame() {
 void UiSystem::collectDraw(GameObject& o, const UiDrawContext& parent, bool isRoot) {
     if (!o.activeInHierarchy() || o.isDestroying() || isNestedSortingRoot(o, isRoot)) return;
     UiDrawContext ctx = parent;
-    if (auto* m = o.GetComponent<RectMask2D>(); m && m->isActiveAndEnabled())
-        if (auto* rt = o.GetComponent<RectTransform>()) {
+    if (auto* m = uiGet<RectMask2D>(o); m && m->isActiveAndEnabled())
+        if (auto* rt = uiGet<RectTransform>(o)) {
             RectI c = clipOf(*rt, ctx.screenHeight);
             ctx.clip = ctx.clipped ? intersect(ctx.clip, c) : c;
             ctx.clipped = true;
         }
     bool anyGraphic = false;
-    for (auto* g : o.GetComponents<Graphic>()) {
+    std::vector<Graphic*> graphics;
+    graphicsOf(o, graphics);
+    for (auto* g : graphics) {
         if (!g->isActiveAndEnabled()) continue;
         if (!anyGraphic) {
             ctx.alpha = CanvasGroup::alphaOf(o);
@@ -364,14 +375,15 @@ void UiSystem::collectDraw(GameObject& o, const UiDrawContext& parent, bool isRo
 
 void UiSystem::buildDrawList() {
     drawList_.clear();
+    RectTransform::TrustTransforms trust;
     Vec2 s = screenSizeOf(engine_);
     for (auto& root : sortingRoots()) {
         UiDrawContext ctx;
         ctx.out = &drawList_;
         ctx.screenHeight = s.y;
         for (Transform* t = root.canvas->transform().parent(); t; t = t->parent())
-            if (auto* m = t->gameObject().GetComponent<RectMask2D>(); m && m->isActiveAndEnabled())
-                if (auto* rt = t->gameObject().GetComponent<RectTransform>()) {
+            if (auto* m = uiGet<RectMask2D>(t->gameObject()); m && m->isActiveAndEnabled())
+                if (auto* rt = uiGet<RectTransform>(t->gameObject())) {
                     RectI c = clipOf(*rt, s.y);
                     ctx.clip = ctx.clipped ? intersect(ctx.clip, c) : c;
                     ctx.clipped = true;

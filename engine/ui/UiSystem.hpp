@@ -84,6 +84,7 @@ private:
     Renderer* overlayRenderer_ = nullptr;
     int overlayId_ = 0;
     Vec2 mouse_{};
+    static inline UiSystem* instance_ = nullptr;
 };
 
 }  // namespace eng
