@@ -1,15 +1,34 @@
 #pragma once
-#include "engine/core/Component.hpp"
+#include "engine/core/Event.hpp"
+#include "engine/core/Registry.hpp"
+#include "game/level/PickupRules.hpp"
 
 namespace game {
 
-// The freeze power-up's running state, which enemies read when they become
-// active again. Its pickup behaviour (touch, sweep, countdown) belongs with
-// the other pickups; until that lands no level holds a Freeze object.
-class Freeze : public eng::Component {
+// The freeze power-up. Once taken it parks far below the level and stays
+// alive as the freeze's timer: enemies that become active again (released
+// from a bubble) read `isFreezeActive` and `freezeTime` here.
+class Freeze : public Pickup {
 public:
-    float freezeTime = 0;
+    using OnPlayerCollectFreeze = eng::Event<>::Handler;
+    static inline eng::Event<> PlayerCollectFreeze;
+
+    float freezeTime = 0;  // seconds of freeze left
     bool isFreezeActive = false;
+
+    // Freeze / unfreeze every enemy on an active object.
+    void ActivateEnemyFreeze();
+    void DeactivateEnemyFreeze();
+
+    void Start() override;
+    void Update() override;
+    void OnTriggerEnter2D(eng::Collider2D& other) override;
+
+    static void Fields(eng::FieldSet& f);
+
+private:
+    // Seconds at the hero's freeze upgrade level (0 without a hero or tables).
+    float FreezeTimeOfUpgrade() const;
 };
 
 }  // namespace game

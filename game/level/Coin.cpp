@@ -1,0 +1,13 @@
+#include "game/level/Coin.hpp"
+
+namespace game {
+
+void Coin::OnTriggerEnter2D(eng::Collider2D& other) {
+    if (!TakenBy(other)) return;
+    PlayerCollectCoin.Raise();
+    PickupRules::RemoveParent(*this);
+}
+
+}  // namespace game
+
+TAMBERLO_COMPONENT_NAMED(game::Coin, Coin);

@@ -1,0 +1,13 @@
+#include "game/level/Key.hpp"
+
+namespace game {
+
+void Key::OnTriggerEnter2D(eng::Collider2D& other) {
+    if (!TakenBy(other)) return;
+    PlayerCollectKey.Raise();
+    PickupRules::RemoveParent(*this);
+}
+
+}  // namespace game
+
+TAMBERLO_COMPONENT_NAMED(game::Key, Key);

@@ -1,0 +1,51 @@
+#include "game/level/LevelAttempt.hpp"
+
+#include "engine/core/Scene.hpp"
+#include "engine/core/Time.hpp"
+#include "game/core/GameManager.hpp"
+#include "game/core/SaveFileSystem.hpp"
+#include "game/enemies/Enemy.hpp"
+#include "game/level/Coin.hpp"
+
+namespace game {
+
+void LevelAttempt::Fields(eng::FieldSet& f) {
+    f("totalCoinsOnLevel", &LevelAttempt::totalCoinsOnLevel);
+    f.method("FreezeEnemies", &LevelAttempt::FreezeEnemies);
+}
+
+void LevelAttempt::Start() {
+    startTime_ = eng::Time::time();
+    stoppedAt_ = -1;
+    totalCoinsOnLevel = int(scene().FindObjectsOfType<Coin>().size());
+    playerData = SaveFileSystem::LoadPlayerData();
+}
+
+void LevelAttempt::SaveChestCollected() {
+    int level = GameManager::Level::level;
+    if (level <= 0) return;
+    if (auto* flags = GameManager::GetLevelCollectableData(level)) {
+        flags->chest = true;
+    } else {
+        // The pass that follows counts this play; the record starts unplayed.
+        GameData::Level record;
+        record.level = level;
+        record.collectables.chest = true;
+        GameManager::gameData.levels.push_back(record);
+    }
+    SaveFileSystem::SaveGameData(GameManager::gameData);
+}
+
+void LevelAttempt::FreezeEnemies() {
+    for (auto* root : scene().rootTransforms())
+        for (auto* e : root->gameObject().GetComponentsInChildren<Enemy>(false)) e->Freeze();
+}
+
+float LevelAttempt::StopLevelTimer() {
+    if (stoppedAt_ < 0) stoppedAt_ = eng::Time::time();
+    return stoppedAt_ - startTime_;
+}
+
+}  // namespace game
+
+TAMBERLO_COMPONENT_NAMED(game::LevelAttempt, LevelAttempt);

@@ -1,0 +1,13 @@
+#include "game/level/Life.hpp"
+
+namespace game {
+
+void Life::OnTriggerEnter2D(eng::Collider2D& other) {
+    if (!TakenBy(other)) return;
+    PlayerCollectLife.Raise();
+    PickupRules::RemoveParent(*this);
+}
+
+}  // namespace game
+
+TAMBERLO_COMPONENT_NAMED(game::Life, Life);

@@ -1,0 +1,20 @@
+#include "game/level/PetXPCollectable.hpp"
+
+namespace game {
+
+void PetXPCollectable::Fields(eng::FieldSet& f) { f("xpAmount", &PetXPCollectable::xpAmount); }
+
+void PetXPCollectable::Start() {
+    if (const auto* taken = PickupRules::CurrentLevelCollectables(); taken && taken->petXP)
+        PickupRules::RemoveSelf(*this, true);
+}
+
+void PetXPCollectable::OnTriggerEnter2D(eng::Collider2D& other) {
+    if (!TakenBy(other)) return;
+    PlayerCollectPetXP.Raise(xpAmount);
+    PickupRules::RemoveSelf(*this);
+}
+
+}  // namespace game
+
+TAMBERLO_COMPONENT_NAMED(game::PetXPCollectable, PetXPCollectable);
