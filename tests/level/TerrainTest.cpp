@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include "engine/anim/Animator.hpp"
+#include "engine/physics/Collider2D.hpp"
+#include "game/level/FallZone.hpp"
+#include "game/level/LevelBase.hpp"
+#include "tests/level/LevelWorld.hpp"
+
+using namespace leveltest;
+using GT = game::PlayerController::PlayerGroundType;
+
+TEST(GroundBlock, TheHeroOnItStandsOnGroundAndOnNothingOnceHeLeaves) {
+    LevelWorld w;
+    eng::GameObject* block = w.place("prefabs/level/Ground.json", {0, -0.5f});
+    block->transform.setLocalScale({6, 1, 1});
+    w.spawnHero({0, 1});
+    w.frames(1);  // the controller starts on ground
+    w.pc->groundType = GT::NONE;
+    w.seconds(1);
+    EXPECT_EQ(w.pc->groundType, GT::GROUND);
+    w.pc->RightPressed();
+    w.seconds(1.5f);  // runs off the edge and falls
+    EXPECT_LT(w.pos().y, -1);
+    EXPECT_EQ(w.pc->groundType, GT::NONE);
+}
+
+TEST(GroundBlock, AHeroInAFlyingBubbleKeepsFloating) {
+    LevelWorld w;
+    w.place("prefabs/level/Ground.json", {0, -0.5f})->transform.setLocalScale({6, 1, 1});
+    w.spawnHero({0, 1});
+    w.frames(1);  // the controller starts on ground
+    w.pc->groundType = GT::IN_FLY_BUBBLE;
+    w.seconds(0.5f);
+    EXPECT_EQ(w.pc->groundType, GT::IN_FLY_BUBBLE);
+}
+
+TEST(WaterPool, TheHeroIsInWaterWhileInsideAndOutOnceOut) {
+    LevelWorld w;
+    w.flatGround(-20, 40, -2);
+    w.place("prefabs/level/Water.json", {6, 0});
+    w.standingHero({0, -1.99f});
+    ASSERT_FALSE(w.pc->isPlayerInWater);
+    w.pc->RightPressed();
+    bool wasIn = false;
+    for (int i = 0; i < 240; ++i) {
+        w.frames(1);
+        float x = w.pos().x;
+        if (x > 4.6f && x < 7.4f) {
+            wasIn = true;
+            EXPECT_TRUE(w.pc->isPlayerInWater) << x;
+        }
+        if (x > 8.8f) {
+            EXPECT_FALSE(w.pc->isPlayerInWater) << x;
+            break;
+        }
+    }
+    EXPECT_TRUE(wasIn);
+    EXPECT_GT(w.pos().x, 8.8f);
+}
+
+TEST(FallZonePit, TheHeroLosesOneLifeGetsTheShieldAndLosesNoMoreWhileShielded) {
+    LevelWorld w;
+    w.place("prefabs/level/FallZone.json", {0, 0});
+    w.spawnHero({0, 1.5f});
+    // The HUD's part: a life per event.
+    Counter lost(game::FallZone::PlayerLostLife);
+    game::FallZone::PlayerLostLife.Subscribe([&] { --w.player->numLives; }, &w);
+    w.frames(1);
+    w.pc->groundType = GT::NONE;
+    w.seconds(1);
+    EXPECT_EQ(lost.count, 1);
+    EXPECT_EQ(w.player->numLives, 1);
+    EXPECT_EQ(w.player->playerState, game::Player::PlayerState::SHIELD);
+    EXPECT_EQ(w.pc->groundType, GT::GROUND);  // he can jump out
+    w.seconds(1);
+    EXPECT_EQ(lost.count, 1);
+    game::FallZone::PlayerLostLife.Unsubscribe(static_cast<const void*>(&w));
+}
+
+TEST(FallZonePit, OnTheLastLifeNoShieldComesUp) {
+    LevelWorld w;
+    w.place("prefabs/level/FallZone.json", {0, 0});
+    w.spawnHero({0, 1.5f});
+    w.frames(1);
+    w.player->numLives = 1;
+    game::FallZone::PlayerLostLife.Subscribe([&] { w.player->numLives = 0; }, &w);
+    w.seconds(1);
+    EXPECT_EQ(w.player->numLives, 0);
+    EXPECT_NE(w.player->playerState, game::Player::PlayerState::SHIELD);
+    game::FallZone::PlayerLostLife.Unsubscribe(static_cast<const void*>(&w));
+}
+
+TEST(FallZonePit, AShieldedHeroLosesNothing) {
+    LevelWorld w;
+    w.place("prefabs/level/FallZone.json", {0, 0});
+    w.spawnHero({0, 1.5f});
+    w.frames(1);
+    w.player->ActiveShield();
+    Counter lost(game::FallZone::PlayerLostLife);
+    w.seconds(0.5f);
+    EXPECT_EQ(lost.count, 0);
+}
+
+TEST(LevelBaseIntro, TheIntroEndsOnItsLastPose) {
+    LevelWorld w;
+    eng::GameObject* root = w.scene().CreateObject("Level");
+    auto* anim = root->AddComponent<eng::Animator>();
+    auto* base = root->AddComponent<game::LevelBase>();
+    base->animator = anim;
+    w.frames(1);
+    ASSERT_TRUE(anim->enabled());
+    base->invokeMethod("LevelStartAnimationEnd");
+    EXPECT_FALSE(anim->enabled());
+}
