@@ -26,9 +26,9 @@ void Enemy::UnFreeze() {
 }
 
 void Enemy::OnEnable() {
-    const game::Freeze* power = scene().FindObjectOfType<game::Freeze>();
-    if (freeze && !power) UnFreeze();
-    else if (!freeze && power && power->isFreezeActive && power->freezeTime > 0) Freeze();
+    // Any running freeze counts, also behind a pickup still waiting in the level.
+    if (freeze && !scene().FindObjectOfType<game::Freeze>()) UnFreeze();
+    else if (!freeze && game::Freeze::Running(scene())) Freeze();
 }
 
 }  // namespace game

@@ -32,6 +32,12 @@ float Freeze::FreezeTimeOfUpgrade() const {
                                       player->playerData.freezeTimeLevel);
 }
 
+const Freeze* Freeze::Running(const eng::Scene& scene) {
+    for (const Freeze* f : scene.FindObjectsOfType<Freeze>())
+        if (f->isFreezeActive && f->freezeTime > 0) return f;
+    return nullptr;
+}
+
 void Freeze::Start() {
     isFreezeActive = false;
     freezeTime = FreezeTimeOfUpgrade();

@@ -16,6 +16,10 @@ public:
     float freezeTime = 0;  // seconds of freeze left
     bool isFreezeActive = false;
 
+    // The freeze that is running in the scene, if any. A level may hold
+    // several freeze pickups; those still waiting to be taken do not count.
+    static const Freeze* Running(const eng::Scene& scene);
+
     // Freeze / unfreeze every enemy on an active object.
     void ActivateEnemyFreeze();
     void DeactivateEnemyFreeze();

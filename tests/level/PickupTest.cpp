@@ -237,6 +237,8 @@ TEST(FreezePickup, FreezesForTheUpgradeTimeThenUnfreezesAndGoes) {
     w.player->playerData.freezeTimeLevel = 2;  // 6 s in the shipped table
     game::EnemyBase* near = w.walker({8, 0.01f});
     game::EnemyBase* hidden = w.walker({12, 0.01f});
+    // Another freeze pickup still waiting in the level, found first by the finders.
+    eng::Ref<eng::GameObject> waiting = w.place("prefabs/level/Freeze.json", {-15, 0.5f});
     eng::Ref<eng::GameObject> freeze = w.place("prefabs/level/Freeze.json", {-3, 0.5f});
     w.frames(2);
     hidden->gameObject().SetActive(false);  // captured in a bubble meanwhile
@@ -261,6 +263,7 @@ TEST(FreezePickup, FreezesForTheUpgradeTimeThenUnfreezesAndGoes) {
     EXPECT_TRUE(near->GetComponent<game::Enemy>()->freeze);
     w.seconds(0.4f);
     EXPECT_FALSE(LevelWorld::alive(freeze));
+    EXPECT_TRUE(LevelWorld::alive(waiting));
     EXPECT_FALSE(near->GetComponent<game::Enemy>()->freeze);
     EXPECT_FALSE(hidden->GetComponent<game::Enemy>()->freeze);
 }
