@@ -20,7 +20,10 @@ float Mushroom::BadMushroomTimeOfUpgrade() const {
 
 void Mushroom::Start() {
     if (auto* hero = scene().FindWithTag("Player")) playerController = hero->GetComponent<PlayerController>();
-    if (playerController) playerController->isBadMushroomActive = false;
+    // A mushroom added while another one's effect runs leaves that effect alone.
+    bool anotherRunning = false;
+    for (const Mushroom* m : scene().FindObjectsOfType<Mushroom>()) anotherRunning |= m->running_;
+    if (playerController && !anotherRunning) playerController->isBadMushroomActive = false;
     badMushroomTime = BadMushroomTimeOfUpgrade();
 }
 
