@@ -1,0 +1,241 @@
+#!/usr/bin/env python3
+"""Builds the Tiled maps data/levels/Level_N.tmj from the hand-drawn layouts in
+data/levels/layouts/Level_N.txt.
+
+A layout is a character grid, one map cell per character, row 0 at the top.
+The ground is drawn as plain '#' and the right ground tile (grass tops, outer
+and inner corners, walls, slope bases, fill) is picked from its neighbours, so
+the maps stay easy to edit by hand and always finish their grass bands cleanly.
+
+Terrain:  #  ground            /  45° slope up      \\  45° slope down
+          a b  gentle slope up (low half, high half; left to right)
+          c d  gentle slope down (high half, low half)
+          =  floating platform (ends picked from its neighbours)
+          ~  water cell (kept empty; the pool object covers it)
+          ^  thorn cell of a fall zone (kept empty; three in a row make one)
+Objects:  P hero   o coin   K key   D door   E patrolling walker   W pool's top-left cell
+          C chest  S shield  B balloon  H hidden-block power-up  X pet treat
+          Z freeze  M bad mushroom  L extra life
+Decor (drawn from the cell's bottom-left corner, so put it just above the ground):
+          e bush_small  g bush_big  i bush_berries  k flower_pink  l flower_yellow
+          n flower_blue  r rock_small  s rock_big  t grass_tuft  u sign (right)
+          v sign (left)  x fence  y toadstools  z crystals
+Anything else ('.', space) is air. Header lines before the grid: 'key: value'
+(chest = catalogue id of the chest kind, chestArt = its picture).
+
+Usage: python3 tools/levels/build_levels.py [Level_N ...]
+"""
+import json
+import os
+import sys
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
+LAYOUTS = os.path.join(ROOT, "data", "levels", "layouts")
+OUT = os.path.join(ROOT, "data", "levels")
+TILE = 128
+
+# Local ids in art/tiles/ground.tsj (fixed).
+TOP, TOP_LEFT, TOP_RIGHT, LEFT, RIGHT, FILL, INNER_LEFT, INNER_RIGHT = range(8)
+S45_UP, S45_DOWN, S45_UP_BASE, S45_DOWN_BASE = 8, 9, 10, 11
+S30_UP_A, S30_UP_B, S30_DOWN_A, S30_DOWN_B, S30_UP_BASE, S30_DOWN_BASE = 12, 13, 14, 15, 16, 17
+FLOAT_LEFT, FLOAT_MID, FLOAT_RIGHT, FLOAT_SINGLE = 18, 19, 20, 21
+GROUND_TILES = 22
+
+SLOPES = {"/": S45_UP, "\\": S45_DOWN, "a": S30_UP_A, "b": S30_UP_B, "c": S30_DOWN_A, "d": S30_DOWN_B}
+# What goes under a slope cell: the base tile under a slope's low end, fill under the high one.
+UNDER_SLOPE = {"/": S45_UP_BASE, "\\": S45_DOWN_BASE, "a": S30_UP_BASE, "b": FILL, "c": FILL, "d": S30_DOWN_BASE}
+SOLID = set("#") | set(SLOPES)
+
+DECOR = {"e": 0, "g": 1, "i": 2, "k": 3, "l": 4, "n": 5, "r": 6, "s": 7, "t": 8, "u": 9, "v": 9, "x": 10,
+         "y": 11, "z": 12}
+FLIP_H = 0x80000000
+
+# Object kind: (prefab, where in the cell the point goes: x share from the left, y share from the top).
+OBJECTS = {
+    "P": ("Hero", 0.5, 1.0),
+    "o": ("Coin", 0.5, 0.5),
+    "K": ("Key", 0.5, 0.5),
+    "D": ("Door", 0.5, 1.0),
+    "E": ("EnemyBase", 0.5, 0.98),
+    "C": ("Chest", 0.5, 1.0),
+    "S": ("Shield", 0.5, 0.5),
+    "B": ("Baloon", 0.5, 0.5),
+    "H": ("HiddenBlockCollectable", 0.5, 0.5),
+    "X": ("PetXPCollectable", 0.5, 0.5),
+    "Z": ("Freeze", 0.5, 0.5),
+    "M": ("Mushroom", 0.5, 1.0),
+    "L": ("Life", 0.5, 0.5),
+}
+
+
+def read_layout(path):
+    header, rows, in_grid = {}, [], False
+    with open(path) as f:
+        for line in f:
+            line = line.rstrip("\n")
+            if not in_grid:
+                if line.startswith("#!") or line.startswith("//"):
+                    continue
+                if line.strip() == "---":
+                    in_grid = True
+                    continue
+                if ":" in line:
+                    k, v = line.split(":", 1)
+                    header[k.strip()] = v.strip()
+                continue
+            rows.append(line)
+    width = int(header.get("width", max(len(r) for r in rows)))
+    for i, r in enumerate(rows):
+        if len(r) > width:
+            raise SystemExit(f"{path}: row {i} is {len(r)} wide, more than {width}")
+    return header, [r.ljust(width, ".") for r in rows], width
+
+
+def ground_tile(g, c, r):
+    h, w = len(g), len(g[0])
+
+    def at(cc, rr):
+        if rr < 0:
+            return "."
+        if rr >= h or cc < 0 or cc >= w:
+            return "#"  # the ground goes on past the map's sides and bottom
+        return g[rr][cc]
+
+    def solid(cc, rr):
+        return at(cc, rr) in SOLID
+
+    up = at(c, r - 1)
+    if up in SLOPES:
+        return UNDER_SLOPE[up]
+    left, right = solid(c - 1, r), solid(c + 1, r)
+    if not solid(c, r - 1):
+        if not left and right:
+            return TOP_LEFT
+        if left and not right:
+            return TOP_RIGHT
+        return TOP
+    if not left:
+        return LEFT
+    if not right:
+        return RIGHT
+    if not solid(c - 1, r - 1):
+        return INNER_LEFT
+    if not solid(c + 1, r - 1):
+        return INNER_RIGHT
+    return FILL
+
+
+def float_tile(g, c, r):
+    row = g[r]
+    left = c > 0 and row[c - 1] == "="
+    right = c + 1 < len(row) and row[c + 1] == "="
+    if left and right:
+        return FLOAT_MID
+    if right:
+        return FLOAT_LEFT
+    if left:
+        return FLOAT_RIGHT
+    return FLOAT_SINGLE
+
+
+def build(name):
+    header, g, w = read_layout(os.path.join(LAYOUTS, name + ".txt"))
+    h = len(g)
+    ground, decor, objects = [0] * (w * h), [0] * (w * h), []
+    counts = {}
+
+    def add(kind, x, y, props=None, obj_name=None):
+        oid = len(objects) + 1
+        counts[kind] = counts.get(kind, 0) + 1
+        o = {"id": oid, "name": obj_name or f"{kind}{counts[kind]}", "type": kind, "x": round(x, 2),
+             "y": round(y, 2), "width": 0, "height": 0, "rotation": 0, "visible": True, "point": True}
+        if props:
+            o["properties"] = props
+        objects.append(o)
+
+    for r in range(h):
+        for c in range(w):
+            ch = g[r][c]
+            i = r * w + c
+            if ch == "#":
+                ground[i] = ground_tile(g, c, r) + 1
+            elif ch in SLOPES:
+                ground[i] = SLOPES[ch] + 1
+            elif ch == "=":
+                ground[i] = float_tile(g, c, r) + 1
+            elif ch in DECOR:
+                decor[i] = (GROUND_TILES + 1 + DECOR[ch]) | (FLIP_H if ch == "v" else 0)
+            elif ch in OBJECTS:
+                kind, fx, fy = OBJECTS[ch]
+                props = None
+                if kind == "Chest":
+                    props = [{"name": "Pickup:Chest.chestTypeDefData", "type": "string",
+                              "value": "catalogues/chests.json#" + header.get("chest", "0")}]
+                    if "chestArt" in header:
+                        props.append({"name": "Art:SpriteRenderer.sprite", "type": "string",
+                                      "value": header["chestArt"]})
+                add(kind, (c + fx) * TILE, (r + fy) * TILE, props,
+                    obj_name="Player" if kind == "Hero" else None)
+            elif ch == "W":
+                # The pool's top-left cell: the pool is 4 wide and 2 deep, its point at the top middle.
+                add("Water", (c + 2) * TILE, r * TILE)
+            elif ch == "^" and (c == 0 or g[r][c - 1] != "^"):
+                run = 0
+                while c + run < w and g[r][c + run] == "^":
+                    run += 1
+                if run != 3:
+                    raise SystemExit(f"{name}: a fall zone is 3 cells wide, found {run} at row {r}, col {c}")
+                # Thorns sit on the pit floor: the zone's box spans the lower 0.8 of the cell.
+                add("FallZone", (c + 1.5) * TILE, (r + 0.5) * TILE)
+    if counts.get("Hero") != 1:
+        raise SystemExit(f"{name}: needs exactly one hero start 'P'")
+
+    tilesets = [{"firstgid": 1, "source": "../art/tiles/ground.tsj"},
+                {"firstgid": GROUND_TILES + 1, "source": "../art/decor/decor.tsj"}]
+    settings = {"gravity": [0, -9.81], "mapBounds": [0, 0, w, h]}
+    include = header.get("include", "scenes/parts/LevelCommon.json")
+    m = {
+        "type": "map", "version": "1.10", "tiledversion": "1.10.2", "orientation": "orthogonal",
+        "renderorder": "right-down", "infinite": False, "width": w, "height": h,
+        "tilewidth": TILE, "tileheight": TILE, "nextlayerid": 4, "nextobjectid": len(objects) + 1,
+        "properties": [{"name": "include", "type": "string", "value": include},
+                       {"name": "settings", "type": "string", "value": json.dumps(settings)},
+                       {"name": "title", "type": "string", "value": header.get("title", name)}],
+        "tilesets": tilesets,
+        "layers": [
+            {"id": 1, "name": "Decor", "type": "tilelayer", "width": w, "height": h, "x": 0, "y": 0,
+             "opacity": 1, "visible": True, "data": decor,
+             "properties": [{"name": "sortingLayer", "type": "string", "value": "Decoration"}]},
+            {"id": 2, "name": "Ground", "type": "tilelayer", "width": w, "height": h, "x": 0, "y": 0,
+             "opacity": 1, "visible": True, "data": ground,
+             "properties": [{"name": "solid", "type": "bool", "value": True},
+                            {"name": "sortingLayer", "type": "string", "value": "Ground"}]},
+            {"id": 3, "name": "Objects", "type": "objectgroup", "draworder": "topdown", "x": 0, "y": 0,
+             "opacity": 1, "visible": True, "objects": objects},
+        ],
+    }
+    # Tile rows one per line, so the map file stays readable in a diff.
+    rows_of = {}
+    for layer in m["layers"]:
+        if "data" in layer:
+            mark = "@rows%d@" % layer["id"]
+            rows_of[mark] = layer["data"]
+            layer["data"] = mark
+    text = json.dumps(m, indent=1)
+    for mark, data in rows_of.items():
+        rows = [", ".join(str(v) for v in data[r * w:(r + 1) * w]) for r in range(h)]
+        text = text.replace('"%s"' % mark, "[\n   " + ",\n   ".join(rows) + "]")
+    with open(os.path.join(OUT, name + ".tmj"), "w") as f:
+        f.write(text + "\n")
+    summary = ", ".join(f"{k} {v}" for k, v in sorted(counts.items()))
+    print(f"{name}: {w}x{h}; {summary}")
+
+
+def main():
+    names = sys.argv[1:] or sorted(f[:-4] for f in os.listdir(LAYOUTS) if f.endswith(".txt"))
+    for n in names:
+        build(n)
+
+
+if __name__ == "__main__":
+    main()
