@@ -8,11 +8,11 @@
 #include "game/player/PlayerController.hpp"
 #include "support/TestEngine.hpp"
 
-// The shipped test level: the hero lands, the camera keeps the view inside
-// the map, and the walkers patrol without leaving their ground.
+// The first level with walkers: the hero lands, the camera keeps the view
+// inside the map, and the walkers patrol without leaving their ground.
 TEST(TestLevel, LoadsAndPlays) {
     test::TestEngine e;
-    e->loadSceneNow("Level_1");
+    e->loadSceneNow("Level_2");
     e.frames(60);
     auto* hero = game::Player::Instance;
     ASSERT_NE(hero, nullptr);
@@ -30,7 +30,7 @@ TEST(TestLevel, LoadsAndPlays) {
     ASSERT_EQ(backdrop->levels.size(), 3u);
     for (auto& layer : backdrop->levels) EXPECT_GE(layer->transform.childCount(), 2);
     const auto walkers = e.scene().FindObjectsOfType<game::EnemyBase>();
-    EXPECT_EQ(walkers.size(), 7u);
+    EXPECT_EQ(walkers.size(), 5u);
     std::vector<float> startY;
     for (auto* w : walkers) startY.push_back(w->transform().position().y);
     pc->RightPressed();
