@@ -162,12 +162,14 @@ TEST(LevelOnePlay, ScriptedRunFromStartThroughTheDoor) {
 
     SCOPED_TRACE("hero positions: " + trail);
     EXPECT_TRUE(player->isKeyCollectd);
-    EXPECT_GE(coins, 20);
+    // The plain run picks up the coins on its way: two stars. The third needs the
+    // coins on the high ledges and in the dip.
+    EXPECT_EQ(coins, 21);
     GameData saved = SaveFileSystem::LoadGameData();
     ASSERT_FALSE(saved.levels.empty());
     EXPECT_EQ(saved.levels[0].level, 1);
     EXPECT_EQ(saved.levels[0].numPassed, 1);
-    EXPECT_GE(saved.levels[0].stars, 2);
+    EXPECT_EQ(saved.levels[0].stars, 2);
     GameManager::Reset();
 }
 
