@@ -188,8 +188,13 @@ public:
     void tap(eng::GameObject& o) {
         eng::Rect r = o.GetComponent<eng::RectTransform>()->worldRect();
         eng::Vec2 p{r.center().x, 1080 - r.center().y};
-        ui->pointerDown(1, p, false);
-        ui->pointerUp(1, p, false);
+        // Through the frame loop, as a finger's events come: a level started
+        // from the click then loads at the end of that frame.
+        auto* input = eng::InputSystem::current();
+        input->pointer(eng::PointerEvent::Type::Down, 1, p, false);
+        engine.frames(1);
+        input->pointer(eng::PointerEvent::Type::Up, 1, p, false);
+        engine.frames(1);
     }
 
     test::TestEngine engine{dataWithoutLevels()};
