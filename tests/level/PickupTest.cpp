@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "engine/audio/AudioSystem.hpp"
 #include "game/core/ChestDefaultData.hpp"
 #include "game/enemies/Enemy.hpp"
 #include "game/enemies/EnemyBase.hpp"
@@ -36,20 +37,21 @@ struct PickupCase {
     const char* prefab;
     std::function<eng::Event<>*()> event;  // null for the pet treat (it carries an amount)
     Leaves leaves;
+    const char* sound;  // played by the pickup itself (the others' sounds are the HUD's)
 };
 
 const PickupCase kPickups[] = {
-    {"prefabs/level/Coin.json", [] { return &game::Coin::PlayerCollectCoin; }, Leaves::Whole},
-    {"prefabs/level/Key.json", [] { return &game::Key::PlayerCollectKey; }, Leaves::Whole},
-    {"prefabs/level/Life.json", [] { return &game::Life::PlayerCollectLife; }, Leaves::Whole},
-    {"prefabs/level/Chest.json", [] { return &game::Chest::PlayerCollectChest; }, Leaves::Whole},
-    {"prefabs/level/Baloon.json", [] { return &game::Baloon::PlayerCollectBaloon; }, Leaves::Whole},
-    {"prefabs/level/Shield.json", [] { return &game::Shield::PlayerCollectShield; }, Leaves::Whole},
+    {"prefabs/level/Coin.json", [] { return &game::Coin::PlayerCollectCoin; }, Leaves::Whole, nullptr},
+    {"prefabs/level/Key.json", [] { return &game::Key::PlayerCollectKey; }, Leaves::Whole, nullptr},
+    {"prefabs/level/Life.json", [] { return &game::Life::PlayerCollectLife; }, Leaves::Whole, nullptr},
+    {"prefabs/level/Chest.json", [] { return &game::Chest::PlayerCollectChest; }, Leaves::Whole, nullptr},
+    {"prefabs/level/Baloon.json", [] { return &game::Baloon::PlayerCollectBaloon; }, Leaves::Whole, "powerupCollect"},
+    {"prefabs/level/Shield.json", [] { return &game::Shield::PlayerCollectShield; }, Leaves::Whole, "powerupCollect"},
     {"prefabs/level/HiddenBlockCollectable.json", [] { return &game::HiddenBlockCollectable::PlayerCollectHiddenBlock; },
-     Leaves::Whole},
-    {"prefabs/level/PetXPCollectable.json", nullptr, Leaves::Whole},
-    {"prefabs/level/Freeze.json", [] { return &game::Freeze::PlayerCollectFreeze; }, Leaves::Parked},
-    {"prefabs/level/Mushroom.json", [] { return &game::Mushroom::PlayerCollectBadMushrom; }, Leaves::Parked},
+     Leaves::Whole, "powerupCollect"},
+    {"prefabs/level/PetXPCollectable.json", nullptr, Leaves::Whole, nullptr},
+    {"prefabs/level/Freeze.json", [] { return &game::Freeze::PlayerCollectFreeze; }, Leaves::Parked, nullptr},
+    {"prefabs/level/Mushroom.json", [] { return &game::Mushroom::PlayerCollectBadMushrom; }, Leaves::Parked, nullptr},
 };
 
 }  // namespace
@@ -59,7 +61,11 @@ TEST(Pickups, EachIsTakenOnceByTheHeroAndLeavesAsItShould) {
         SCOPED_TRACE(c.prefab);
         LevelWorld w;
         w.flatGround();
+        w.place("prefabs/core/SoundManager.json", {0, 0});
         w.standingHero({0, 0.01f});
+        eng::NullAudioDevice* device = eng::AudioSystem::of(*w.engine)->nullDevice();
+        ASSERT_NE(device, nullptr);
+        device->clearRecords();
         int raised = 0, xp = 0;
         eng::Event<>* ev = c.event ? c.event() : nullptr;
         if (ev) {
@@ -83,6 +89,12 @@ TEST(Pickups, EachIsTakenOnceByTheHeroAndLeavesAsItShould) {
         if (!ev) {
             EXPECT_EQ(xp, 10);
         }
+        std::vector<std::string> played;
+        for (const auto& r : device->records()) {
+            played.push_back(r.clip);
+            EXPECT_FLOAT_EQ(r.volume, 0.5f) << r.clip;
+        }
+        EXPECT_EQ(played, c.sound ? std::vector<std::string>{c.sound} : std::vector<std::string>{});
         // Standing on where it was takes nothing more.
         w.frames(30);
         EXPECT_EQ(raised, 1);

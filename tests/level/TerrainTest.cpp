@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/Animator.hpp"
+#include "engine/audio/AudioSystem.hpp"
 #include "engine/physics/Collider2D.hpp"
 #include "game/level/FallZone.hpp"
 #include "game/level/LevelBase.hpp"
@@ -37,6 +38,7 @@ TEST(GroundBlock, AHeroInAFlyingBubbleKeepsFloating) {
 TEST(WaterPool, TheHeroIsInWaterWhileInsideAndOutOnceOut) {
     LevelWorld w;
     w.flatGround(-20, 40, -2);
+    w.place("prefabs/core/SoundManager.json", {0, 0});
     w.place("prefabs/level/Water.json", {6, 0});
     w.standingHero({0, -1.99f});
     ASSERT_FALSE(w.pc->isPlayerInWater);
@@ -56,6 +58,9 @@ TEST(WaterPool, TheHeroIsInWaterWhileInsideAndOutOnceOut) {
     }
     EXPECT_TRUE(wasIn);
     EXPECT_GT(w.pos().x, 8.8f);
+    int splashes = 0;
+    for (const auto& r : eng::AudioSystem::of(*w.engine)->nullDevice()->records()) splashes += r.clip == "waterSplash";
+    EXPECT_EQ(splashes, 1);  // one splash, however many of the hero's colliders went in
 }
 
 TEST(FallZonePit, TheHeroLosesOneLifeGetsTheShieldAndLosesNoMoreWhileShielded) {
