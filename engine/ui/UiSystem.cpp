@@ -277,27 +277,40 @@ void UiSystem::pointerUp(int id, Vec2 position, bool isMouse) {
     auto it = pointers_.find(id);
     if (it == pointers_.end() || !it->second.pressed) return;
     layoutAll();
-    PointerEventData& e = it->second;
     Vec2 p = toUi(position);
-    e.delta = p - e.position;
-    e.position = p;
-    GameObject* hit = raycast(position);
-    GameObject* press = e.pointerPress.get();
-    execute<IPointerUpHandler>(press, [&](auto& h) { h.OnPointerUp(e); });
-    GameObject* clickTarget = findHandler<IPointerClickHandler>(hit);
-    if (press && press == clickTarget && e.eligibleForClick)
-        execute<IPointerClickHandler>(press, [&](auto& h) { h.OnPointerClick(e); });
-    if (e.dragging) execute<IDragHandler>(e.pointerDrag.get(), [&](auto& h) { h.OnEndDrag(e); });
-    e.pressed = false;
-    e.dragging = false;
-    e.eligibleForClick = false;
-    e.pointerPress = nullptr;
-    e.rawPointerPress = nullptr;
-    e.pointerDrag = nullptr;
+    it->second.delta = p - it->second.position;
+    it->second.position = p;
+    // Handlers may load a scene at once and take these objects (and the pointer
+    // record) with it, so hold handles and look the record up again after each call.
+    Ref<GameObject> hit = raycast(position);
+    Ref<GameObject> press = it->second.pointerPress.get();
+    auto record = [&]() -> PointerEventData* {
+        auto found = pointers_.find(id);
+        return found == pointers_.end() ? nullptr : &found->second;
+    };
+    execute<IPointerUpHandler>(press.get(), [&](auto& h) { h.OnPointerUp(*record()); });
+    if (!record()) return;
+    GameObject* clickTarget = hit ? findHandler<IPointerClickHandler>(hit.get()) : nullptr;
+    if (press && press.get() == clickTarget && record()->eligibleForClick)
+        execute<IPointerClickHandler>(press.get(), [&](auto& h) { h.OnPointerClick(*record()); });
+    PointerEventData* e = record();
+    if (!e) return;
+    if (e->dragging) {
+        Ref<GameObject> drag = e->pointerDrag.get();
+        execute<IDragHandler>(drag.get(), [&](auto& h) { h.OnEndDrag(*record()); });
+        e = record();
+        if (!e) return;
+    }
+    e->pressed = false;
+    e->dragging = false;
+    e->eligibleForClick = false;
+    e->pointerPress = nullptr;
+    e->rawPointerPress = nullptr;
+    e->pointerDrag = nullptr;
     if (isMouse) {
-        updateHover(e, hit);
+        updateHover(*e, hit.get());
     } else {
-        updateHover(e, nullptr);
+        updateHover(*e, nullptr);
         hovered_.erase(id);
         pointers_.erase(id);
     }
