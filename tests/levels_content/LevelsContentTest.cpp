@@ -15,7 +15,9 @@
 #include "game/level/Door.hpp"
 #include "game/level/Key.hpp"
 #include "game/level/LevelAttempt.hpp"
+#include "game/enemies/EnemyBase.hpp"
 #include "game/player/Player.hpp"
+#include "game/player/PlayerController.hpp"
 #include "support/TestEngine.hpp"
 
 namespace fs = std::filesystem;
@@ -174,3 +176,78 @@ TEST(LevelOnePlay, ScriptedRunFromStartThroughTheDoor) {
 }
 
 }  // namespace
+
+namespace {
+
+// The hero stood at a spot of a level, facing right, with the level running.
+struct HeroAt {
+    test::TestEngine e;
+    game::Player* player = nullptr;
+    game::PlayerController* pc = nullptr;
+    HeroAt(const char* level, float x, float y) {
+        GameManager::Reset();
+        e->loadSceneNow(level);
+        e.frames(2);
+        player = game::Player::Instance;
+        pc = player->GetComponent<game::PlayerController>();
+        player->transform().setPosition({x, y, 0});
+        e.frames(30);
+    }
+    ~HeroAt() { GameManager::Reset(); }
+    eng::Vec3 at() { return player->transform().position(); }
+};
+
+}  // namespace
+
+// The wall before the pet treat in level 3 is four tiles high: the held jump
+// falls short of its top, a double jump started while rising lands on it.
+TEST(LevelContentThree, TheWallNeedsTheDoubleJump) {
+    const float wallLeft = 31, wallRight = 36, wallTop = 9;
+    auto play = [&](bool doubleJump) {
+        HeroAt h("Level_3", 28.5f, 5.05f);
+        EXPECT_NEAR(h.at().y, 5, 0.05);
+        bool onTop = false;
+        auto run = [&](int n) {
+            for (int i = 0; i < n; ++i) {
+                h.e.frames(1);
+                auto p = h.at();
+                onTop |= p.x > wallLeft + 0.3f && p.x < wallRight && std::abs(p.y - wallTop) < 0.1f;
+            }
+        };
+        h.pc->RightPressed();
+        h.pc->JumpPressed();
+        run(18);
+        h.pc->JumpRelease();
+        if (doubleJump) {
+            run(4);
+            h.pc->JumpPressed();
+            run(6);
+            h.pc->JumpRelease();
+        }
+        run(60);
+        return onTop;
+    };
+    EXPECT_FALSE(play(false));
+    EXPECT_TRUE(play(true));
+}
+
+// Left alone for ten seconds, the walkers of levels 2 and 3 keep to
+// the ground they patrol (up a slope at most): none drops into a pit or the water.
+TEST(LevelContentWalkers, KeepToTheirGround) {
+    for (const char* level : {"Level_2", "Level_3"}) {
+        test::TestEngine e;
+        GameManager::Reset();
+        e->loadSceneNow(level);
+        e.frames(30);
+        // The hero waits out of reach at the start; the walkers patrol.
+        const auto walkers = e.scene().FindObjectsOfType<game::EnemyBase>();
+        ASSERT_FALSE(walkers.empty()) << level;
+        std::vector<float> startY;
+        for (auto* w : walkers) startY.push_back(w->transform().position().y);
+        e.frames(600);
+        for (size_t i = 0; i < walkers.size(); ++i)
+            EXPECT_GT(walkers[i]->transform().position().y, startY[i] - 0.3f)
+                << level << " " << walkers[i]->transform().parent()->gameObject().name;
+        GameManager::Reset();
+    }
+}
