@@ -1,0 +1,589 @@
+#include "game/ui/level/GameUI.hpp"
+
+#include <array>
+#include <cstdio>
+
+#include "engine/anim/Animator.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/physics/Collider2D.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/platform/Preferences.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/Graphic.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Selectable.hpp"
+#include "engine/ui/Text.hpp"
+#include "game/core/GameManager.hpp"
+#include "game/core/SaveFileSystem.hpp"
+#include "game/core/SoundManager.hpp"
+#include "game/enemies/GameEnemyControler.hpp"
+#include "game/level/Baloon.hpp"
+#include "game/level/Chest.hpp"
+#include "game/level/Coin.hpp"
+#include "game/level/Door.hpp"
+#include "game/level/FallZone.hpp"
+#include "game/level/HiddenBlockCollectable.hpp"
+#include "game/level/Key.hpp"
+#include "game/level/Life.hpp"
+#include "game/level/Mushroom.hpp"
+#include "game/level/ParkedPickup.hpp"
+#include "game/level/PetXPCollectable.hpp"
+#include "game/level/Shield.hpp"
+#include "game/level/Freeze.hpp"
+#include "game/player/DiePlayer.hpp"
+#include "game/player/Player.hpp"
+#include "game/player/PlayerController.hpp"
+#include "game/player/PlayerEnemyCollision.hpp"
+#include "game/services/AnalyticsLogger.hpp"
+#include "game/ui/level/FreezeEffect.hpp"
+#include "game/ui/level/LevelTimer.hpp"
+#include "game/ui/level/MushroomEffect.hpp"
+#include "game/ui/level/ScreenMessage.hpp"
+#include "game/ui/level/ToastMessage.hpp"
+#include "game/ui/meta/ShopTypes.hpp"
+
+namespace game {
+
+std::span<const char* const> enumNames(GameUI::UniqueCollectable) {
+    static constexpr std::array<const char*, 5> names{"CHEST", "SHIELD", "BALOON", "HIDDEN_BLOCK", "PET_XP"};
+    return names;
+}
+
+namespace {
+
+void Play(eng::AudioClipRef SoundManager::*clip, float volume) {
+    if (SoundManager::instance) SoundManager::instance->PlayClip((*SoundManager::instance).*clip, volume);
+}
+
+void StopMusic() {
+    if (!SoundManager::instance) return;
+    SoundManager& sm = *SoundManager::instance;
+    auto* music = sm.audioSource ? sm.audioSource.get() : sm.GetComponent<eng::AudioSource>();
+    if (music) music->Stop();
+}
+
+}  // namespace
+
+void GameUI::Fields(eng::FieldSet& f) {
+    LevelAttempt::Fields(f);
+    f("coinsText", &GameUI::coinsText)("balloonsText", &GameUI::balloonsText)("shieldText", &GameUI::shieldText);
+    f("hiddenBlockText", &GameUI::hiddenBlockText)("levelTimerText", &GameUI::levelTimerText);
+    f("countdownDisplay", &GameUI::countdownDisplay)("imageKey", &GameUI::imageKey)("buttonShot", &GameUI::buttonShot);
+    f("buttonHiddenBlock", &GameUI::buttonHiddenBlock)("imageLife1", &GameUI::imageLife1)("imageLife2", &GameUI::imageLife2);
+    f("colectedKeySprite", &GameUI::colectedKeySprite)("spriteOpenDoorButton", &GameUI::spriteOpenDoorButton);
+    f("spriteFireButton", &GameUI::spriteFireButton)("spriteUsedHiddenBlockButton", &GameUI::spriteUsedHiddenBlockButton);
+    f("imageLifeFull", &GameUI::imageLifeFull)("imageLifeEmpty", &GameUI::imageLifeEmpty);
+    f("buttonsControll", &GameUI::buttonsControll);
+    f("leftButton", &GameUI::leftButton)("rightButton", &GameUI::rightButton)("jumpButton", &GameUI::jumpButton);
+    f("fireButton", &GameUI::fireButton);
+    f("pauseDialogPrifab", &GameUI::pauseDialogPrifab)("extraLifeDialogPrifab", &GameUI::extraLifeDialogPrifab);
+    f("bonusPassedDialogPrifab", &GameUI::bonusPassedDialogPrifab)("shopSmallPrifab", &GameUI::shopSmallPrifab);
+    f("shopPrifab", &GameUI::shopPrifab)("toastMessagePrifab", &GameUI::toastMessagePrifab);
+    f("screenMessagePrifab", &GameUI::screenMessagePrifab)("freezeEfectPrifab", &GameUI::freezeEfectPrifab);
+    f("mushroomEfectPrifab", &GameUI::mushroomEfectPrifab)("badMushroomEffectParent", &GameUI::badMushroomEffectParent);
+    f.method("OnUseBalloonClick", &GameUI::OnUseBalloonClick).method("OnUseShieldClick", &GameUI::OnUseShieldClick);
+    f.method("OnUseHiddenBlockClick", &GameUI::OnUseHiddenBlockClick).method("OnCoinsClick", &GameUI::OnCoinsClick);
+    f.method("OnPauseClick", &GameUI::OnPauseClick).method("UpdateTextValues", &GameUI::UpdateTextValues);
+    f.method("HideControlButtons", &GameUI::HideControlButtons).method("ShowControlButtons", &GameUI::ShowControlButtons);
+    f.method("OnPlayerFindSecretArea", &GameUI::OnPlayerFindSecretArea);
+    f.method("OnShopValuesChanged", &GameUI::OnShopValuesChanged);
+}
+
+// --- level start -------------------------------------------------------------
+
+void GameUI::Awake() {
+    // A level opened straight by name (from the command line or an editor)
+    // was not chosen on the map: take its number from the scene's name, before
+    // the door and the pickups read it.
+    GameManager::EnsureInitialized();
+    if (GameManager::Level::level > 0) return;
+    const std::string& name = scene().name();
+    auto numberAfter = [&name](const std::string& prefix) {
+        if (name.rfind(prefix, 0) != 0 || name.size() == prefix.size()) return 0;
+        int n = 0;
+        for (char c : name.substr(prefix.size())) {
+            if (c < '0' || c > '9' || n > 100000) return 0;
+            n = n * 10 + (c - '0');
+        }
+        return n;
+    };
+    if (int n = numberAfter("Level_"); n > 0) {
+        GameManager::Level::level = n;
+        GameManager::Level::isBonus = false;
+        GameManager::Level::levelTime = 0;
+    } else if (int b = numberAfter("Bonus_Level_"); b > 0) {
+        for (const auto& bonus : GameManager::bonusLevels)
+            if (bonus.level == b) {
+                GameManager::Level::level = b;
+                GameManager::Level::isBonus = true;
+                GameManager::Level::levelTime = bonus.levelTime;
+            }
+    }
+}
+
+void GameUI::Start() {
+    GameManager::EnsureInitialized();
+    LevelAttempt::Start();  // coin count and the wallet, as the door expects them
+    coinsCollectedInLevel = 0;
+    gameData = &GameManager::gameData;
+    if (auto* tagged = scene().FindWithTag("Player")) {
+        player = tagged->GetComponent<Player>();
+        if (!player) player = tagged->GetComponentInParent<Player>();
+    }
+    if (!player) player = Player::Instance;
+    totalCoinsOnLevel = int(scene().FindObjectsOfType<Coin>().size());
+    currentLevel = GameManager::Level::level;
+    levelTime = GameManager::Level::levelTime;
+
+    Subscribe();
+    started_ = true;
+    if (SoundManager::instance) SoundManager::instance->PlayBackgroundMusic();
+    ApplyControlsTransparency();
+    WireMoveButtons();
+    UpdateTextValues();
+
+    if (player) player->numLives = 2;
+    isHiddenBlockUsed = false;
+    isChestCollectd = false;
+    isSecretAreaOpened = false;
+    ShowLives();
+
+    levelBackgroundTimer = scene().FindObjectOfType<LevelTimer>();
+    // Secret areas are found through the class that marks them once it is in
+    // the game; until then no level has one.
+    isSecretAreaOnLevel = false;
+
+    if (levelTime <= 0) {
+        ShowToastMessage("Level " + std::to_string(currentLevel));
+        if (countdownDisplay) countdownDisplay->SetActive(false);
+    } else {
+        HideControlButtons();
+        if (levelTimerText) levelTimerText->text = FormatTime(levelTime);
+        if (countdownDisplay) countdownDisplay->SetActive(true);
+        StartCoroutine(BonusLevelStart());
+    }
+    if (levelBackgroundTimer) levelBackgroundTimer->StartBackgroundTimer();
+}
+
+void GameUI::OnEnable() {
+    // Subscriptions are made at start; a HUD switched off and on again takes them up again.
+    if (started_) Subscribe();
+}
+
+void GameUI::OnDisable() { Unsubscribe(); }
+
+void GameUI::Subscribe() {
+    if (subscribed_) return;
+    subscribed_ = true;
+    PlayerEnemyCollision::PlayerLostLife.Subscribe([this] { OnPlayerLostLife(); }, this);
+    FallZone::PlayerLostLife.Subscribe([this] { OnPlayerLostLife(); }, this);
+    Coin::PlayerCollectCoin.Subscribe([this] { OnCoinCollected(); }, this);
+    PetXPCollectable::PlayerCollectPetXP.Subscribe([this](int32_t xp) { PetXPCollected(xp); }, this);
+    Freeze::PlayerCollectFreeze.Subscribe([this] { OnCollectFreeze(); }, this);
+    Mushroom::PlayerCollectBadMushrom.Subscribe([this] { OnCollectBadMushrom(); }, this);
+    Baloon::PlayerCollectBaloon.Subscribe([this] { OnCollectBaloonPowerUp(); }, this);
+    Shield::PlayerCollectShield.Subscribe([this] { OnCollectShieldPowerUp(); }, this);
+    HiddenBlockCollectable::PlayerCollectHiddenBlock.Subscribe([this] { OnCollectHiddenBlockPowerUp(); }, this);
+    Chest::PlayerCollectChest.Subscribe([this] { OnPlayerCollectChest(); }, this);
+    Key::PlayerCollectKey.Subscribe([this] { OnCollectKey(); }, this);
+    Door::PlayerEnterDoor.Subscribe([this] { OnPlayerEnterDoor(); }, this);
+    Door::PlayerExitDoor.Subscribe([this] { OnPlayerExitDoor(); }, this);
+    Life::PlayerCollectLife.Subscribe([this] { OnPlayerCollectLife(); }, this);
+    DiePlayer::DieAnimationEnd.Subscribe([this] { OnPlayerDieAnimationEnd(); }, this);
+}
+
+void GameUI::Unsubscribe() {
+    if (!subscribed_) return;
+    subscribed_ = false;
+    PlayerEnemyCollision::PlayerLostLife.Unsubscribe(this);
+    FallZone::PlayerLostLife.Unsubscribe(this);
+    Coin::PlayerCollectCoin.Unsubscribe(this);
+    PetXPCollectable::PlayerCollectPetXP.Unsubscribe(this);
+    Freeze::PlayerCollectFreeze.Unsubscribe(this);
+    Mushroom::PlayerCollectBadMushrom.Unsubscribe(this);
+    Baloon::PlayerCollectBaloon.Unsubscribe(this);
+    Shield::PlayerCollectShield.Unsubscribe(this);
+    HiddenBlockCollectable::PlayerCollectHiddenBlock.Unsubscribe(this);
+    Chest::PlayerCollectChest.Unsubscribe(this);
+    Key::PlayerCollectKey.Unsubscribe(this);
+    Door::PlayerEnterDoor.Unsubscribe(this);
+    Door::PlayerExitDoor.Unsubscribe(this);
+    Life::PlayerCollectLife.Unsubscribe(this);
+    DiePlayer::DieAnimationEnd.Unsubscribe(this);
+}
+
+void GameUI::ApplyControlsTransparency() {
+    float alpha = eng::preferences().GetFloat(PreferenceKeys::CONTROLS_TRANSPARENCY,
+                                              PreferenceKeys::CONTROLS_TRANSPARENCY_DEFAULT);
+    eng::Transform* controls = transform().Find("Canvas/Controls");
+    if (!controls) return;
+    for (auto* image : controls->gameObject().GetComponentsInChildren<eng::Image>(false)) image->setAlpha(alpha);
+}
+
+void GameUI::WireMoveButtons() {
+    // The buttons reach whichever hero is alive when pressed.
+    auto controller = [this]() -> PlayerController* {
+        if (player && player->playerController) return player->playerController.get();
+        return player ? player->GetComponent<PlayerController>() : nullptr;
+    };
+    auto wire = [&](const eng::Ref<eng::Button>& b, void (PlayerController::*press)(),
+                    void (PlayerController::*release)()) {
+        if (!b) return;
+        b->onPress.AddListener([controller, press] {
+            if (auto* c = controller()) (c->*press)();
+        });
+        if (release)
+            b->onRelease.AddListener([controller, release] {
+                if (auto* c = controller()) (c->*release)();
+            });
+    };
+    wire(leftButton, &PlayerController::LeftPressed, &PlayerController::LeftRelease);
+    wire(rightButton, &PlayerController::RightPressed, &PlayerController::RightRelease);
+    wire(jumpButton, &PlayerController::JumpPressed, &PlayerController::JumpRelease);
+    wire(fireButton, &PlayerController::FireBubblePressed, &PlayerController::FireBubbleRelease);
+}
+
+// --- counters ------------------------------------------------------------------
+
+void GameUI::ShowCount(const eng::Ref<eng::Text>& text, int value) {
+    if (text) text->text = std::to_string(value);
+}
+
+void GameUI::UpdateTextValues() {
+    playerData = SaveFileSystem::LoadPlayerData();
+    ShowCount(coinsText, playerData.coins);
+    ShowCount(balloonsText, playerData.numPowerUpBaloon);
+    ShowCount(shieldText, playerData.numPowerUpShield);
+    ShowCount(hiddenBlockText, playerData.numPowerUpHiddenBlock);
+}
+
+void GameUI::SavePlayer() { SaveFileSystem::SavePlayerData(playerData); }
+
+void GameUI::ShowLives() {
+    if (!player || !imageLife1 || !imageLife2) return;
+    switch (player->numLives) {
+        case 0: imageLife1->sprite = imageLifeEmpty; imageLife2->sprite = imageLifeEmpty; break;
+        case 1: imageLife1->sprite = imageLifeFull; imageLife2->sprite = imageLifeEmpty; break;
+        case 2: imageLife1->sprite = imageLifeFull; imageLife2->sprite = imageLifeFull; break;
+        default: break;
+    }
+}
+
+std::string GameUI::FormatTime(int seconds) {
+    if (seconds < 0) seconds = 0;
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d:%02d", seconds / 60, seconds % 60);
+    return buf;
+}
+
+// --- event handlers ------------------------------------------------------------
+
+void GameUI::OnPlayerLostLife() {
+    if (!player) return;
+    if (player->numLives > 1) {
+        player->numLives -= 1;
+        Play(&SoundManager::lostLife, 0.5f);
+    } else {
+        HideControlButtons();
+        player->numLives = 0;
+        player->PlayDieAnimation();
+        Play(&SoundManager::levelFailed, 0.5f);
+    }
+    ShowLives();
+}
+
+void GameUI::OnCoinCollected() {
+    coinsCollectedInLevel += 1;
+    playerData.coins += 1;  // saved with the next save of the wallet
+    ShowCount(coinsText, playerData.coins);
+    Play(&SoundManager::coinCollect, 0.2f);
+}
+
+void GameUI::PetXPCollected(int /*amount*/) {
+    Play(&SoundManager::powerupCollect, 0.5f);
+    SaveCollectableCollected(UniqueCollectable::PET_XP);
+}
+
+eng::GameObject* GameUI::AddOverlay(const eng::PrefabRef& prefab) {
+    if (!prefab) return nullptr;
+    eng::Transform* parent = badMushroomEffectParent ? &badMushroomEffectParent->transform : &transform();
+    return scene().Instantiate(prefab, parent, false);
+}
+
+void GameUI::OnCollectFreeze() {
+    if (auto* o = AddOverlay(freezeEfectPrifab))
+        if (auto* fx = o->GetComponent<FreezeEffect>(); fx && player && player->upgradeDefaultData)
+            fx->freezeEffectTime = ParkedPickup::UpgradeValue(player->upgradeDefaultData->freezeData.freezeList,
+                                                              player->playerData.freezeTimeLevel);
+    Play(&SoundManager::freezeCollect, 0.5f);
+}
+
+void GameUI::OnCollectBadMushrom() {
+    if (auto* o = AddOverlay(mushroomEfectPrifab))
+        if (auto* fx = o->GetComponent<MushroomEffect>(); fx && player && player->upgradeDefaultData)
+            fx->mushroomEffectTime = ParkedPickup::UpgradeValue(
+                player->upgradeDefaultData->badMushroomData.badMushroomList, player->playerData.badMushroomTimeLevel);
+    Play(&SoundManager::mushroomCollect, 0.5f);
+}
+
+void GameUI::OnCollectBaloonPowerUp() {
+    playerData.numPowerUpBaloon += 1;
+    ShowCount(balloonsText, playerData.numPowerUpBaloon);
+    SavePlayer();
+    Play(&SoundManager::powerupCollect, 0.5f);
+    SaveCollectableCollected(UniqueCollectable::BALOON);
+}
+
+void GameUI::OnCollectShieldPowerUp() {
+    playerData.numPowerUpShield += 1;
+    ShowCount(shieldText, playerData.numPowerUpShield);
+    SavePlayer();
+    Play(&SoundManager::powerupCollect, 0.5f);
+    SaveCollectableCollected(UniqueCollectable::SHIELD);
+}
+
+void GameUI::OnCollectHiddenBlockPowerUp() {
+    playerData.numPowerUpHiddenBlock += 1;
+    ShowCount(hiddenBlockText, playerData.numPowerUpHiddenBlock);
+    SavePlayer();
+    Play(&SoundManager::powerupCollect, 0.5f);
+    SaveCollectableCollected(UniqueCollectable::HIDDEN_BLOCK);
+}
+
+void GameUI::OnPlayerCollectChest() {
+    Play(&SoundManager::chestCollect, 0.5f);
+    isChestCollectd = true;
+}
+
+void GameUI::OnCollectKey() {
+    Play(&SoundManager::keyCollect, 0.5f);
+    if (imageKey) imageKey->sprite = colectedKeySprite;
+    if (player) player->isKeyCollectd = true;
+}
+
+void GameUI::OnPlayerEnterDoor() {
+    if (buttonShot) buttonShot->sprite = spriteOpenDoorButton;
+    if (player) player->isPlayerOnDoor = true;
+}
+
+void GameUI::OnPlayerExitDoor() {
+    if (buttonShot) buttonShot->sprite = spriteFireButton;
+    if (player) player->isPlayerOnDoor = false;
+}
+
+void GameUI::OnPlayerCollectLife() {
+    if (player && player->numLives <= 1) {
+        player->numLives += 1;
+        ShowLives();
+    }
+    Play(&SoundManager::powerupCollect, 0.5f);
+}
+
+void GameUI::OnPlayerDieAnimationEnd() {
+    OpenDialog(extraLifeDialogPrifab, "extra-life");
+    SavePlayer();
+    if (GameManager::Audio::isMusicOn) StopMusic();
+}
+
+void GameUI::OnPlayerFindSecretArea() {
+    DisplayScreenMessage("Secret Area!", true);
+    isSecretAreaOpened = true;
+}
+
+void GameUI::OnShopValuesChanged() { UpdateTextValues(); }
+
+// --- buttons ---------------------------------------------------------------------
+
+eng::GameObject* GameUI::OpenDialog(const eng::PrefabRef& prefab, const char* what) {
+    if (!prefab) {
+        eng::log::info(std::string("GameUI: no ") + what + " dialog is set");
+        return nullptr;
+    }
+    return scene().Instantiate(prefab, &transform(), false);
+}
+
+void GameUI::OpenSmallShop(int itemType) {
+    SavePlayer();
+    if (!shopSmallPrifab) {
+        eng::log::info("GameUI: no small shop is set (item type " + std::to_string(itemType) + ")");
+        ShowToastMessage("Not enough power-ups!");
+    } else {
+        // The small shop reads the item it offers from its own field once it exists.
+        scene().Instantiate(shopSmallPrifab, &transform(), false);
+    }
+    Play(&SoundManager::buttonClick, 0.3f);
+}
+
+void GameUI::OnUseBalloonClick() {
+    if (playerData.numPowerUpBaloon <= 0) {
+        OpenSmallShop(int(ShopItemType::BALLOON));
+        return;
+    }
+    if (!player || player->playerState == Player::PlayerState::BALOON) return;
+    player->ActiveBaloon();
+    playerData.numPowerUpBaloon -= 1;
+    ShowCount(balloonsText, playerData.numPowerUpBaloon);
+    SavePlayer();
+    Play(&SoundManager::vulcanoeFly, 0.5f);
+    AnalyticsLogger::LogPowerupUsed("balloon", playerData.numPowerUpBaloon);
+}
+
+void GameUI::OnUseShieldClick() {
+    if (playerData.numPowerUpShield <= 0) {
+        OpenSmallShop(int(ShopItemType::SHIELD));
+        return;
+    }
+    if (!player || player->playerState == Player::PlayerState::SHIELD) return;
+    player->ActiveShield();
+    playerData.numPowerUpShield -= 1;
+    ShowCount(shieldText, playerData.numPowerUpShield);
+    SavePlayer();
+    Play(&SoundManager::powerupUse, 0.5f);
+    AnalyticsLogger::LogPowerupUsed("shield", playerData.numPowerUpShield);
+}
+
+void GameUI::OnUseHiddenBlockClick() {
+    if (playerData.numPowerUpHiddenBlock <= 0) {
+        OpenSmallShop(int(ShopItemType::HIDDEN_BLOCK));
+        return;
+    }
+    if (isHiddenBlockUsed) return;
+    // Revealing the blocks belongs to the hidden blocks themselves; they look
+    // at isHiddenBlockUsed once they are part of the game.
+    playerData.numPowerUpHiddenBlock -= 1;
+    ShowCount(hiddenBlockText, playerData.numPowerUpHiddenBlock);
+    SavePlayer();
+    if (buttonHiddenBlock) buttonHiddenBlock->sprite = spriteUsedHiddenBlockButton;
+    isHiddenBlockUsed = true;
+    Play(&SoundManager::powerupUse, 0.5f);
+    AnalyticsLogger::LogPowerupUsed("hidden_block", playerData.numPowerUpHiddenBlock);
+}
+
+void GameUI::OnCoinsClick() {
+    SavePlayer();
+    Play(&SoundManager::buttonClick, 0.3f);
+    if (shopPrifab) scene().Instantiate(shopPrifab, &transform(), false);
+    else eng::log::info("GameUI: no shop is set");
+}
+
+void GameUI::OnPauseClick() {
+    Play(&SoundManager::buttonClick, 0.3f);
+    SavePlayer();
+    if (pauseDialog_) return;  // one pause dialog at a time
+    pauseDialog_ = OpenDialog(pauseDialogPrifab, "pause");
+}
+
+void GameUI::OnApplicationPause(bool paused) {
+    if (!paused) return;
+    if (!pauseDialog_ && !GameManager::isPausedByRewardedAd) OnPauseClick();
+}
+
+void GameUI::HideControlButtons() {
+    for (auto& b : buttonsControll)
+        if (b) b->SetActive(false);
+}
+
+void GameUI::ShowControlButtons() {
+    for (auto& b : buttonsControll)
+        if (b) b->SetActive(true);
+}
+
+void GameUI::FreezeEnemies() { LevelAttempt::FreezeEnemies(); }
+
+void GameUI::SaveChestCollected() { SaveCollectableCollected(UniqueCollectable::CHEST); }
+
+float GameUI::StopLevelTimer() {
+    if (levelBackgroundTimer) return levelBackgroundTimer->StopTimer();
+    return LevelAttempt::StopLevelTimer();
+}
+
+void GameUI::SaveCollectableCollected(UniqueCollectable kind) {
+    if (currentLevel <= 0) return;
+    auto mark = [kind](GameData::Collectables& c) {
+        switch (kind) {
+            case UniqueCollectable::CHEST: c.chest = true; break;
+            case UniqueCollectable::SHIELD: c.shield = true; break;
+            case UniqueCollectable::BALOON: c.balloon = true; break;
+            case UniqueCollectable::HIDDEN_BLOCK: c.hiddenBlock = true; break;
+            case UniqueCollectable::PET_XP: c.petXP = true; break;
+        }
+    };
+    GameData& data = GameManager::gameData;
+    if (auto* flags = GameManager::GetLevelCollectableData(currentLevel)) {
+        mark(*flags);
+    } else {
+        GameData::Level record;
+        record.level = currentLevel;
+        record.stars = 0;
+        record.numPlayed = 1;
+        mark(record.collectables);
+        data.levels.push_back(record);
+    }
+    SaveFileSystem::SaveGameData(data);
+}
+
+// --- messages ------------------------------------------------------------------
+
+void GameUI::ShowToastMessage(const std::string& message) {
+    if (!toastMessagePrifab) return;
+    eng::GameObject* top = scene().Find("TopElements");
+    eng::GameObject* toast = scene().Instantiate(toastMessagePrifab, top ? &top->transform : &transform(), false);
+    if (auto* rt = toast->GetComponent<eng::RectTransform>())
+        rt->setAnchoredPosition(rt->anchoredPosition() + eng::Vec2{0, 80});
+    if (auto* t = toast->GetComponent<ToastMessage>()) {
+        if (t->messageText) t->messageText->fontSize = 36;
+        t->SetMessage(message);
+    }
+}
+
+void GameUI::DisplayScreenMessage(const std::string& message, bool durationLong) {
+    if (!screenMessagePrifab) return;
+    auto* canvas = scene().FindObjectOfType<eng::Canvas>();
+    if (auto* own = GetComponentInChildren<eng::Canvas>()) canvas = own;  // the HUD's, not a dialog's
+    eng::Transform* parent = canvas ? &canvas->transform() : &transform();
+    eng::GameObject* o = scene().Instantiate(screenMessagePrifab, parent, false);
+    if (auto* m = o->GetComponent<ScreenMessage>()) m->SetMessageText(message);
+    if (!durationLong)
+        if (auto* anim = o->GetComponent<eng::Animator>()) anim->Play("ScreenMessageShort");
+}
+
+// --- bonus level -----------------------------------------------------------------
+
+eng::Routine GameUI::BonusLevelStart() {
+    co_await eng::WaitForSeconds{0.15f};
+    DisplayScreenMessage("Bonus Level!", true);
+    co_await eng::WaitForSeconds{1.6f - 0.15f};
+    Play(&SoundManager::bonusTimer, 0.25f);
+    DisplayScreenMessage("3", false);
+    for (const char* word : {"2", "1", "GO"}) {
+        co_await eng::WaitForSeconds{1};
+        DisplayScreenMessage(word, false);
+    }
+    co_await eng::WaitForSeconds{1};
+    ShowControlButtons();
+    co_await eng::WaitForSeconds{0.15f};
+    StartCoroutine(StartLevelTimer());
+}
+
+eng::Routine GameUI::StartLevelTimer() {
+    eng::Clock& clock = scene().engine().clock();
+    timeLevelStarted = clock.localNowMicros();
+    double passed = 0;
+    co_await eng::WaitForSeconds{0.15f};
+    // Local time, not game time: the countdown goes on in the pause dialog.
+    // Fractions count, so the first tick shows the full time and 00:00 shows once.
+    while (passed + 1 < levelTime) {
+        double elapsed = double(clock.localNowMicros() - timeLevelStarted) / 1e6;
+        passed = elapsed - 1;
+        if (levelTimerText) levelTimerText->text = FormatTime(int(levelTime - passed));
+        co_await eng::WaitForSeconds{1};
+    }
+    if (GameManager::Audio::isMusicOn) StopMusic();
+    OpenDialog(bonusPassedDialogPrifab, "bonus-passed");
+    SavePlayer();
+}
+
+}  // namespace game
+
+TAMBERLO_COMPONENT_NAMED(game::GameUI, GameUI);

@@ -1,0 +1,128 @@
+#pragma once
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.hpp"
+#include "engine/core/Registry.hpp"
+#include "engine/core/Routine.hpp"
+#include "engine/render/Sprite.hpp"
+#include "game/core/GameData.hpp"
+#include "game/level/LevelAttempt.hpp"
+
+namespace eng {
+class Button;
+class Image;
+class Text;
+}  // namespace eng
+
+namespace game {
+
+class LevelTimer;
+class Player;
+
+// The heads-up display of a level, and the controller of the attempt: it
+// counts coins and lives, applies and records power-ups and one-off pickups,
+// opens the dialogs of the level, shows toasts and screen messages and runs
+// the countdown that ends a bonus level.
+class GameUI : public LevelAttempt {
+public:
+    enum class UniqueCollectable { CHEST = 0, SHIELD = 1, BALOON = 2, HIDDEN_BLOCK = 3, PET_XP = 4 };
+
+    // --- designer-set ---
+    eng::Ref<eng::Text> coinsText, balloonsText, shieldText, hiddenBlockText;
+    eng::Ref<eng::Text> levelTimerText;
+    eng::Ref<eng::GameObject> countdownDisplay;
+    eng::Ref<eng::Image> imageKey;
+    eng::Ref<eng::Image> buttonShot;
+    eng::Ref<eng::Image> buttonHiddenBlock;
+    eng::Ref<eng::Image> imageLife1, imageLife2;
+    eng::Sprite colectedKeySprite, spriteOpenDoorButton, spriteFireButton, spriteUsedHiddenBlockButton;
+    eng::Sprite imageLifeFull, imageLifeEmpty;
+    std::vector<eng::Ref<eng::GameObject>> buttonsControll;
+    // The hero's move buttons act while held; wired to his controller at start.
+    eng::Ref<eng::Button> leftButton, rightButton, jumpButton, fireButton;
+    eng::PrefabRef pauseDialogPrifab, extraLifeDialogPrifab, bonusPassedDialogPrifab, shopSmallPrifab, shopPrifab;
+    eng::PrefabRef toastMessagePrifab, screenMessagePrifab, freezeEfectPrifab, mushroomEfectPrifab;
+    eng::Ref<eng::GameObject> badMushroomEffectParent;
+
+    // --- runtime ---
+    eng::Ref<Player> player;
+    GameData* gameData = nullptr;
+    int currentLevel = 0;
+    int levelTime = 0;
+    int coinsCollectedInLevel = 0;
+    bool isHiddenBlockUsed = false;
+    bool isSecretAreaOnLevel = false;
+    bool isSecretAreaOpened = false;
+    int64_t timeLevelStarted = 0;  // local clock, microseconds
+    eng::Ref<LevelTimer> levelBackgroundTimer;
+
+    // --- event handlers ---
+    void OnPlayerLostLife();
+    void OnCoinCollected();
+    void PetXPCollected(int amount);
+    void OnCollectFreeze();
+    void OnCollectBadMushrom();
+    void OnCollectBaloonPowerUp();
+    void OnCollectShieldPowerUp();
+    void OnCollectHiddenBlockPowerUp();
+    void OnPlayerCollectChest();
+    void OnCollectKey();
+    void OnPlayerEnterDoor();
+    void OnPlayerExitDoor();
+    void OnPlayerCollectLife();
+    void OnPlayerDieAnimationEnd();
+    void OnPlayerFindSecretArea();
+    void OnShopValuesChanged();
+
+    // --- buttons and operations for others ---
+    void UpdateTextValues();
+    void OnUseBalloonClick();
+    void OnUseShieldClick();
+    void OnUseHiddenBlockClick();
+    void OnCoinsClick();
+    void OnPauseClick();
+    void HideControlButtons();
+    void ShowControlButtons();
+    void FreezeEnemies() override;
+    void SaveChestCollected() override;
+    float StopLevelTimer() override;
+    void SaveCollectableCollected(UniqueCollectable kind);
+    void ShowToastMessage(const std::string& message);
+    void DisplayScreenMessage(const std::string& message, bool durationLong);
+    void ShowLives();
+    // "mm:ss", minutes and seconds truncated.
+    static std::string FormatTime(int seconds);
+
+    // The pause dialog this HUD opened, while it is open.
+    eng::GameObject* pauseDialog() const { return pauseDialog_.get(); }
+
+    void Awake() override;
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnApplicationPause(bool paused) override;
+    static void Fields(eng::FieldSet& f);
+
+private:
+    void Subscribe();
+    void Unsubscribe();
+    void ApplyControlsTransparency();
+    void WireMoveButtons();
+    void SavePlayer();
+    void OpenSmallShop(int itemType);
+    eng::GameObject* AddOverlay(const eng::PrefabRef& prefab);
+    eng::GameObject* OpenDialog(const eng::PrefabRef& prefab, const char* what);
+    void ShowCount(const eng::Ref<eng::Text>& text, int value);
+    eng::Routine BonusLevelStart();
+    eng::Routine StartLevelTimer();
+
+    eng::Ref<eng::GameObject> pauseDialog_;
+    bool subscribed_ = false;
+    bool started_ = false;
+};
+
+std::span<const char* const> enumNames(GameUI::UniqueCollectable);
+
+}  // namespace game
