@@ -1,0 +1,212 @@
+// The HUD running a play of the test level: power-ups, lives, one-off
+// pickups, the controls' transparency, toasts and the bonus countdown.
+#include <set>
+#include <vector>
+
+#include "HudFixture.hpp"
+#include "engine/ui/Graphic.hpp"
+#include "engine/ui/Text.hpp"
+#include "game/level/Baloon.hpp"
+#include "game/level/Door.hpp"
+#include "engine/physics/Collider2D.hpp"
+#include "game/level/HiddenBlockCollectable.hpp"
+#include "game/level/Key.hpp"
+#include "game/level/Life.hpp"
+#include "game/level/PetXPCollectable.hpp"
+#include "game/level/Shield.hpp"
+#include "game/player/PlayerEnemyCollision.hpp"
+#include "game/ui/level/LevelTimer.hpp"
+#include "game/ui/level/PetUnlockedDialog.hpp"
+#include "game/ui/level/ToastMessage.hpp"
+
+using namespace hudtest;
+using game::Player;
+
+namespace {
+
+PlayerData WalletWith(int each) {
+    PlayerData p = SaveFileSystem::LoadPlayerData();
+    p.coins = 50;
+    p.numPowerUpBaloon = p.numPowerUpShield = p.numPowerUpHiddenBlock = each;
+    return p;
+}
+
+}  // namespace
+
+TEST_F(HudTest, LevelStartShowsTheWalletTwoLivesAndTheLevelToast) {
+    SaveFileSystem::SavePlayerData(WalletWith(3));
+    play(1);
+    EXPECT_EQ(player->numLives, 2);
+    EXPECT_EQ(hud->coinsText->text, "50");
+    EXPECT_EQ(hud->shieldText->text, "3");
+    EXPECT_EQ(hud->currentLevel, 1);
+    EXPECT_FALSE(hudObject("Canvas/TopElements/Timer").activeSelf());
+    auto toasts = engine.scene().FindObjectsOfType<game::ToastMessage>();
+    ASSERT_EQ(toasts.size(), 1u);
+    EXPECT_EQ(toasts[0]->messageText->text, "Level 1");
+    EXPECT_EQ(toasts[0]->messageText->fontSize, 36);
+    ASSERT_NE(hud->levelBackgroundTimer.get(), nullptr);
+    EXPECT_TRUE(hud->levelBackgroundTimer->isTiming);
+    seconds(3);
+    EXPECT_TRUE(engine.scene().FindObjectsOfType<game::ToastMessage>().empty()) << "toasts remove themselves";
+}
+
+TEST_F(HudTest, PowerUpButtonsAreIgnoredWhileTheirStateIsActive) {
+    SaveFileSystem::SavePlayerData(WalletWith(2));
+    play(1);
+    tap("Canvas/Controls/Shield");
+    EXPECT_EQ(player->playerState, Player::PlayerState::SHIELD);
+    EXPECT_EQ(hud->playerData.numPowerUpShield, 1);
+    tap("Canvas/Controls/Shield");
+    EXPECT_EQ(hud->playerData.numPowerUpShield, 1) << "a second shield while shielded is kept";
+    EXPECT_EQ(SaveFileSystem::LoadPlayerData().numPowerUpShield, 1) << "use is saved at once";
+
+    tap("Canvas/Controls/Balloon");
+    EXPECT_EQ(player->playerState, Player::PlayerState::BALOON);
+    tap("Canvas/Controls/Balloon");
+    EXPECT_EQ(hud->playerData.numPowerUpBaloon, 1);
+    EXPECT_EQ(hud->balloonsText->text, "1");
+
+    tap("Canvas/Controls/HiddenBlock");
+    tap("Canvas/Controls/HiddenBlock");
+    EXPECT_TRUE(hud->isHiddenBlockUsed);
+    EXPECT_EQ(hud->playerData.numPowerUpHiddenBlock, 1) << "once per level";
+    EXPECT_EQ(hud->buttonHiddenBlock->sprite.path(), "art/hud/button_hidden_block_used.svg");
+}
+
+TEST_F(HudTest, WithNoPowerUpLeftTheButtonKeepsTheStateAndSavesTheWallet) {
+    SaveFileSystem::SavePlayerData(WalletWith(0));
+    play(1);
+    tap("Canvas/Controls/Shield");
+    EXPECT_EQ(player->playerState, Player::PlayerState::NORMAL);
+    EXPECT_EQ(hud->playerData.numPowerUpShield, 0);
+}
+
+TEST_F(HudTest, LivesCountDownALifeAtTwoOnlyPlaysItsSoundAndTheLastLossStartsTheDeath) {
+    play(1);
+    game::Life::PlayerCollectLife.Raise();
+    EXPECT_EQ(player->numLives, 2) << "no third life";
+    game::PlayerEnemyCollision::PlayerLostLife.Raise();
+    EXPECT_EQ(player->numLives, 1);
+    EXPECT_EQ(hud->imageLife2->sprite.path(), "art/hud/heart_empty.svg");
+    EXPECT_EQ(hud->imageLife1->sprite.path(), "art/hud/heart_full.svg");
+    game::Life::PlayerCollectLife.Raise();
+    EXPECT_EQ(player->numLives, 2);
+    EXPECT_EQ(hud->imageLife2->sprite.path(), "art/hud/heart_full.svg");
+    game::PlayerEnemyCollision::PlayerLostLife.Raise();
+    game::PlayerEnemyCollision::PlayerLostLife.Raise();
+    EXPECT_EQ(player->numLives, 0);
+    EXPECT_EQ(hud->imageLife1->sprite.path(), "art/hud/heart_empty.svg");
+    EXPECT_FALSE(hudObject("Canvas/Controls/Jump").activeSelf()) << "the controls go with the last life";
+}
+
+TEST_F(HudTest, KeyAndDoorChangeTheirPictures) {
+    play(1);
+    game::Key::PlayerCollectKey.Raise();
+    EXPECT_TRUE(player->isKeyCollectd);
+    EXPECT_EQ(hud->imageKey->sprite.path(), "art/hud/key_slot_collected.svg");
+    game::Door::PlayerEnterDoor.Raise();
+    EXPECT_TRUE(player->isPlayerOnDoor);
+    EXPECT_EQ(hud->buttonShot->sprite.path(), "art/hud/button_open_door.svg");
+    game::Door::PlayerExitDoor.Raise();
+    EXPECT_FALSE(player->isPlayerOnDoor);
+    EXPECT_EQ(hud->buttonShot->sprite.path(), "art/hud/button_fire.svg");
+}
+
+TEST_F(HudTest, OneOffCollectablesAreRecordedOnTheLevelsRecord) {
+    play(2);
+    EXPECT_EQ(GameManager::GetLevelCollectableData(2), nullptr);
+    game::Shield::PlayerCollectShield.Raise();
+    game::PetXPCollectable::PlayerCollectPetXP.Raise(15);
+    // A new player's record holds level 1 only; level 2 gets its own entry.
+    GameData onDisk = SaveFileSystem::LoadGameData();
+    ASSERT_EQ(onDisk.levels.size(), 2u);
+    EXPECT_EQ(onDisk.levels[1].level, 2);
+    EXPECT_EQ(onDisk.levels[1].numPlayed, 1);
+    EXPECT_EQ(onDisk.levels[1].stars, 0);
+    GameData::Collectables expected;
+    expected.shield = expected.petXP = true;
+    EXPECT_EQ(onDisk.levels[1].collectables, expected);
+    EXPECT_EQ(onDisk.levels[0].collectables, GameData::Collectables{});
+    // A record that exists keeps its counts and gains the flag.
+    game::Baloon::PlayerCollectBaloon.Raise();
+    game::HiddenBlockCollectable::PlayerCollectHiddenBlock.Raise();
+    hud->SaveChestCollected();
+    onDisk = SaveFileSystem::LoadGameData();
+    ASSERT_EQ(onDisk.levels.size(), 2u);
+    EXPECT_TRUE(onDisk.levels[1].collectables.balloon && onDisk.levels[1].collectables.hiddenBlock &&
+                onDisk.levels[1].collectables.chest);
+    EXPECT_EQ(SaveFileSystem::LoadPlayerData().numPowerUpBaloon, 1) << "a power-up pickup saves the wallet";
+}
+
+TEST_F(HudTest, NoLevelNumberRecordsNothing) {
+    play(1);
+    hud->currentLevel = 0;
+    hud->SaveCollectableCollected(game::GameUI::UniqueCollectable::CHEST);
+    EXPECT_EQ(SaveFileSystem::LoadGameData(), SaveFileSystem::DefaultGameData());
+}
+
+TEST_F(HudTest, ControlTransparencyIsAppliedAndInvisibleControlsStillWork) {
+    for (float alpha : {0.35f, 0.0f}) {
+        eng::preferences().SetFloat(PreferenceKeys::CONTROLS_TRANSPARENCY, alpha);
+        SaveFileSystem::SavePlayerData(WalletWith(1));
+        play(1);
+        for (const char* path : {"Canvas/Controls/Left", "Canvas/Controls/Balloon/Count"})
+            EXPECT_FLOAT_EQ(hudObject(path).GetComponent<eng::Image>()->color.a, alpha) << path;
+        EXPECT_FLOAT_EQ(hudObject("Canvas/TopElements/Pause").GetComponent<eng::Image>()->color.a, 1)
+            << "only the controls fade";
+        tap("Canvas/Controls/Shield");
+        EXPECT_EQ(player->playerState, Player::PlayerState::SHIELD) << alpha;
+    }
+}
+
+TEST_F(HudTest, GoingToTheBackgroundPausesOnceAndNotDuringARewardedAdvert) {
+    play(1);
+    hud->pauseDialogPrifab = eng::PrefabRef{engine->assets().prefab("prefabs/ui/level/PetUnlockedDialog.json")};
+    GameManager::isPausedByRewardedAd = true;
+    engine->setApplicationPaused(true);
+    engine->setApplicationPaused(false);
+    engine.frames(1);
+    EXPECT_EQ(hud->pauseDialog(), nullptr);
+    GameManager::isPausedByRewardedAd = false;
+    engine->setApplicationPaused(true);
+    engine->setApplicationPaused(false);
+    engine->setApplicationPaused(true);
+    engine.frames(1);
+    EXPECT_NE(hud->pauseDialog(), nullptr);
+    EXPECT_EQ(engine.scene().FindObjectsOfType<game::PetUnlockedDialog>().size(), 1u) << "one pause dialog";
+}
+
+TEST_F(HudTest, BonusCountdownShowsTheFullTimeFirstAndEndsAfterItsTimeAndOneSecond) {
+    GameManager::EnsureInitialized();
+    play(1, 60);
+    hud->bonusPassedDialogPrifab = eng::PrefabRef{engine->assets().prefab("prefabs/ui/level/PetUnlockedDialog.json")};
+    EXPECT_TRUE(hudObject("Canvas/TopElements/Timer").activeSelf());
+    EXPECT_EQ(hud->levelTimerText->text, "01:00");
+    EXPECT_FALSE(hudObject("Canvas/Controls/Left").activeSelf()) << "no controls before GO";
+    double countdownStart = -1, dialogAt = -1;
+    std::vector<std::string> shown;
+    while (eng::Time::time() < 80 && dialogAt < 0) {
+        engine.frames(1);
+        if (countdownStart < 0 && hudObject("Canvas/Controls/Left").activeSelf())
+            countdownStart = eng::Time::timeAsDouble() + 0.15;
+        if (shown.empty() || shown.back() != hud->levelTimerText->text) shown.push_back(hud->levelTimerText->text);
+        if (!engine.scene().FindObjectsOfType<game::PetUnlockedDialog>().empty()) dialogAt = eng::Time::timeAsDouble();
+    }
+    ASSERT_GT(countdownStart, 0);
+    ASSERT_GT(dialogAt, 0);
+    EXPECT_NEAR(countdownStart, 1.6 + 4 + 0.15, 0.1) << "3, 2, 1, GO, then the countdown";
+    EXPECT_GE(dialogAt - countdownStart, 61);
+    EXPECT_LE(dialogAt - countdownStart, 62);
+    ASSERT_EQ(shown.size(), 61u);
+    EXPECT_EQ(shown.front(), "01:00");
+    EXPECT_EQ(shown[1], "00:59");
+    EXPECT_EQ(shown.back(), "00:00");
+}
+
+TEST_F(HudTest, TimeFormatTruncatesToMinutesAndSeconds) {
+    struct Case { int seconds; const char* text; };
+    for (auto c : {Case{0, "00:00"}, Case{59, "00:59"}, Case{60, "01:00"}, Case{61, "01:01"}, Case{600, "10:00"},
+                   Case{-3, "00:00"}})
+        EXPECT_EQ(game::GameUI::FormatTime(c.seconds), c.text) << c.seconds;
+}
