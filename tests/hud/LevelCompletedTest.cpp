@@ -1,0 +1,153 @@
+// The level-completed dialog over a play of the test level.
+#include "HudFixture.hpp"
+#include "engine/physics/Collider2D.hpp"
+#include "engine/ui/Graphic.hpp"
+#include "engine/ui/Selectable.hpp"
+#include "engine/ui/Text.hpp"
+#include "game/level/Door.hpp"
+#include "game/ui/level/LevelCompleted.hpp"
+#include "game/ui/level/PetUnlockedDialog.hpp"
+
+using namespace hudtest;
+using game::LevelCompleted;
+
+namespace {
+
+class LevelCompletedTest : public HudTest {
+protected:
+    LevelCompleted* showDialog() {
+        auto* o = engine.scene().Instantiate(
+            eng::PrefabRef{engine->assets().prefab("prefabs/ui/level/LevelCompleted.json")});
+        engine.frames(1);
+        return o->GetComponent<LevelCompleted>();
+    }
+    size_t petDialogs() { return engine.scene().FindObjectsOfType<game::PetUnlockedDialog>().size(); }
+};
+
+}  // namespace
+
+TEST_F(LevelCompletedTest, ShowsTheLevelCoinsAndUnlocksTheButtonsAfterItsAnimation) {
+    play(5);
+    hud->coinsCollectedInLevel = 7;
+    auto* d = showDialog();
+    EXPECT_EQ(d->levelTitleText->text, "LEVEL 5");
+    EXPECT_EQ(d->coinsCollectedText->text, "7");
+    EXPECT_EQ(d->petXPCollected->text, "0");
+    EXPECT_FALSE(d->chestImage->gameObject().activeSelf()) << "no chest taken";
+    EXPECT_FALSE(d->secretAreaContainer->activeSelf()) << "the level has no secret area";
+    EXPECT_FALSE(d->nextButton->interactable);
+    seconds(1);
+    EXPECT_TRUE(d->nextButton->interactable && d->homeButton->interactable && d->replyButton->interactable);
+    EXPECT_EQ(petDialogs(), 0u);
+}
+
+TEST_F(LevelCompletedTest, StarsPickTheirPicture) {
+    for (int stars : {1, 2, 3}) {
+        play(2);
+        auto* door = engine.scene().CreateObject("Door")->AddComponent<game::Door>();
+        door->starsEarned = stars;
+        auto* d = showDialog();
+        EXPECT_EQ(d->starsImage->sprite.path(), "art/dialogs/stars_" + std::to_string(stars) + ".svg");
+    }
+}
+
+TEST_F(LevelCompletedTest, ATakenChestShowsItsClosedPictureAndAnUnknownOneTheFirst) {
+    play(2);
+    player->collectedChestID = 1;
+    auto* d = showDialog();
+    ASSERT_TRUE(d->chestImage->gameObject().activeSelf());
+    ASSERT_TRUE(d->allChestsDefaultData);
+    const auto& chests = d->allChestsDefaultData->chestsDefData;
+    EXPECT_EQ(d->chestImage->sprite.path(), d->GetChestClosedSprite(1).path());
+    EXPECT_EQ(d->GetChestClosedSprite(99).path(), chests.front().chestSpriteClosed.path());
+    seconds(2);
+    EXPECT_TRUE(d->nextButton->interactable) << "after the chest animation";
+}
+
+TEST_F(LevelCompletedTest, LevelThreeHatchesTheFirstPetOnce) {
+    play(3);
+    ASSERT_FALSE(SaveFileSystem::LoadPetData().pet.at(0).hatched);
+    auto* first = showDialog();
+    EXPECT_TRUE(first->isFirstPetUnlockNow);
+    EXPECT_EQ(petDialogs(), 1u);
+    PetsData pets = SaveFileSystem::LoadPetData();
+    EXPECT_TRUE(pets.pet[0].hatched);
+    EXPECT_EQ(pets.selectedPetId, 0);
+    EXPECT_EQ(eng::preferences().GetInt(PreferenceKeys::FIRST_PET_UNLOCKED, 0), 1);
+
+    play(3);
+    auto* again = showDialog();
+    EXPECT_FALSE(again->isFirstPetUnlockNow);
+    EXPECT_EQ(petDialogs(), 0u);
+    play(4);
+    EXPECT_FALSE(showDialog()->isFirstPetUnlockNow);
+}
+
+TEST_F(LevelCompletedTest, NextLeadsOnToTheLevelTheBonusLevelOrTheMap) {
+    struct Case {
+        int level;
+        bool bonusPassed;
+        const char* scene;
+        int nextLevel;
+        int nextTime;
+    };
+    for (auto c : {Case{2, false, "Bonus_Level_1", 1, 45}, Case{2, true, "Level_3", 3, 0}, Case{5, false, "Level_6", 6, 0},
+                   Case{10, false, "DashboardScene", 10, 0}}) {
+        play(c.level);
+        GameManager::totalNormalLevels = 10;
+        GameManager::bonusLevels = {GameManager::BonusLevelData{1, 45, 2}};
+        GameManager::gameData.bonusLevels.clear();
+        if (c.bonusPassed) GameManager::gameData.bonusLevels.push_back({1});
+        auto* d = showDialog();
+        seconds(1);
+        d->OnNextClick();
+        EXPECT_EQ(d->sceneToLoad, c.scene) << c.level;
+        EXPECT_EQ(GameManager::Level::level, c.nextLevel) << c.level;
+        EXPECT_EQ(GameManager::Level::levelTime, c.nextTime) << c.level;
+        EXPECT_EQ(GameManager::Level::isBonus, c.nextTime > 0) << c.level;
+        d->sceneToLoad.clear();
+        d->OnNextClick();
+        EXPECT_TRUE(d->sceneToLoad.empty()) << "Next is handled once";
+        engine->LoadScene("Demo");  // leave before the requested scene loads
+        engine.frames(1);
+    }
+}
+
+TEST_F(LevelCompletedTest, ReplayAndHomeGoWhereTheySay) {
+    play(4);
+    auto* d = showDialog();
+    d->OnReplyClick();
+    EXPECT_EQ(d->sceneToLoad, "Level_4");
+    d->OnHomeClick();
+    EXPECT_EQ(d->sceneToLoad, "DashboardScene");
+}
+
+TEST_F(LevelCompletedTest, RateUsAsksOncePerListedLevelAndNeverAfterRating) {
+    struct Case {
+        int level;
+        int lastRated;
+        int rated;
+        bool asks;
+    };
+    for (auto c : {Case{4, 0, 0, true}, Case{4, 4, 0, false}, Case{11, 4, 0, true}, Case{11, 4, 1, false},
+                   Case{5, 0, 0, false}}) {
+        play(c.level);
+        GameManager::totalNormalLevels = 40;
+        GameManager::gameData.levels.push_back({c.level, 2, 1, 0, 1, 30, {}});
+        eng::preferences().SetInt(PreferenceKeys::LAST_RATED_ON_LEVEL, c.lastRated);
+        eng::preferences().SetInt(PreferenceKeys::USER_RATED, c.rated);
+        auto* d = showDialog();
+        // Until the rating dialog is in the game a stand-in takes its place.
+        d->rateUsDialogPrifab = eng::PrefabRef{engine->assets().prefab("prefabs/ui/level/Toast.json")};
+        d->OnNextClick();
+        if (c.asks) {
+            EXPECT_TRUE(d->sceneToLoad.empty()) << c.level;
+            EXPECT_NE(d->rateUsDialog(), nullptr);
+            EXPECT_EQ(eng::preferences().GetInt(PreferenceKeys::LAST_RATED_ON_LEVEL, 0), c.level);
+            d->OnNextClick();
+        }
+        EXPECT_EQ(d->sceneToLoad, "Level_" + std::to_string(c.level + 1)) << c.level;
+        engine->LoadScene("Demo");
+        engine.frames(1);
+    }
+}
