@@ -187,7 +187,9 @@ TEST_F(HudTest, BonusCountdownShowsTheFullTimeFirstAndEndsAfterItsTimeAndOneSeco
     double countdownStart = -1, dialogAt = -1;
     std::vector<std::string> shown;
     while (eng::Time::time() < 80 && dialogAt < 0) {
-        engine.frames(1);
+        // 20 frames a second once the countdown runs: the same clock, fewer frames to draw.
+        if (countdownStart > 0) engine->step(1.0 / 20);
+        else engine.frames(1);
         if (countdownStart < 0 && hudObject("Canvas/Controls/Left").activeSelf())
             countdownStart = eng::Time::timeAsDouble() + 0.15;
         if (shown.empty() || shown.back() != hud->levelTimerText->text) shown.push_back(hud->levelTimerText->text);
