@@ -44,8 +44,7 @@ TEST_F(LevelCompletedTest, ShowsTheLevelCoinsAndUnlocksTheButtonsAfterItsAnimati
 TEST_F(LevelCompletedTest, StarsPickTheirPicture) {
     for (int stars : {1, 2, 3}) {
         play(2);
-        auto* door = engine.scene().CreateObject("Door")->AddComponent<game::Door>();
-        door->starsEarned = stars;
+        for (auto* door : engine.scene().FindObjectsOfType<game::Door>()) door->starsEarned = stars;
         auto* d = showDialog();
         EXPECT_EQ(d->starsImage->sprite.path(), "art/dialogs/stars_" + std::to_string(stars) + ".svg");
     }

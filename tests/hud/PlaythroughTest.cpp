@@ -10,6 +10,7 @@
 #include "engine/ui/Text.hpp"
 #include "game/level/Coin.hpp"
 #include "game/level/Door.hpp"
+#include "game/level/Key.hpp"
 #include "game/ui/level/LevelCompleted.hpp"
 
 using namespace hudtest;
@@ -36,6 +37,13 @@ protected:
 TEST_F(PlaythroughTest, RunToTheDoorWithTheKeyPassesLevelOne) {
     eng::UiSystem::of(*engine)->setScreenSize(std::nullopt);  // the window's own size, as the script expects
     play(1);
+    // The first stretch of the level, before the first walker, is set up
+    // afresh: the level's own coins, key and door make way for four coins,
+    // the key and the door, so the run is short and its stars known.
+    for (auto* c : engine.scene().FindObjectsOfType<game::Coin>()) engine.scene().Destroy(&c->transform().parent()->gameObject());
+    for (auto* k : engine.scene().FindObjectsOfType<game::Key>()) engine.scene().Destroy(&k->transform().parent()->gameObject());
+    for (auto* d : engine.scene().FindObjectsOfType<game::Door>()) engine.scene().Destroy(&d->transform().parent()->gameObject());
+    engine.frames(1);
     eng::Vec3 start = player->transform().position();
     // The stretch before the first walker: four coins, the key and the door.
     for (float dx : {1.5f, 2.2f, 2.9f, 3.6f}) place("prefabs/level/Coin.json", start.x + dx, start.y + 0.5f);
