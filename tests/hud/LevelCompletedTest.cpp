@@ -97,16 +97,21 @@ TEST_F(LevelCompletedTest, NextLeadsOnToTheLevelTheBonusLevelOrTheMap) {
         GameManager::bonusLevels = {GameManager::BonusLevelData{1, 45, 2}};
         GameManager::gameData.bonusLevels.clear();
         if (c.bonusPassed) GameManager::gameData.bonusLevels.push_back({1});
-        auto* d = showDialog();
+        eng::Ref<LevelCompleted> d = showDialog();
         seconds(1);
+        ASSERT_TRUE(d) << c.level << ": the dialog stays until a button is used";
         d->OnNextClick();
-        EXPECT_EQ(d->sceneToLoad, c.scene) << c.level;
+        // Outside a frame a scene that exists loads at once and takes the dialog with it.
+        std::string went = d ? d->sceneToLoad : engine.scene().name();
+        EXPECT_EQ(went, c.scene) << c.level;
         EXPECT_EQ(GameManager::Level::level, c.nextLevel) << c.level;
         EXPECT_EQ(GameManager::Level::levelTime, c.nextTime) << c.level;
         EXPECT_EQ(GameManager::Level::isBonus, c.nextTime > 0) << c.level;
-        d->sceneToLoad.clear();
-        d->OnNextClick();
-        EXPECT_TRUE(d->sceneToLoad.empty()) << "Next is handled once";
+        if (d) {
+            d->sceneToLoad.clear();
+            d->OnNextClick();
+            EXPECT_TRUE(d->sceneToLoad.empty()) << "Next is handled once";
+        }
         engine->LoadScene("Demo");  // leave before the requested scene loads
         engine.frames(1);
     }
@@ -114,11 +119,13 @@ TEST_F(LevelCompletedTest, NextLeadsOnToTheLevelTheBonusLevelOrTheMap) {
 
 TEST_F(LevelCompletedTest, ReplayAndHomeGoWhereTheySay) {
     play(4);
-    auto* d = showDialog();
+    eng::Ref<LevelCompleted> d = showDialog();
     d->OnReplyClick();
+    ASSERT_TRUE(d) << "there is no Level_4 to load";
     EXPECT_EQ(d->sceneToLoad, "Level_4");
     d->OnHomeClick();
-    EXPECT_EQ(d->sceneToLoad, "DashboardScene");
+    EXPECT_FALSE(d) << "the map loads at once outside a frame";
+    EXPECT_EQ(engine.scene().name(), "DashboardScene");
 }
 
 TEST_F(LevelCompletedTest, RateUsAsksOncePerListedLevelAndNeverAfterRating) {
@@ -135,7 +142,7 @@ TEST_F(LevelCompletedTest, RateUsAsksOncePerListedLevelAndNeverAfterRating) {
         GameManager::gameData.levels.push_back({c.level, 2, 1, 0, 1, 30, {}});
         eng::preferences().SetInt(PreferenceKeys::LAST_RATED_ON_LEVEL, c.lastRated);
         eng::preferences().SetInt(PreferenceKeys::USER_RATED, c.rated);
-        auto* d = showDialog();
+        eng::Ref<LevelCompleted> d = showDialog();
         // Until the rating dialog is in the game a stand-in takes its place.
         d->rateUsDialogPrifab = eng::PrefabRef{engine->assets().prefab("prefabs/ui/level/Toast.json")};
         d->OnNextClick();
@@ -145,7 +152,8 @@ TEST_F(LevelCompletedTest, RateUsAsksOncePerListedLevelAndNeverAfterRating) {
             EXPECT_EQ(eng::preferences().GetInt(PreferenceKeys::LAST_RATED_ON_LEVEL, 0), c.level);
             d->OnNextClick();
         }
-        EXPECT_EQ(d->sceneToLoad, "Level_" + std::to_string(c.level + 1)) << c.level;
+        std::string went = d ? d->sceneToLoad : engine.scene().name();
+        EXPECT_EQ(went, "Level_" + std::to_string(c.level + 1)) << c.level;
         engine->LoadScene("Demo");
         engine.frames(1);
     }
