@@ -119,16 +119,26 @@ TEST(LevelContentTwo, HasEnemiesAPitAndWater) {
     EXPECT_GT(level.count("Water"), 0u);
 }
 
-// A scripted play of the first level with the arrow keys and the space bar,
-// from the start over the steps, the dip and the ledges to the key and then
-// through the door. Keys come from tests/fixtures/levels_content/Level_1_play.json.
-TEST(LevelOnePlay, ScriptedRunFromStartThroughTheDoor) {
+// Scripted plays with the arrow keys and the space bar, from the start over
+// the steps, pits, pools and ledges to the key and then through the door. The
+// keys come from tests/fixtures/levels_content/Level_N_play.json.
+struct Play {
+    const char* level;
+    int number;
+    int coins;  // what the plain run picks up on its way
+    int stars;
+};
+
+class LevelPlay : public testing::TestWithParam<Play> {};
+
+TEST_P(LevelPlay, ScriptedRunFromStartThroughTheDoor) {
+    const Play& play = GetParam();
     test::TestEngine e;
     GameManager::Reset();
     SaveFileSystem::SetSyncMode(eng::SyncMode::Immediate);
     GameManager::EnsureInitialized();
-    GameManager::Level::level = 1;
-    e->loadSceneNow("Level_1");
+    GameManager::Level::level = play.number;
+    e->loadSceneNow(play.level);
     auto* attempt = e.scene().FindObjectOfType<game::LevelAttempt>();
     if (!attempt) attempt = e.scene().CreateObject("Attempt")->AddComponent<game::LevelAttempt>();
     game::Player* player = game::Player::Instance;
@@ -142,10 +152,11 @@ TEST(LevelOnePlay, ScriptedRunFromStartThroughTheDoor) {
     game::Door::PlayerEnterDoor.Subscribe([&] { player->isPlayerOnDoor = true; }, tag);
     game::Door::PlayerExitDoor.Subscribe([&] { player->isPlayerOnDoor = false; }, tag);
 
-    auto script = readJson(fs::path(TAMBERLO_TEST_DIR) / "fixtures/levels_content/Level_1_play.json");
+    const std::string file = std::string(play.level) + "_play.json";
+    auto script = readJson(fs::path(TAMBERLO_TEST_DIR) / "fixtures/levels_content" / file);
     auto* input = e->system<eng::InputSystem>();
     ASSERT_NE(input, nullptr);
-    input->loadScript(script, "Level_1_play.json");
+    input->loadScript(script, file);
     int last = 0;
     for (auto& ev : script) last = std::max(last, ev["frame"].get<int>());
 
@@ -163,17 +174,21 @@ TEST(LevelOnePlay, ScriptedRunFromStartThroughTheDoor) {
         ev->Unsubscribe(tag);
 
     SCOPED_TRACE("hero positions: " + trail);
+    EXPECT_TRUE(player->isPlayerOnDoor);
     EXPECT_TRUE(player->isKeyCollectd);
-    // The plain run picks up the coins on its way: two stars. The third needs the
-    // coins on the high ledges and in the dip.
-    EXPECT_EQ(coins, 21);
+    // The plain run earns fewer than three stars: the third needs the coins
+    // off the path (high ledges, the dip, the pool).
+    EXPECT_EQ(coins, play.coins);
     GameData saved = SaveFileSystem::LoadGameData();
-    ASSERT_FALSE(saved.levels.empty());
-    EXPECT_EQ(saved.levels[0].level, 1);
-    EXPECT_EQ(saved.levels[0].numPassed, 1);
-    EXPECT_EQ(saved.levels[0].stars, 2);
+    ASSERT_GE(saved.levels.size(), size_t(play.number));
+    EXPECT_EQ(saved.levels[size_t(play.number - 1)].level, play.number);
+    EXPECT_EQ(saved.levels[size_t(play.number - 1)].numPassed, 1);
+    EXPECT_EQ(saved.levels[size_t(play.number - 1)].stars, play.stars);
     GameManager::Reset();
 }
+
+INSTANTIATE_TEST_SUITE_P(Shipped, LevelPlay, testing::Values(Play{"Level_1", 1, 21, 2}, Play{"Level_2", 2, 19, 2}),
+                         [](const testing::TestParamInfo<Play>& i) { return std::string(i.param.level); });
 
 }  // namespace
 
