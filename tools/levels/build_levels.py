@@ -193,7 +193,7 @@ def build(name):
     tilesets = [{"firstgid": 1, "source": "../art/tiles/ground.tsj"},
                 {"firstgid": GROUND_TILES + 1, "source": "../art/decor/decor.tsj"}]
     settings = {"gravity": [0, -9.81], "mapBounds": [0, 0, w, h]}
-    include = header.get("include", "scenes/parts/LevelCommon.json")
+    include = header.get("include", "scenes/parts/LevelCommon.json,scenes/parts/LevelHUD.json")
     m = {
         "type": "map", "version": "1.10", "tiledversion": "1.10.2", "orientation": "orthogonal",
         "renderorder": "right-down", "infinite": False, "width": w, "height": h,
