@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <deque>
 #include <unordered_set>
 
 #include "engine/serialization/Nrbf.hpp"
@@ -177,7 +176,7 @@ public:
         // a budget for the whole stream rather than by their own bytes.
         elementBudget_ = 2 * bytes.size() + 65536;
         g_.reserve(bytes.size() / 24 + 4, bytes.size() / 4 + 8);
-
+        stack_.reserve(64);
     }
 
     Graph run() {
@@ -275,13 +274,38 @@ private:
         size_t at = pos_;
         int32_t id = readInt32();
         claimId(id, at);
-        libraries_[id] = readString();
+        libraryNames_.push_back(readString());
+        put(libraries_, id, uint32_t(libraryNames_.size()));
     }
 
     const std::string& library(int32_t id, size_t at) {
-        auto it = libraries_.find(id);
-        if (it == libraries_.end()) failAt(at, "unknown library id " + std::to_string(id));
-        return it->second;
+        uint32_t i = get(libraries_, id);
+        if (!i) failAt(at, "unknown library id " + std::to_string(id));
+        return libraryNames_[i - 1];
+    }
+
+    // Ids are mostly small and dense: a table for those, a map for the rest.
+    // Zero means absent. Each id is claimed once, so entries are never replaced.
+    template <class T>
+    struct IdTable {
+        std::vector<T> dense;
+        std::unordered_map<int32_t, T> sparse;
+    };
+    template <class T>
+    static void put(IdTable<T>& t, int32_t id, T v) {
+        if (id > 0 && id < (1 << 16)) {
+            if (size_t(id) >= t.dense.size()) t.dense.resize(std::max<size_t>(size_t(id) + 1, std::max<size_t>(16, t.dense.size() * 2)));
+            t.dense[size_t(id)] = v;
+        } else {
+            t.sparse[id] = v;
+        }
+    }
+    template <class T>
+    static T get(const IdTable<T>& t, int32_t id) {
+        if (id > 0 && size_t(id) < t.dense.size()) return t.dense[size_t(id)];
+        if (id > 0 && id < (1 << 16)) return T{};
+        auto it = t.sparse.find(id);
+        return it == t.sparse.end() ? T{} : it->second;
     }
 
     static bool isObjectRecord(RecordType rt) {
@@ -416,9 +440,9 @@ private:
                 claimId(id, at);
                 size_t metaAt = pos_;
                 int32_t meta = readInt32();
-                auto it = metadata_.find(meta);
-                if (it == metadata_.end()) failAt(metaAt, "class metadata " + std::to_string(meta) + " not seen before");
-                return readClassValues(id, it->second, at, depth);
+                const ClassInfo* cls = get(metadata_, meta);
+                if (!cls) failAt(metaAt, "class metadata " + std::to_string(meta) + " not seen before");
+                return readClassValues(id, cls, at, depth);
             }
             case RecordType::ClassWithMembersAndTypes:
             case RecordType::SystemClassWithMembersAndTypes:
@@ -434,9 +458,10 @@ private:
                     cls->library = library(readInt32(), libAt);
                 }
                 accept(*cls, at);
-                if (metadata_.size() >= opt_.maxClassRecords) failAt(at, "too many class records");
+                if (classRecords_ >= opt_.maxClassRecords) failAt(at, "too many class records");
+                ++classRecords_;
                 const ClassInfo* kept = g_.keep(std::move(cls));
-                metadata_[id] = kept;
+                put(metadata_, id, kept);
                 return readClassValues(id, kept, at, depth);
             }
             case RecordType::BinaryObjectString: {
@@ -456,9 +481,9 @@ private:
                 size_t each = p == PrimitiveType::Char ? 1 : primitiveSize(p);
                 if (len > left() / each) failAt(lenAt, "array length exceeds the bytes left");
                 n.aux = g_.keepType(TypeInfo::ofPrimitive(p));
-                auto& buf = scratch(depth);
-                for (size_t i = 0; i < len; ++i) buf.push_back(readPrimitive(p));
-                return finish(n, buf, at);
+                size_t base = stack_.size();
+                for (size_t i = 0; i < len; ++i) stack_.push_back(readPrimitive(p));
+                return finish(n, base, at);
             }
             case RecordType::ArraySingleObject:
             case RecordType::ArraySingleString: {
@@ -466,9 +491,9 @@ private:
                 Node n = arrayHeader(at, rt == RecordType::ArraySingleObject ? ArrayKind::SingleObject
                                                                              : ArrayKind::SingleString, len);
                 n.aux = g_.keepType(rt == RecordType::ArraySingleObject ? TypeInfo::ofObject() : TypeInfo::ofString());
-                auto& buf = scratch(depth);
-                readElements(buf, len, depth);
-                return finish(n, buf, at);
+                size_t base = stack_.size();
+                readElements(base, len, depth);
+                return finish(n, base, at);
             }
             case RecordType::BinaryArray: return readBinaryArray(at, depth);
             default: failAt(at, "record " + std::to_string(int(rt)) + " is not an object");
@@ -485,20 +510,12 @@ private:
         return n;
     }
 
-    // Values of the record being read at this nesting depth; records nested
-    // inside it use the next depth, so each node's values stay contiguous.
-    std::vector<Value>& scratch(size_t depth) {
-        // The frames of nested records hold references to the buffers of
-        // shallower depths: a deque keeps them in place as it grows.
-        while (scratch_.size() <= depth) scratch_.emplace_back();
-        auto& s = scratch_[depth];
-        s.clear();
-        if (s.capacity() == 0) s.reserve(16);
-        return s;
-    }
-    int32_t finish(Node n, const std::vector<Value>& values, size_t at) {
+    // Moves the values from `base` up off the stack into the node.
+    int32_t finish(Node n, size_t base, size_t at) {
+        std::span<const Value> values(stack_.data() + base, stack_.size() - base);
         n.first = g_.appendValues(values);
         n.count = uint32_t(values.size());
+        stack_.resize(base);
         return addNode(n, at).id;
     }
 
@@ -526,32 +543,36 @@ private:
         uint8_t bt = readByte();
         if (bt > 7) failAt(typeAt, "invalid binary type " + std::to_string(bt));
         TypeInfo element = readAdditionalInfo(BinaryType(bt), typeAt);
-        auto& buf = scratch(depth);
+        size_t base = stack_.size();
         if (element.type == BinaryType::Primitive) {
             PrimitiveType p = element.primitive;
             if (p == PrimitiveType::Decimal) failAt(at, "decimal arrays are not supported");
             size_t each = p == PrimitiveType::Char ? 1 : primitiveSize(p);
             if (len > left() / each) failAt(at, "array length exceeds the bytes left");
-            for (size_t i = 0; i < len; ++i) buf.push_back(readPrimitive(p));
+            for (size_t i = 0; i < len; ++i) stack_.push_back(readPrimitive(p));
         } else {
-            readElements(buf, len, depth);
+            readElements(base, len, depth);
         }
         n.aux = g_.keepType(std::move(element));
-        return finish(n, buf, at);
+        return finish(n, base, at);
     }
 
-    void readElements(std::vector<Value>& out, size_t len, size_t depth) {
-        while (out.size() < len) {
+    // Reads `len` elements onto the stack above `base`.
+    void readElements(size_t base, size_t len, size_t depth) {
+        for (;;) {
+            size_t have = stack_.size() - base;
+            if (have >= len) break;
             size_t at = pos_;
             auto rt = RecordType(readByte());
             if (rt == RecordType::ObjectNullMultiple || rt == RecordType::ObjectNullMultiple256) {
                 size_t count = rt == RecordType::ObjectNullMultiple ? size_t(uint32_t(readInt32())) : readByte();
-                if (count == 0 || count > len - out.size())
+                if (count == 0 || count > len - have)
                     failAt(at, "null run of " + std::to_string(count) + " does not fit the array");
-                out.resize(out.size() + count);
+                stack_.resize(stack_.size() + count);
                 continue;
             }
-            out.push_back(readValueRecord(rt, at, depth));
+            Value v = readValueRecord(rt, at, depth);
+            stack_.push_back(v);
         }
     }
 
@@ -560,16 +581,17 @@ private:
         n.kind = Node::Kind::Class;
         n.id = id;
         n.cls = cls;
-        auto& buf = scratch(depth);
+        size_t base = stack_.size();
         for (auto& m : cls->members) {
             if (cls->typed && m.type.type == BinaryType::Primitive) {
-                buf.push_back(readPrimitive(m.type.primitive));
+                stack_.push_back(readPrimitive(m.type.primitive));
             } else {
                 size_t vat = pos_;
-                buf.push_back(readValueRecord(RecordType(readByte()), vat, depth));
+                Value v = readValueRecord(RecordType(readByte()), vat, depth);
+                stack_.push_back(v);
             }
         }
-        return finish(n, buf, at);
+        return finish(n, base, at);
     }
 
     // A member or element given as a record (type byte already read).
@@ -607,9 +629,14 @@ private:
     size_t pos_ = 0;
     size_t elementBudget_ = 0;
     Graph g_;
-    std::unordered_map<int32_t, std::string> libraries_;
-    std::unordered_map<int32_t, const ClassInfo*> metadata_;
-    std::deque<std::vector<Value>> scratch_;
+    std::vector<std::string> libraryNames_;
+    IdTable<uint32_t> libraries_;  // index into libraryNames_ plus one
+    IdTable<const ClassInfo*> metadata_;
+    size_t classRecords_ = 0;
+    // Values of the records being read, innermost last: a record's values
+    // start where the stack stood when it began, so nested records (which
+    // finish first) never split them.
+    std::vector<Value> stack_;
     std::vector<bool> seen_;
     std::unordered_set<int32_t> ids_;
 };
