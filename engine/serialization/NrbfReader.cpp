@@ -281,7 +281,69 @@ private:
     const std::string& library(int32_t id, size_t at) {
         uint32_t i = get(libraries_, id);
         if (!i) failAt(at, "unknown library id " + std::to_string(id));
+        usedLibraries_.push_back(id);
         return libraryNames_[i - 1];
+    }
+
+    // Class records parsed lately on this thread, by their exact bytes after
+    // the object id. Parsing is a function of those bytes and of the names of
+    // the libraries they refer to, so a record that matches both parses to the
+    // same layout: it is taken as it is, and every check on its content held
+    // when it was first parsed. Filters, ids and limits are still applied per
+    // stream by the caller.
+    struct CachedClass {
+        RecordType rt;
+        std::vector<uint8_t> bytes;
+        std::vector<std::pair<int32_t, std::string>> libraries;
+        std::shared_ptr<const ClassInfo> cls;
+    };
+    static constexpr size_t classCacheSize = 16, classCacheMaxBytes = 4096;
+    struct ClassCache {
+        std::vector<CachedClass> entries;
+        size_t next = 0;
+    };
+    static ClassCache& classCache() {
+        thread_local ClassCache cache;
+        return cache;
+    }
+
+    std::shared_ptr<const ClassInfo> cachedClass(RecordType rt) {
+        for (auto& e : classCache().entries) {
+            if (e.rt != rt || e.bytes.size() > left() || std::memcmp(e.bytes.data(), b_.data() + pos_, e.bytes.size()))
+                continue;
+            bool same = true;
+            for (auto& [id, name] : e.libraries) {
+                uint32_t i = get(libraries_, id);
+                if (!i || libraryNames_[i - 1] != name) {
+                    same = false;
+                    break;
+                }
+            }
+            if (!same) continue;
+            pos_ += e.bytes.size();
+            return e.cls;
+        }
+        return nullptr;
+    }
+
+    void remember(RecordType rt, size_t from, const std::shared_ptr<const ClassInfo>& cls) {
+        if (pos_ - from > classCacheMaxBytes) return;
+        CachedClass e;
+        e.rt = rt;
+        e.bytes.assign(b_.begin() + std::ptrdiff_t(from), b_.begin() + std::ptrdiff_t(pos_));
+        for (int32_t id : usedLibraries_) {
+            bool dup = false;
+            for (auto& l : e.libraries) dup = dup || l.first == id;
+            if (!dup) e.libraries.emplace_back(id, libraryNames_[get(libraries_, id) - 1]);
+        }
+        e.cls = cls;
+        auto& c = classCache();
+        if (c.entries.size() < classCacheSize) {
+            c.entries.push_back(std::move(e));
+        } else {
+            c.entries[c.next] = std::move(e);
+            c.next = (c.next + 1) % classCacheSize;
+        }
     }
 
     // Ids are mostly small and dense: a table for those, a map for the rest.
@@ -398,9 +460,7 @@ private:
         return t;
     }
 
-    std::shared_ptr<ClassInfo> readClassInfo(int32_t& id, size_t at) {
-        id = readInt32();
-        claimId(id, at);
+    std::shared_ptr<ClassInfo> readClassInfo() {
         auto cls = std::make_shared<ClassInfo>();
         cls->name = readString();
         size_t n = readCount("member count", 1);
@@ -448,14 +508,22 @@ private:
             case RecordType::SystemClassWithMembersAndTypes:
             case RecordType::ClassWithMembers:
             case RecordType::SystemClassWithMembers: {
-                int32_t id;
-                auto cls = readClassInfo(id, at);
-                bool typed = rt == RecordType::ClassWithMembersAndTypes || rt == RecordType::SystemClassWithMembersAndTypes;
-                cls->typed = typed;
-                if (typed) readMemberTypes(*cls);
-                if (rt == RecordType::ClassWithMembersAndTypes || rt == RecordType::ClassWithMembers) {
-                    size_t libAt = pos_;
-                    cls->library = library(readInt32(), libAt);
+                int32_t id = readInt32();
+                claimId(id, at);
+                std::shared_ptr<const ClassInfo> cls = cachedClass(rt);
+                if (!cls) {
+                    size_t from = pos_;
+                    usedLibraries_.clear();
+                    auto parsed = readClassInfo();
+                    bool typed = rt == RecordType::ClassWithMembersAndTypes || rt == RecordType::SystemClassWithMembersAndTypes;
+                    parsed->typed = typed;
+                    if (typed) readMemberTypes(*parsed);
+                    if (rt == RecordType::ClassWithMembersAndTypes || rt == RecordType::ClassWithMembers) {
+                        size_t libAt = pos_;
+                        parsed->library = library(readInt32(), libAt);
+                    }
+                    remember(rt, from, parsed);
+                    cls = std::move(parsed);
                 }
                 accept(*cls, at);
                 if (classRecords_ >= opt_.maxClassRecords) failAt(at, "too many class records");
@@ -633,6 +701,7 @@ private:
     IdTable<uint32_t> libraries_;  // index into libraryNames_ plus one
     IdTable<const ClassInfo*> metadata_;
     size_t classRecords_ = 0;
+    std::vector<int32_t> usedLibraries_;  // by the class record being parsed
     // Values of the records being read, innermost last: a record's values
     // start where the stack stood when it began, so nested records (which
     // finish first) never split them.
