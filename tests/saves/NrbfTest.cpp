@@ -257,3 +257,34 @@ TEST(Nrbf, EveryPrimitiveRoundTrips) {
     EXPECT_TRUE(back.values(*o)[2].isNull());
     EXPECT_EQ(write(back), write(g));
 }
+
+// Class records repeat from file to file and their layouts are reused: what a
+// record refers to outside its own bytes (its library's name) and the filter
+// must still come from the stream being read.
+TEST(Nrbf, RepeatedClassRecordsTakeLibraryAndFilterFromTheirStream) {
+    auto stream = [](const char* lib, int32_t x) {
+        auto cls = std::make_shared<ClassInfo>();
+        cls->name = "Thing";
+        cls->library = lib;
+        cls->members = {{"x", TypeInfo::ofPrimitive(PrimitiveType::Int32)}, {"next", TypeInfo::ofClass("Thing", lib)}};
+        Graph g;
+        g.rootId = g.addObject(cls, {Value::int32(x), Value::null()});
+        return write(g);
+    };
+    for (const char* lib : {"LibA", "Library B", "LibA"}) {
+        Graph g = read(stream(lib, 7), acceptAll());
+        const ClassInfo& cls = *g.root().cls;
+        EXPECT_EQ(cls.library, lib);
+        EXPECT_EQ(cls.members.at(1).type.library, lib);
+        EXPECT_EQ(g.values(g.root())[0].asInt32(), 7);
+    }
+    ReadOptions onlyB;
+    onlyB.acceptClass = [](std::string_view, std::string_view lib) { return lib == "Library B"; };
+    EXPECT_NO_THROW(read(stream("Library B", 1), onlyB));
+    try {
+        read(stream("LibA", 1), onlyB);
+        FAIL() << "a class from another library was accepted";
+    } catch (const NrbfError& e) {
+        EXPECT_NE(std::string(e.what()).find("unexpected class"), std::string::npos) << e.what();
+    }
+}
