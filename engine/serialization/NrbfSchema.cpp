@@ -115,8 +115,10 @@ const RecordView::Layout& RecordReader::layout(const ClassInfo& cls, const Class
     if (cls.members.size() != spec.fields.size())
         bad("\"" + where + "\" has " + std::to_string(cls.members.size()) + " members, expected " +
             std::to_string(spec.fields.size()));
-    for (auto& f : spec.fields) {
-        int i = cls.memberIndex(f.name);
+    for (size_t k = 0; k < spec.fields.size(); ++k) {
+        const FieldSpec& f = spec.fields[k];
+        // Streams mostly keep our order: try the same position first.
+        int i = cls.members[k].name == f.name ? int(k) : cls.memberIndex(f.name);
         if (i < 0) bad("\"" + where + "\" lacks the member \"" + f.name + "\"");
         if (cls.typed) {
             const TypeInfo& t = cls.members[size_t(i)].type;
