@@ -1,0 +1,57 @@
+#include "game/ui/level/BonusPassedDialog.hpp"
+
+#include "engine/core/Engine.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/ui/Text.hpp"
+#include "game/core/GameManager.hpp"
+#include "game/core/SaveFileSystem.hpp"
+#include "game/ui/level/DialogSupport.hpp"
+#include "game/ui/level/GameUI.hpp"
+
+namespace game {
+
+void BonusPassedDialog::Fields(eng::FieldSet& f) {
+    f("coinsCollectedText", &BonusPassedDialog::coinsCollectedText);
+    f.method("OnNextLevelClick", &BonusPassedDialog::OnNextLevelClick)
+        .method("OnHomeClick", &BonusPassedDialog::OnHomeClick)
+        .method("OnDialogShownCompleted", &BonusPassedDialog::OnDialogShownCompleted);
+}
+
+void BonusPassedDialog::Start() {
+    GameUI* gameUI = scene().FindObjectOfType<GameUI>();
+    if (coinsCollectedText) coinsCollectedText->text = std::to_string(gameUI ? gameUI->coinsCollectedInLevel : 0);
+    // Every pass is appended, also a repeated one.
+    GameManager::gameData.bonusLevels.push_back(GameData::BonusLevel{GameManager::Level::level});
+    if (gameUI) SaveFileSystem::SavePlayerData(gameUI->playerData);
+    else eng::log::error("BonusPassedDialog: no HUD in the scene");
+    SaveFileSystem::SaveGameData(GameManager::gameData);
+    dialogs::Play(&SoundManager::bonusPassed, 0.5f);
+}
+
+void BonusPassedDialog::OnNextLevelClick() {
+    const GameManager::BonusLevelData* bonus = nullptr;
+    for (const auto& b : GameManager::bonusLevels)
+        if (b.level == GameManager::Level::level) {
+            bonus = &b;
+            break;
+        }
+    // Without the map's table (a bonus level started on its own) there is no
+    // level to go on to: the map decides what comes next.
+    if (!bonus) {
+        eng::log::error("BonusPassedDialog: bonus level " + std::to_string(GameManager::Level::level) +
+                        " is not on the map; going to the map");
+        OnHomeClick();
+        return;
+    }
+    int next = bonus->previousLevel + 1;
+    GameManager::Level::level = next;
+    GameManager::Level::levelTime = 0;
+    GameManager::Level::isBonus = false;
+    scene().engine().LoadScene(dialogs::LevelScene(next));
+}
+
+void BonusPassedDialog::OnHomeClick() { scene().engine().LoadScene("DashboardScene"); }
+
+}  // namespace game
+
+TAMBERLO_COMPONENT_NAMED(game::BonusPassedDialog, BonusPassedDialog);

@@ -1,0 +1,49 @@
+#pragma once
+#include <memory>
+
+#include "engine/core/Object.hpp"
+#include "engine/core/Registry.hpp"
+#include "engine/core/Routine.hpp"
+
+namespace eng {
+class Animator;
+class RewardedAd;
+}  // namespace eng
+
+namespace game {
+
+// Offered after the hero's death: watch a rewarded advert to come back with
+// one life and a shield. The offer runs for the length of the heart animation;
+// when it runs out the level is failed.
+class ExtraLifeDialog : public eng::Component {
+public:
+    eng::PrefabRef levelFailedDialogPrifab;
+    eng::Ref<eng::GameObject> closeButton;  // hidden at first
+    float closeButtonDelay = 3;
+    eng::Ref<eng::Animator> anim;
+
+    void OnWatchVideoAdClick();
+    // The close button ends the offer at once.
+    void OnCloseClick();
+    void OnExtraLifeHeartAnimationEnd();
+    void OnExtraLifeHideAnimationEnd();
+
+    // An advert is on screen: the offer's clock is held until it closes.
+    bool isAdvertShowing() const { return advert_ != nullptr; }
+
+    void Start() override;
+    void OnDestroy() override;
+    static void Fields(eng::FieldSet& f);
+
+private:
+    void Revive();
+    void OnAdvertClosed();
+    void ReleaseAdvert();
+    eng::Routine ShowCloseButton();
+
+    std::shared_ptr<eng::RewardedAd> advert_;
+    bool hiding_ = false;
+    bool revived_ = false;
+};
+
+}  // namespace game

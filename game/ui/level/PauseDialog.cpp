@@ -1,0 +1,71 @@
+#include "game/ui/level/PauseDialog.hpp"
+
+#include "engine/anim/Animator.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/ui/Selectable.hpp"
+#include "game/core/GameManager.hpp"
+#include "game/ui/level/DialogSupport.hpp"
+#include "game/ui/level/GameUI.hpp"
+#include "game/ui/level/LevelTimer.hpp"
+
+namespace game {
+
+void PauseDialog::Fields(eng::FieldSet& f) {
+    GameEnemyControler::Fields(f);
+    f("replyButton", &PauseDialog::replyButton)("shopPrifab", &PauseDialog::shopPrifab);
+    f.method("OnResumeClick", &PauseDialog::OnResumeClick)
+        .method("OnReplyClick", &PauseDialog::OnReplyClick)
+        .method("OnHomeClick", &PauseDialog::OnHomeClick)
+        .method("OnShopClick", &PauseDialog::OnShopClick)
+        .method("OnHideAnimationEnd", &PauseDialog::OnHideAnimationEnd);
+}
+
+void PauseDialog::Start() {
+    PauseLevelObjects();
+    anim = GetComponent<eng::Animator>();
+    gameUI = scene().FindObjectOfType<GameUI>();
+    currentLevel = GameManager::Level::level;
+    if (GameManager::Level::isBonus && replyButton) replyButton->interactable = false;
+    if (gameUI && gameUI->levelBackgroundTimer) gameUI->levelBackgroundTimer->PauseTimer();
+}
+
+void PauseDialog::OnResumeClick() {
+    dialogs::Play(&SoundManager::buttonClick, 0.3f);
+    if (hiding_) return;
+    hiding_ = true;
+    if (anim) anim->Play("PauseDialogHide");
+    if (gameUI && gameUI->levelBackgroundTimer) gameUI->levelBackgroundTimer->ResumeTimer();
+    if (!anim) OnHideAnimationEnd();
+}
+
+void PauseDialog::OnReplyClick() {
+    dialogs::Play(&SoundManager::buttonClick, 0.3f);
+    // The button is locked in a bonus level; a call from elsewhere obeys the same rule.
+    if (replyButton && !replyButton->interactable) return;
+    scene().engine().LoadScene(dialogs::LevelScene(currentLevel));
+}
+
+void PauseDialog::OnHomeClick() {
+    dialogs::Play(&SoundManager::buttonClick, 0.3f);
+    scene().engine().LoadScene("DashboardScene");
+}
+
+void PauseDialog::OnShopClick() {
+    dialogs::Play(&SoundManager::buttonClick, 0.3f);
+    if (!shopPrifab) {
+        eng::log::info("PauseDialog: no shop is set");
+        return;
+    }
+    scene().Instantiate(shopPrifab, &transform(), false);
+}
+
+void PauseDialog::OnHideAnimationEnd() {
+    if (gameObject().isDestroying()) return;
+    ResumeLevelObjects();
+    scene().Destroy(&gameObject());
+}
+
+}  // namespace game
+
+TAMBERLO_COMPONENT_NAMED(game::PauseDialog, PauseDialog);

@@ -1,0 +1,38 @@
+#pragma once
+#include "engine/core/Object.hpp"
+#include "engine/core/Registry.hpp"
+#include "game/enemies/GameEnemyControler.hpp"
+
+namespace eng {
+class Animator;
+class Button;
+}  // namespace eng
+
+namespace game {
+
+class GameUI;
+
+// Covers the level while the player takes a break: every enemy freezes and
+// the play-time stopwatch stops; physics, the hero and a bonus countdown go on.
+class PauseDialog : public GameEnemyControler {
+public:
+    eng::Ref<eng::Button> replyButton;
+    eng::Ref<eng::Animator> anim;
+    int currentLevel = 0;
+    eng::Ref<GameUI> gameUI;
+    eng::PrefabRef shopPrifab;
+
+    void OnResumeClick();
+    void OnReplyClick();
+    void OnHomeClick();
+    void OnShopClick();
+    void OnHideAnimationEnd();
+
+    void Start() override;
+    static void Fields(eng::FieldSet& f);
+
+private:
+    bool hiding_ = false;
+};
+
+}  // namespace game
