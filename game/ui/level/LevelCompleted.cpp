@@ -197,9 +197,10 @@ void LevelCompleted::OnNextClick() {
             sceneName = "Bonus_Level_" + std::to_string(bonus->level);
         }
     }
-    GoTo(sceneName);
+    // Loading may replace this scene at once, this dialog with it: nothing of it is touched after.
     Click();
     isNextClicked = true;
+    GoTo(sceneName);
 }
 
 void LevelCompleted::OnReplyClick() {
