@@ -123,6 +123,7 @@ void Engine::step(std::optional<double> dtOpt) {
     double dt = std::min(dtOpt.value_or(options_.headlessFrameTime), kMaxDeltaTime);
     inFrame_ = true;
     current_ = this;
+    scene_->freeTakenObjects();
     Time::deltaTime_ = float(dt);
     Time::time_ += dt;
     ++Time::frameCount_;

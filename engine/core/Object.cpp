@@ -33,7 +33,11 @@ Object::Object() {
     ++t.live;
 }
 
-Object::~Object() {
+Object::~Object() { releaseHandle(); }
+
+void Object::releaseHandle() {
+    if (released_) return;
+    released_ = true;
     auto& t = table();
     t.slots[slot_].object = nullptr;
     ++t.slots[slot_].generation;

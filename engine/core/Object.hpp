@@ -20,10 +20,14 @@ public:
 
     static Object* resolve(uint32_t slot, uint32_t generation);
     static size_t liveCount();
+    // Makes every handle to this object read as absent now, before its memory
+    // goes (an object taken by a scene load while its own code still runs).
+    void releaseHandle();
 
 private:
     uint32_t slot_;
     uint32_t generation_;
+    bool released_ = false;
 };
 
 template <class T>

@@ -311,9 +311,22 @@ void Scene::destroyObjectNow(GameObject* o) {
     }
     std::erase_if(components_, [](Component* c) { return c->destroying_ && c->owner_->destroying_; });
     for (GameObject* g : tree) g->transform.children_.clear();
-    std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& p) {
+    auto inTree = [&](const std::unique_ptr<GameObject>& p) {
         return std::find(tree.begin(), tree.end(), p.get()) != tree.end();
-    });
+    };
+    if (keepMemory_) {
+        // A scene load can come from a component's own method: handles go now,
+        // memory only when that code has surely returned.
+        for (GameObject* g : tree) {
+            g->releaseHandle();
+            for (auto& c : g->components_) c->releaseHandle();
+        }
+        for (auto& p : objects_)
+            if (p && inTree(p)) taken_.push_back(std::move(p));
+        std::erase_if(objects_, [](const std::unique_ptr<GameObject>& p) { return !p; });
+        return;
+    }
+    std::erase_if(objects_, inTree);
 }
 
 void Scene::endOfFrame() {
@@ -352,7 +365,9 @@ void Scene::unloadForSceneChange() {
     std::vector<GameObject*> doomed;
     for (Transform* t : roots_)
         if (!t->gameObject().persistent_) doomed.push_back(&t->gameObject());
+    keepMemory_ = true;
     for (GameObject* g : doomed) destroyObjectNow(g);
+    keepMemory_ = false;
     std::erase_if(pendingDestroy_, [](const PendingDestroy& p) { return !p.target; });
     collectGarbage();
 }
@@ -361,6 +376,7 @@ void Scene::destroyAllNow() {
     std::vector<GameObject*> all;
     for (Transform* t : roots_) all.push_back(&t->gameObject());
     for (GameObject* g : all) destroyObjectNow(g);
+    taken_.clear();
     pendingDestroy_.clear();
     pendingStarts_.clear();
     collectGarbage();

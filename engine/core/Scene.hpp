@@ -77,6 +77,8 @@ public:
     void unloadForSceneChange();             // everything not kept
     void setName(std::string name) { name_ = std::move(name); }
     void destroyAllNow();
+    // Frees the objects a scene load took; their code may still have been running.
+    void freeTakenObjects() { taken_.clear(); }
     void broadcastApplicationPause(bool paused);
 
     // Loader support: objects built in a batch wake only when the batch ends.
@@ -124,6 +126,8 @@ private:
     Engine& engine_;
     std::string name_;
     std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<std::unique_ptr<GameObject>> taken_;  // unloaded, memory kept until the next frame
+    bool keepMemory_ = false;
     std::vector<Transform*> roots_;
     std::vector<Component*> components_;  // creation order
     std::vector<Ref<Component>> pendingStarts_;

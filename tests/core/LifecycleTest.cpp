@@ -203,3 +203,29 @@ TEST_F(Lifecycle, SceneRequestedDuringAFrameLoadsAtItsEnd) {
     EXPECT_TRUE(e->sceneExists("Two"));
     EXPECT_FALSE(e->sceneExists("Three"));
 }
+
+TEST_F(Lifecycle, ASceneLoadFromAComponentsOwnMethodLeavesItsMemoryUntilTheNextFrame) {
+    test::TempDir data;
+    data.write("scenes/One.json", R"({"objects":[{"name":"First"}]})");
+    data.write("scenes/Two.json", R"({"objects":[{"name":"Second"}]})");
+    test::TestEngine e(data.path());
+    e->loadSceneNow("One");
+    struct Leaver : eng::Component {
+        int after = 0;
+        void Go() {
+            eng::Engine::current()->LoadScene("Two");  // outside a frame: at once
+            after = 42;                                 // still this object's memory
+            label = gameObject().name;
+        }
+        std::string label;
+    };
+    auto* l = e.scene().Find("First")->AddComponent<Leaver>();
+    eng::Ref<Leaver> ref = l;
+    l->Go();
+    EXPECT_FALSE(ref);  // handles read absent at once
+    EXPECT_EQ(l->after, 42);
+    EXPECT_EQ(l->label, "First");
+    EXPECT_NE(e.scene().Find("Second"), nullptr);
+    e.frames(1);  // now the memory goes
+    EXPECT_EQ(e.scene().Find("First"), nullptr);
+}
