@@ -2,6 +2,7 @@
 // component each, stepped headless. Compare with a plain loop of virtual calls.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -27,16 +28,32 @@ struct PlainSpinner : PlainBase {
     void Update(float dt) override { angle += 90.0f * dt; }
 };
 
-void BM_FrameLoop(benchmark::State& state) {
+double secondsPerFrame(int objects, int frames) {
     eng::EngineOptions o;
     o.headless = true;
     eng::Engine engine(o);
+    for (int i = 0; i < objects; ++i) engine.scene().CreateObject("O")->AddComponent<Spinner>();
+    for (int i = 0; i < 20; ++i) engine.step();
+    auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < frames; ++i) engine.step();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / frames;
+}
+
+// A whole headless frame, clearing and presenting the off-screen target
+// included; ns_per_component takes an empty scene's frame off first.
+void BM_FrameLoop(benchmark::State& state) {
     const int n = int(state.range(0));
+    double empty = secondsPerFrame(0, 300);
+    eng::EngineOptions o;
+    o.headless = true;
+    eng::Engine engine(o);
     for (int i = 0; i < n; ++i) engine.scene().CreateObject("O")->AddComponent<Spinner>();
     engine.step();
+    auto t0 = std::chrono::steady_clock::now();
     for (auto _ : state) engine.step();
-    state.counters["ns_per_component"] =
-        benchmark::Counter(double(n) * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    double frame = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / double(state.iterations());
+    state.counters["empty_frame_us"] = empty * 1e6;
+    state.counters["ns_per_component"] = (frame - empty) * 1e9 / n;
 }
 BENCHMARK(BM_FrameLoop)->Arg(1000)->Unit(benchmark::kMicrosecond);
 

@@ -3,7 +3,7 @@
 #include <SDL_image.h>
 
 #include <map>
-#include <regex>
+#include <string_view>
 
 #include "engine/core/Assets.hpp"
 #include "engine/core/Error.hpp"
@@ -32,10 +32,22 @@ bool parseLength(const std::string& s, float& out) {
     return true;
 }
 
-std::string attribute(const std::string& tag, const char* name) {
-    std::regex re(std::string("\\s") + name + "\\s*=\\s*[\"']([^\"']*)[\"']");
-    std::smatch m;
-    if (std::regex_search(tag, m, re)) return m[1].str();
+// The value of an attribute in an opening tag, or empty. Scanned by hand: a
+// regex compiled per call made checking the art at start-up take a second.
+std::string attribute(std::string_view tag, std::string_view name) {
+    auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    for (size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
+        if (at == 0 || !space(tag[at - 1])) continue;
+        size_t i = at + name.size();
+        while (i < tag.size() && space(tag[i])) ++i;
+        if (i == tag.size() || tag[i] != '=') continue;
+        ++i;
+        while (i < tag.size() && space(tag[i])) ++i;
+        if (i == tag.size() || (tag[i] != '"' && tag[i] != '\'')) continue;
+        size_t close = tag.find(tag[i], i + 1);
+        if (close == std::string_view::npos) return {};
+        return std::string(tag.substr(i + 1, close - i - 1));
+    }
     return {};
 }
 }  // namespace

@@ -352,3 +352,34 @@ TEST(Render, MapLayersFollowTheirParallaxAndPicturesRepeat) {
 }
 
 }  // namespace
+
+TEST(SvgSize, ReadsWidthAndHeightOrFallsBackToTheViewBox) {
+    struct Case {
+        const char* svg;
+        bool ok;
+        float w, h;
+    } cases[] = {
+        {R"(<svg xmlns="http://www.w3.org/2000/svg" width="128" height="64">)", true, 128, 64},
+        {R"(<svg width='40px'  height = '30px' viewBox="0 0 4 3">)", true, 40, 30},
+        {"<svg\n\twidth=\"12.5\"\theight=\"7\">", true, 12.5f, 7},
+        // Percentages are no size: the view box decides.
+        {R"(<svg width="100%" height="100%" viewBox="0 0 200 100">)", true, 200, 100},
+        {R"(<svg viewBox="0,0,32,48">)", true, 32, 48},
+        // stroke-width is not width.
+        {R"(<svg stroke-width="3" viewBox="0 0 10 20">)", true, 10, 20},
+        {R"(<svg data-width="5" data-height="5">)", false, 0, 0},
+        {R"(<svg width="10">)", false, 0, 0},
+        {R"(<svg width="10" height="10)", false, 0, 0},
+        {"<rect width=\"3\" height=\"3\"/>", false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        float w = 0, h = 0;
+        std::string src = std::string(c.svg) + "<rect/></svg>";
+        if (std::string_view(c.svg).find('>') == std::string_view::npos) src = c.svg;
+        EXPECT_EQ(eng::svgNaturalSize(src, w, h), c.ok) << c.svg;
+        if (c.ok) {
+            EXPECT_FLOAT_EQ(w, c.w) << c.svg;
+            EXPECT_FLOAT_EQ(h, c.h) << c.svg;
+        }
+    }
+}
