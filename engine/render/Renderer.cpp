@@ -20,9 +20,26 @@ Texture::~Texture() {
 namespace {
 Uint8 channel(float v) { return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
-void applyTint(SDL_Texture* t, Color c) {
+// An opaque picture drawn at full alpha is copied, not blended: backdrops
+// and ground fill cover most of the screen, and blending them is most of
+// the software renderer's frame.
+void applyTint(const Texture& tex, Color c) {
+    SDL_Texture* t = tex.sdl();
+    uint8_t a = channel(c.a);
     SDL_SetTextureColorMod(t, channel(c.r), channel(c.g), channel(c.b));
-    SDL_SetTextureAlphaMod(t, channel(c.a));
+    SDL_SetTextureAlphaMod(t, a);
+    SDL_SetTextureBlendMode(t, tex.opaque() && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+}
+
+bool surfaceOpaque(SDL_Surface* s) {
+    if (!s->format->Amask) return true;
+    if (s->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(s)) return false;
+    for (int y = 0; y < s->h; ++y) {
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch));
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] >> 24) != 0xFF) return false;
+    }
+    return true;
 }
 
 // Edges rounded one by one, so neighbouring rectangles meet without seams.
@@ -139,7 +156,7 @@ TexturePtr Renderer::textureFromSurface(SDL_Surface* surface) {
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    return std::make_shared<Texture>(t, surface->w, surface->h, alive_);
+    return std::make_shared<Texture>(t, surface->w, surface->h, alive_, surfaceOpaque(surface));
 }
 
 void Renderer::trimCache(size_t budget) {
@@ -162,7 +179,7 @@ void Renderer::trimCache(size_t budget) {
 void Renderer::draw(const Texture& tex, const RectF& dst, Color tint, const RectI* src, float angle, Vec2 pivot,
                     bool flipX, bool flipY) {
     if (dst.w == 0 || dst.h == 0 || tint.a <= 0) return;
-    applyTint(tex.sdl(), tint);
+    applyTint(tex, tint);
     SDL_Rect s;
     if (src) s = {src->x, src->y, src->w, src->h};
     if (angle == 0 && !flipX && !flipY && dst.w > 0 && dst.h > 0) {
@@ -250,6 +267,7 @@ void Renderer::drawFilled(const Texture& tex, const RectF& dst, Color tint, cons
     for (size_t i = 1; i + 1 < verts.size(); ++i) idx.insert(idx.end(), {0, int(i), int(i + 1)});
     SDL_SetTextureColorMod(tex.sdl(), 255, 255, 255);
     SDL_SetTextureAlphaMod(tex.sdl(), 255);
+    SDL_SetTextureBlendMode(tex.sdl(), SDL_BLENDMODE_BLEND);  // the vertex colours carry the alpha
     SDL_RenderGeometry(r_, tex.sdl(), verts.data(), int(verts.size()), idx.data(), int(idx.size()));
 }
 

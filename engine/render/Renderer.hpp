@@ -28,18 +28,21 @@ struct RectI {
 // A GPU (or software) texture owned by the renderer that made it.
 class Texture {
 public:
-    Texture(SDL_Texture* t, int w, int h, std::shared_ptr<const bool> rendererAlive)
-        : tex_(t), w_(w), h_(h), alive_(std::move(rendererAlive)) {}
+    Texture(SDL_Texture* t, int w, int h, std::shared_ptr<const bool> rendererAlive, bool opaque = false)
+        : tex_(t), w_(w), h_(h), opaque_(opaque), alive_(std::move(rendererAlive)) {}
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
     SDL_Texture* sdl() const { return tex_; }
     int width() const { return w_; }
     int height() const { return h_; }
+    // Every pixel fully covers what is under it.
+    bool opaque() const { return opaque_; }
 
 private:
     SDL_Texture* tex_;
     int w_, h_;
+    bool opaque_;
     std::shared_ptr<const bool> alive_;  // SDL frees the textures with their renderer
 };
 using TexturePtr = std::shared_ptr<Texture>;

@@ -168,6 +168,23 @@ TEST(Render, FlipsAndTheTurnAboutYMirrorThePicture) {
     }
 }
 
+TEST(Render, AnOpaquePictureIsCopiedAtFullAlphaAndBlendedBelowIt) {
+    World w;
+    w.sprite("art/green.svg", {0, 0, 0}, 1, 0);
+    auto* red = w.sprite("art/red.svg", {0, 0, 0}, 1, 1);
+    w.frame();
+    EXPECT_EQ(w.pixelAtWorld({0, 0}), 0xff0000u);
+    red->color.a = 0.5f;
+    w.frame();
+    uint32_t mixed = w.pixelAtWorld({0, 0});
+    EXPECT_NEAR(int(mixed >> 16), 128, 2);
+    EXPECT_NEAR(int((mixed >> 8) & 0xff), 128, 2);
+    // Back at full alpha, after having been blended.
+    red->color.a = 1;
+    w.frame();
+    EXPECT_EQ(w.pixelAtWorld({0, 0}), 0xff0000u);
+}
+
 TEST(Render, DrawsOnlyWhatTheCameraSees) {
     World w;
     w.sprite("art/red.svg", {0, 0, 0});
