@@ -9,6 +9,7 @@
 // the read with an NrbfError naming the offset. The writer lays a Graph out as
 // .NET does: root first, other objects as references written after their
 // referrer, strings inline at first use, class metadata reused by ClassWithId.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -199,9 +200,14 @@ public:
     const Node& root() const;
     const std::vector<Node>& nodes() const { return nodes_; }
     size_t size() const { return nodes_.size(); }
+    size_t classCount() const { return classes_.size(); }
+    // Room for about this many objects and values, so that building or
+    // reading a graph of that size allocates once per table.
     void reserve(size_t nodes, size_t values) {
         nodes_.reserve(nodes);
         values_.reserve(values);
+        dense_.reserve(std::min<size_t>(nodes + 8, denseLimit));
+        classes_.reserve(8);
     }
 
     std::span<const Value> values(const Node& n) const { return {values_.data() + n.first, n.count}; }
@@ -213,9 +219,9 @@ public:
     // Builders; ids are handed out from 1 upward.
     int32_t nextId() { return nextId_++; }
     int32_t addString(std::string text);
-    int32_t addObject(std::shared_ptr<const ClassInfo> cls, std::span<const Value> values);
-    int32_t addObject(std::shared_ptr<const ClassInfo> cls, std::initializer_list<Value> values) {
-        return addObject(std::move(cls), std::span<const Value>(values.begin(), values.size()));
+    int32_t addObject(const std::shared_ptr<const ClassInfo>& cls, std::span<const Value> values);
+    int32_t addObject(const std::shared_ptr<const ClassInfo>& cls, std::initializer_list<Value> values) {
+        return addObject(cls, std::span<const Value>(values.begin(), values.size()));
     }
     int32_t addArray(ArrayKind kind, TypeInfo element, std::span<const Value> values);
     int32_t addArray(ArrayKind kind, TypeInfo element, std::initializer_list<Value> values) {
@@ -226,18 +232,19 @@ public:
     const std::string& decimalText(const Value& v) const;
 
     // The pieces the builders are made of (the reader uses them directly).
-    const ClassInfo* keep(std::shared_ptr<const ClassInfo> cls);
+    const ClassInfo* keep(const std::shared_ptr<const ClassInfo>& cls);
     uint32_t keepText(std::string text);
     uint32_t keepType(TypeInfo type);
     uint32_t appendValues(std::span<const Value> values);
     const Node& add(Node n);  // throws NrbfError for a duplicate id
 
 private:
+    static constexpr int32_t denseLimit = 1 << 16;
     std::vector<Node> nodes_;
     std::vector<Value> values_;
     std::vector<std::string> texts_;
     std::vector<TypeInfo> types_;
-    std::vector<std::shared_ptr<const ClassInfo>> classes_;
+    std::vector<std::shared_ptr<const ClassInfo>> classes_;  // each once
     // Ids are mostly small and dense: a table for those, a map for the rest.
     std::vector<size_t> dense_;
     std::unordered_map<int32_t, size_t> sparse_;

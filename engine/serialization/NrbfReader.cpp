@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <unordered_set>
 
 #include "engine/serialization/Nrbf.hpp"
 
@@ -59,7 +58,6 @@ int ClassInfo::memberIndex(std::string_view member) const {
 
 const Node& Graph::add(Node n) {
     if (indexOf(n.id) != npos) throw NrbfError("duplicate object id " + std::to_string(n.id));
-    constexpr int32_t denseLimit = 1 << 16;
     if (n.id > 0 && n.id < denseLimit) {
         if (size_t(n.id) >= dense_.size()) dense_.resize(std::max(size_t(n.id) + 1, dense_.size() * 2), npos);
         dense_[size_t(n.id)] = nodes_.size();
@@ -70,9 +68,12 @@ const Node& Graph::add(Node n) {
     nodes_.push_back(n);
     return nodes_.back();
 }
-const ClassInfo* Graph::keep(std::shared_ptr<const ClassInfo> cls) {
-    if (classes_.empty() || classes_.back() != cls) classes_.push_back(std::move(cls));
-    return classes_.back().get();
+const ClassInfo* Graph::keep(const std::shared_ptr<const ClassInfo>& cls) {
+    // Graphs use a handful of classes, mostly the latest one again.
+    for (auto it = classes_.rbegin(); it != classes_.rend(); ++it)
+        if (*it == cls) return it->get();
+    classes_.push_back(cls);
+    return cls.get();
 }
 uint32_t Graph::keepText(std::string text) {
     texts_.push_back(std::move(text));
@@ -107,11 +108,11 @@ int32_t Graph::addString(std::string text) {
     n.aux = keepText(std::move(text));
     return add(n).id;
 }
-int32_t Graph::addObject(std::shared_ptr<const ClassInfo> cls, std::span<const Value> values) {
+int32_t Graph::addObject(const std::shared_ptr<const ClassInfo>& cls, std::span<const Value> values) {
     Node n;
     n.kind = Node::Kind::Class;
     n.id = nextId();
-    n.cls = keep(std::move(cls));
+    n.cls = keep(cls);
     n.first = appendValues(values);
     n.count = uint32_t(values.size());
     return add(n).id;
@@ -176,6 +177,7 @@ public:
         // a budget for the whole stream rather than by their own bytes.
         elementBudget_ = 2 * bytes.size() + 65536;
         g_.reserve(bytes.size() / 24 + 4, bytes.size() / 4 + 8);
+        ids_.dense.reserve(std::min<size_t>(bytes.size() / 16 + 16, denseIds));
         stack_.reserve(64);
     }
 
@@ -231,7 +233,9 @@ private:
     }
     int32_t readInt32() { return int32_t(uint32_t(readLE(4))); }
 
-    std::string readString() {
+    std::string readString() { return std::string(readStringView()); }
+    // A view into the input, which outlives the read.
+    std::string_view readStringView() {
         uint32_t len = 0;
         for (int i = 0;; ++i) {
             if (i == 5) fail("string length prefix is longer than five bytes");
@@ -241,7 +245,7 @@ private:
             if (!(c & 0x80)) break;
         }
         need(len);
-        std::string s(reinterpret_cast<const char*>(b_.data() + pos_), len);
+        std::string_view s(reinterpret_cast<const char*>(b_.data() + pos_), len);
         pos_ += len;
         return s;
     }
@@ -257,32 +261,58 @@ private:
         return size_t(n);
     }
 
-    void claimId(int32_t id, size_t at) {
-        if (id == 0) failAt(at, "object id 0");
-        bool fresh;
-        if (id > 0 && id < (1 << 16)) {
-            if (size_t(id) >= seen_.size()) seen_.resize(std::max(size_t(id) + 1, seen_.size() * 2));
-            fresh = !seen_[size_t(id)];
-            seen_[size_t(id)] = true;
-        } else {
-            fresh = ids_.insert(id).second;
+    // Objects and libraries share one id space.
+    struct IdSlot {
+        bool claimed = false;
+        bool isLibrary = false;
+        std::string_view library;         // its name, for a library
+        const ClassInfo* cls = nullptr;   // its class layout, for a class record
+    };
+    static constexpr size_t denseIds = 1 << 16;
+    // Ids are mostly small and dense: a table for those, a map for the rest.
+    struct IdTable {
+        std::vector<IdSlot> dense;
+        std::unordered_map<int32_t, IdSlot> sparse;
+
+        IdSlot& at(int32_t id) {
+            if (id <= 0 || size_t(id) >= denseIds) return sparse[id];
+            if (size_t(id) >= dense.size()) dense.resize(std::max({size_t(id) + 1, size_t(16), dense.size() * 2}));
+            return dense[size_t(id)];
         }
-        if (!fresh) failAt(at, "duplicate id " + std::to_string(id));
+        const IdSlot* find(int32_t id) const {
+            if (id > 0 && size_t(id) < dense.size()) return &dense[size_t(id)];
+            if (id > 0 && size_t(id) < denseIds) return nullptr;
+            auto it = sparse.find(id);
+            return it == sparse.end() ? nullptr : &it->second;
+        }
+    };
+
+    IdSlot& claimId(int32_t id, size_t at) {
+        if (id == 0) failAt(at, "object id 0");
+        IdSlot& s = ids_.at(id);
+        if (s.claimed) failAt(at, "duplicate id " + std::to_string(id));
+        s.claimed = true;
+        return s;
     }
 
     void readLibrary() {
         size_t at = pos_;
         int32_t id = readInt32();
-        claimId(id, at);
-        libraryNames_.push_back(readString());
-        put(libraries_, id, uint32_t(libraryNames_.size()));
+        IdSlot& s = claimId(id, at);
+        s.isLibrary = true;
+        s.library = readStringView();
     }
 
-    const std::string& library(int32_t id, size_t at) {
-        uint32_t i = get(libraries_, id);
-        if (!i) failAt(at, "unknown library id " + std::to_string(id));
+    std::string_view libraryName(int32_t id) const {
+        const IdSlot* s = ids_.find(id);
+        return s && s->isLibrary ? s->library : std::string_view();
+    }
+
+    std::string_view library(int32_t id, size_t at) {
+        const IdSlot* s = ids_.find(id);
+        if (!s || !s->isLibrary) failAt(at, "unknown library id " + std::to_string(id));
         usedLibraries_.push_back(id);
-        return libraryNames_[i - 1];
+        return s->library;
     }
 
     // Class records parsed lately on this thread, by their exact bytes after
@@ -300,28 +330,36 @@ private:
     static constexpr size_t classCacheSize = 16, classCacheMaxBytes = 4096;
     struct ClassCache {
         std::vector<CachedClass> entries;
-        size_t next = 0;
+        size_t next = 0;  // the entry to replace
+        size_t hint = 0;  // where to look first: the entry after the last hit
     };
     static ClassCache& classCache() {
         thread_local ClassCache cache;
         return cache;
     }
 
-    std::shared_ptr<const ClassInfo> cachedClass(RecordType rt) {
-        for (auto& e : classCache().entries) {
+    // Streams of one kind repeat their class records in the same order, so
+    // the search starts after the last hit.
+    const std::shared_ptr<const ClassInfo>* cachedClass(RecordType rt) {
+        auto& c = classCache();
+        const size_t n = c.entries.size();
+        for (size_t k = 0; k < n; ++k) {
+            size_t i = (c.hint + k) % n;
+            const CachedClass& e = c.entries[i];
             if (e.rt != rt || e.bytes.size() > left() || std::memcmp(e.bytes.data(), b_.data() + pos_, e.bytes.size()))
                 continue;
             bool same = true;
             for (auto& [id, name] : e.libraries) {
-                uint32_t i = get(libraries_, id);
-                if (!i || libraryNames_[i - 1] != name) {
+                const IdSlot* s = ids_.find(id);
+                if (!s || !s->isLibrary || s->library != name) {
                     same = false;
                     break;
                 }
             }
             if (!same) continue;
             pos_ += e.bytes.size();
-            return e.cls;
+            c.hint = (i + 1) % n;
+            return &e.cls;
         }
         return nullptr;
     }
@@ -334,7 +372,7 @@ private:
         for (int32_t id : usedLibraries_) {
             bool dup = false;
             for (auto& l : e.libraries) dup = dup || l.first == id;
-            if (!dup) e.libraries.emplace_back(id, libraryNames_[get(libraries_, id) - 1]);
+            if (!dup) e.libraries.emplace_back(id, libraryName(id));
         }
         e.cls = cls;
         auto& c = classCache();
@@ -344,30 +382,6 @@ private:
             c.entries[c.next] = std::move(e);
             c.next = (c.next + 1) % classCacheSize;
         }
-    }
-
-    // Ids are mostly small and dense: a table for those, a map for the rest.
-    // Zero means absent. Each id is claimed once, so entries are never replaced.
-    template <class T>
-    struct IdTable {
-        std::vector<T> dense;
-        std::unordered_map<int32_t, T> sparse;
-    };
-    template <class T>
-    static void put(IdTable<T>& t, int32_t id, T v) {
-        if (id > 0 && id < (1 << 16)) {
-            if (size_t(id) >= t.dense.size()) t.dense.resize(std::max<size_t>(size_t(id) + 1, std::max<size_t>(16, t.dense.size() * 2)));
-            t.dense[size_t(id)] = v;
-        } else {
-            t.sparse[id] = v;
-        }
-    }
-    template <class T>
-    static T get(const IdTable<T>& t, int32_t id) {
-        if (id > 0 && size_t(id) < t.dense.size()) return t.dense[size_t(id)];
-        if (id > 0 && id < (1 << 16)) return T{};
-        auto it = t.sparse.find(id);
-        return it == t.sparse.end() ? T{} : it->second;
     }
 
     static bool isObjectRecord(RecordType rt) {
@@ -448,7 +462,7 @@ private:
             case BinaryType::Class: {
                 t.className = readString();
                 size_t libAt = pos_;
-                t.library = library(readInt32(), libAt);
+                t.library = std::string(library(readInt32(), libAt));
                 break;
             }
             case BinaryType::String:
@@ -500,7 +514,8 @@ private:
                 claimId(id, at);
                 size_t metaAt = pos_;
                 int32_t meta = readInt32();
-                const ClassInfo* cls = get(metadata_, meta);
+                const IdSlot* slot = ids_.find(meta);
+                const ClassInfo* cls = slot ? slot->cls : nullptr;
                 if (!cls) failAt(metaAt, "class metadata " + std::to_string(meta) + " not seen before");
                 return readClassValues(id, cls, at, depth);
             }
@@ -510,7 +525,8 @@ private:
             case RecordType::SystemClassWithMembers: {
                 int32_t id = readInt32();
                 claimId(id, at);
-                std::shared_ptr<const ClassInfo> cls = cachedClass(rt);
+                const std::shared_ptr<const ClassInfo>* hit = cachedClass(rt);
+                std::shared_ptr<const ClassInfo> cls = hit ? *hit : nullptr;
                 if (!cls) {
                     size_t from = pos_;
                     usedLibraries_.clear();
@@ -520,7 +536,7 @@ private:
                     if (typed) readMemberTypes(*parsed);
                     if (rt == RecordType::ClassWithMembersAndTypes || rt == RecordType::ClassWithMembers) {
                         size_t libAt = pos_;
-                        parsed->library = library(readInt32(), libAt);
+                        parsed->library = std::string(library(readInt32(), libAt));
                     }
                     remember(rt, from, parsed);
                     cls = std::move(parsed);
@@ -528,8 +544,8 @@ private:
                 accept(*cls, at);
                 if (classRecords_ >= opt_.maxClassRecords) failAt(at, "too many class records");
                 ++classRecords_;
-                const ClassInfo* kept = g_.keep(std::move(cls));
-                put(metadata_, id, kept);
+                const ClassInfo* kept = g_.keep(cls);
+                ids_.at(id).cls = kept;
                 return readClassValues(id, kept, at, depth);
             }
             case RecordType::BinaryObjectString: {
@@ -697,17 +713,13 @@ private:
     size_t pos_ = 0;
     size_t elementBudget_ = 0;
     Graph g_;
-    std::vector<std::string> libraryNames_;
-    IdTable<uint32_t> libraries_;  // index into libraryNames_ plus one
-    IdTable<const ClassInfo*> metadata_;
+    IdTable ids_;
     size_t classRecords_ = 0;
     std::vector<int32_t> usedLibraries_;  // by the class record being parsed
     // Values of the records being read, innermost last: a record's values
     // start where the stack stood when it began, so nested records (which
     // finish first) never split them.
     std::vector<Value> stack_;
-    std::vector<bool> seen_;
-    std::unordered_set<int32_t> ids_;
 };
 
 }  // namespace
