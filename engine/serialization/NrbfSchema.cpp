@@ -47,6 +47,9 @@ Schema::Schema(std::string library, std::vector<ClassSpec> classes)
         }
         infos_.emplace_back(c.name, info);
     }
+    for (auto& c : classes_)
+        for (auto& f : c.fields)
+            if (f.kind == FieldSpec::Kind::Object || f.kind == FieldSpec::Kind::List) f.target = find(f.className);
 }
 
 const ClassSpec* Schema::find(std::string_view className) const {
@@ -83,17 +86,19 @@ std::shared_ptr<const ClassInfo> Schema::listInfo(std::string_view elementClass)
 // stream's members (which may come in another order).
 struct RecordView::Layout {
     const ClassInfo* cls;
-    const ClassSpec* spec;
-    std::vector<size_t> memberOf;  // by field index
+    const ClassSpec* spec;   // null for a list
+    uint32_t firstMember = 0;  // memberOf_ of the first field
     // List classes: positions of _items, _size, _version and the element class.
     bool isList = false;
-    size_t items = 0, size = 0, version = 0;
-    std::string element;
+    uint32_t items = 0, size = 0, version = 0;
+    std::string_view element;  // in cls->name
 };
 
 RecordReader::RecordReader(std::span<const uint8_t> bytes, const Schema& schema)
     : schema_(schema), graph_(read(bytes, schema.readOptions())) {
     visitBudget_ = 4 * (graph_.valueCount() + graph_.size()) + 64;
+    layouts_.reserve(graph_.classCount());
+    memberOf_.reserve(8 * graph_.classCount());
 }
 
 RecordReader::~RecordReader() = default;
@@ -103,14 +108,14 @@ void RecordReader::visit() {
     --visitBudget_;
 }
 
-const RecordView::Layout& RecordReader::layout(const ClassInfo& cls, const ClassSpec& spec) {
-    for (auto it = layouts_.rbegin(); it != layouts_.rend(); ++it)
-        if ((*it)->cls == &cls && (*it)->spec == &spec) return **it;
+uint32_t RecordReader::layout(const ClassInfo& cls, const ClassSpec& spec) {
+    for (size_t i = layouts_.size(); i-- > 0;)
+        if (layouts_[i].cls == &cls && layouts_[i].spec == &spec) return uint32_t(i);
     if (cls.name != spec.name) bad("an object is a \"" + cls.name + "\", not a \"" + spec.name + "\"");
-    auto l = std::make_unique<RecordView::Layout>();
-    l->cls = &cls;
-    l->spec = &spec;
-    l->memberOf.reserve(spec.fields.size());
+    RecordView::Layout l;
+    l.cls = &cls;
+    l.spec = &spec;
+    l.firstMember = uint32_t(memberOf_.size());
     const std::string& where = spec.name;
     if (cls.members.size() != spec.fields.size())
         bad("\"" + where + "\" has " + std::to_string(cls.members.size()) + " members, expected " +
@@ -129,10 +134,10 @@ const RecordView::Layout& RecordReader::layout(const ClassInfo& cls, const Class
                           : t.type == BinaryType::SystemClass && genericListElementClass(t.className) == f.className;
             if (!ok) bad("\"" + where + "\": the member \"" + f.name + "\" has another type");
         }
-        l->memberOf.push_back(size_t(i));
+        memberOf_.push_back(uint32_t(i));
     }
-    layouts_.push_back(std::move(l));
-    return *layouts_.back();
+    layouts_.push_back(l);
+    return uint32_t(layouts_.size() - 1);
 }
 
 RecordView RecordReader::root(std::string_view className) {
@@ -147,11 +152,16 @@ RecordView RecordReader::root(std::string_view className) {
     v.hint_ = 0;
     v.node_ = &n;
     v.spec_ = spec;
-    v.layout_ = &layout(*n.cls, *spec);
+    v.layout_ = layout(*n.cls, *spec);
     v.path_[0] = n.id;
     v.depth_ = 1;
     v.check();
     return v;
+}
+
+const Value& RecordView::value(size_t field) const {
+    uint32_t member = reader_->memberOf_[reader_->layouts_[layout_].firstMember + field];
+    return reader_->graph_.values(*node_)[member];
 }
 
 // The values of this object agree with the layout's types (streams without
@@ -159,7 +169,7 @@ RecordView RecordReader::root(std::string_view className) {
 void RecordView::check() const {
     const auto& fields = spec_->fields;
     for (size_t f = 0; f < fields.size(); ++f) {
-        const Value& v = reader_->graph_.values(*node_)[layout_->memberOf[f]];
+        const Value& v = value(f);
         PrimitiveType p = primitiveOf(fields[f].kind);
         bool ok = p != PrimitiveType::None ? v.isPrimitive(p) : v.kind != Value::Kind::Primitive;
         if (!ok) bad("\"" + spec_->name + "\": the member \"" + fields[f].name + "\" has another type");
@@ -175,7 +185,7 @@ const Value& RecordView::member(std::string_view name, FieldSpec::Kind kind, con
             hint_ = f + 1;
             if (fields[f].kind != kind) bad("\"" + spec_->name + "." + std::string(name) + "\" is read as another type");
             if (field) *field = &fields[f];
-            return reader_->graph_.values(*node_)[layout_->memberOf[f]];
+            return value(f);
         }
     }
     bad("\"" + spec_->name + "\" has no member \"" + std::string(name) + "\" in the schema");
@@ -197,7 +207,7 @@ RecordView RecordView::child(int32_t id, const ClassSpec& spec) const {
     v.node_ = n;
     v.spec_ = &spec;
     v.hint_ = 0;
-    v.layout_ = &reader_->layout(*n->cls, spec);
+    v.layout_ = reader_->layout(*n->cls, spec);
     v.path_[depth_] = id;
     v.depth_ = depth_ + 1;
     v.check();
@@ -208,7 +218,7 @@ bool RecordView::Object(std::string_view name, RecordView& out) const {
     const FieldSpec* f = nullptr;
     const Value& v = member(name, FieldSpec::Kind::Object, &f);
     if (v.isNull()) return false;
-    const ClassSpec* spec = reader_->schema_.find(f->className);
+    const ClassSpec* spec = f->target;
     if (!spec) bad("class \"" + f->className + "\" is not part of the schema");
     out = child(v.ref, *spec);
     return true;
@@ -226,7 +236,8 @@ std::vector<RecordView> RecordView::List(std::string_view name) const {
     const Node* list = reader_->graph_.find(v.ref);
     if (!list || list->kind != Node::Kind::Class || !list->cls->library.empty())
         bad(where() + " is not a list of \"" + elem + "\"");
-    const RecordView::Layout& lay = reader_->listLayout(*list->cls);
+    // A copy: reading the elements adds layouts.
+    const RecordView::Layout lay = reader_->layouts_[reader_->listLayout(*list->cls)];
     if (lay.element != elem) bad(where() + " is not a list of \"" + elem + "\"");
     const Graph& g = reader_->graph_;
     auto listValues = g.values(*list);
@@ -247,7 +258,7 @@ std::vector<RecordView> RecordView::List(std::string_view name) const {
     auto elements = g.values(*arr);
     if (count < 0 || size_t(count) > elements.size())
         bad(where() + ": _size " + std::to_string(count) + " outside the array of " + std::to_string(elements.size()));
-    const ClassSpec* spec = reader_->schema_.find(elem);
+    const ClassSpec* spec = f->target;
     if (!spec) bad("class \"" + elem + "\" is not part of the schema");
     out.reserve(size_t(count));
     for (int32_t i = 0; i < count; ++i) {
@@ -258,25 +269,28 @@ std::vector<RecordView> RecordView::List(std::string_view name) const {
     return out;
 }
 
-const RecordView::Layout& RecordReader::listLayout(const ClassInfo& cls) {
-    for (auto& l : layouts_)
-        if (l->cls == &cls && l->isList) return *l;
-    auto l = std::make_unique<RecordView::Layout>();
-    l->cls = &cls;
-    l->spec = nullptr;
-    l->isList = true;
-    l->element = std::string(genericListElementClass(cls.name));
+uint32_t RecordReader::listLayout(const ClassInfo& cls) {
+    for (size_t i = 0; i < layouts_.size(); ++i)
+        if (layouts_[i].cls == &cls && layouts_[i].isList) return uint32_t(i);
+    RecordView::Layout l;
+    l.cls = &cls;
+    l.spec = nullptr;
+    l.isList = true;
+    l.element = genericListElementClass(cls.name);
     int items = cls.memberIndex("_items"), size = cls.memberIndex("_size"), version = cls.memberIndex("_version");
-    if (l->element.empty() || cls.members.size() != 3 || items < 0 || size < 0 || version < 0)
+    if (l.element.empty() || cls.members.size() != 3 || items < 0 || size < 0 || version < 0)
         bad("\"" + cls.name + "\" does not have the members _items, _size and _version of a list");
-    if (cls.typed && (cls.members[size_t(items)].type.type != BinaryType::Class ||
-                      cls.members[size_t(items)].type.className != l->element + "[]"))
-        bad("\"" + cls.name + "\": _items is not an array of \"" + l->element + "\"");
-    l->items = size_t(items);
-    l->size = size_t(size);
-    l->version = size_t(version);
-    layouts_.push_back(std::move(l));
-    return *layouts_.back();
+    if (cls.typed) {
+        const TypeInfo& t = cls.members[size_t(items)].type;
+        std::string_view name = t.className;  // the element class and "[]"
+        if (t.type != BinaryType::Class || !name.starts_with(l.element) || name.substr(l.element.size()) != "[]")
+            bad("\"" + cls.name + "\": _items is not an array of \"" + std::string(l.element) + "\"");
+    }
+    l.items = uint32_t(items);
+    l.size = uint32_t(size);
+    l.version = uint32_t(version);
+    layouts_.push_back(l);
+    return uint32_t(layouts_.size() - 1);
 }
 
 // --- writing ---

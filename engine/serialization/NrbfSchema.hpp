@@ -13,11 +13,15 @@
 
 namespace eng::nrbf {
 
+struct ClassSpec;
+
 struct FieldSpec {
     enum class Kind : uint8_t { Int32, Single, Boolean, DateTime, Object, List };
     std::string name;
     Kind kind;
     std::string className;  // Object: the member's class; List: the element class
+    // The schema's class of that name, filled in by the Schema (null if it has none).
+    const ClassSpec* target = nullptr;
 };
 
 struct ClassSpec {
@@ -29,6 +33,9 @@ class Schema {
 public:
     // `library` is the library name written for these classes.
     Schema(std::string library, std::vector<ClassSpec> classes);
+    // Fields point at the schema's own classes.
+    Schema(const Schema&) = delete;
+    Schema& operator=(const Schema&) = delete;
 
     const std::string& library() const { return library_; }
     const ClassSpec* find(std::string_view className) const;
@@ -73,11 +80,12 @@ private:
     const Value& member(std::string_view name, FieldSpec::Kind kind, const FieldSpec** field = nullptr) const;
     RecordView child(int32_t id, const ClassSpec& spec) const;
     void check() const;
+    const Value& value(size_t field) const;
 
     RecordReader* reader_ = nullptr;
     const Node* node_ = nullptr;
     const ClassSpec* spec_ = nullptr;
-    const Layout* layout_ = nullptr;
+    uint32_t layout_ = 0;  // in the reader's layouts
     // Ids from the root down to this object, to refuse cycles.
     std::array<int32_t, MaxDepth> path_{};
     size_t depth_ = 0;
@@ -96,13 +104,17 @@ public:
 private:
     friend class RecordView;
     void visit();  // bounds the work shared references can cause
-    // The stream's class layout checked against the schema, once per layout.
-    const RecordView::Layout& layout(const ClassInfo& cls, const ClassSpec& spec);
-    const RecordView::Layout& listLayout(const ClassInfo& cls);
+    // The stream's class layout checked against the schema, once per layout;
+    // returns its index in layouts_.
+    uint32_t layout(const ClassInfo& cls, const ClassSpec& spec);
+    uint32_t listLayout(const ClassInfo& cls);
     const Schema& schema_;
     Graph graph_;
     size_t visitBudget_ = 0;
-    std::vector<std::unique_ptr<RecordView::Layout>> layouts_;
+    // Few per stream, so one flat table each: layouts, and where each
+    // layout's fields sit among its class's members.
+    std::vector<RecordView::Layout> layouts_;
+    std::vector<uint32_t> memberOf_;
 };
 
 // Builds a graph of schema classes. Values are given in the class's stored

@@ -169,7 +169,9 @@ GameData ReadGameData(std::span<const uint8_t> bytes) {
     RecordReader r(bytes, gameSchema());
     RecordView root = r.root("GameData");
     GameData d;
-    for (auto& v : root.List("levels")) {
+    auto levels = root.List("levels");
+    d.levels.reserve(levels.size());
+    for (auto& v : levels) {
         GameData::Level l;
         l.level = v.Int32("level");
         l.stars = v.Int32("stars");
@@ -187,7 +189,9 @@ GameData ReadGameData(std::span<const uint8_t> bytes) {
         }
         d.levels.push_back(l);
     }
-    for (auto& v : root.List("bonusLevels")) d.bonusLevels.push_back({v.Int32("level")});
+    auto bonus = root.List("bonusLevels");
+    d.bonusLevels.reserve(bonus.size());
+    for (auto& v : bonus) d.bonusLevels.push_back({v.Int32("level")});
     return d;
 }
 
@@ -216,7 +220,9 @@ PetsData ReadPetsData(std::span<const uint8_t> bytes) {
     d.timeDateLastFree = v.Date("timeDateLastFree");
     d.totalUnusedXP = v.Int32("totalUnusedXP");
     d.totalFullMeals = v.Int32("totalFullMeals");
-    for (auto& p : v.List("pet")) {
+    auto pets = v.List("pet");
+    d.pet.reserve(pets.size());
+    for (auto& p : pets) {
         PetsData::PetData e;
         e.petID = p.Int32("petID");
         e.hatched = p.Boolean("hatched");
@@ -232,7 +238,9 @@ PetsData ReadPetsData(std::span<const uint8_t> bytes) {
 SetsData ReadSetsData(std::span<const uint8_t> bytes) {
     RecordReader r(bytes, setsSchema());
     SetsData d;
-    for (auto& s : r.root("SetsData").List("sets"))
+    auto sets = r.root("SetsData").List("sets");
+    d.sets.reserve(sets.size());
+    for (auto& s : sets)
         d.sets.push_back({s.Int32("setID"), s.Int32("totalColectedCards"), s.Boolean("isRewardedForComplete")});
     return d;
 }
@@ -240,7 +248,9 @@ SetsData ReadSetsData(std::span<const uint8_t> bytes) {
 CardsData ReadCardsData(std::span<const uint8_t> bytes) {
     RecordReader r(bytes, cardsSchema());
     CardsData d;
-    for (auto& c : r.root("CardsData").List("cards"))
+    auto cards = r.root("CardsData").List("cards");
+    d.cards.reserve(cards.size());
+    for (auto& c : cards)
         d.cards.push_back({c.Int32("cardID"), c.Int32("numCards"), c.Date("cardOpenDate")});
     return d;
 }
