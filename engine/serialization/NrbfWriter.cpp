@@ -1,6 +1,4 @@
-#include <deque>
-#include <map>
-#include <unordered_set>
+#include <cstring>
 
 #include "engine/serialization/Nrbf.hpp"
 
@@ -11,7 +9,13 @@ class Writer {
 public:
     explicit Writer(const Graph& g) : g_(g), scheduled_(g.size(), false) {
         for (auto& n : g.nodes()) nextLibraryId_ = std::max(nextLibraryId_, n.id + 1);
-        out_.reserve(256 + 48 * g.size());
+        // Enough for the values and a few class records with long names, so
+        // that the output is mostly allocated once.
+        out_.resize(1024 + 16 * g.size() + 10 * g.valueCount());
+        queue_.reserve(g.size());
+        libraries_.reserve(4);
+        metadata_.reserve(8);
+        declared_.reserve(8);
     }
 
     std::vector<uint8_t> run() {
@@ -25,15 +29,29 @@ public:
         enqueue(g_.indexOf(root.id));
         for (size_t q = 0; q < queue_.size(); ++q) writeNode(g_.nodes()[queue_[q]]);
         byte(uint8_t(RecordType::MessageEnd));
+        out_.resize(end_);
         return std::move(out_);
     }
 
 private:
-    void byte(uint8_t b) { out_.push_back(b); }
+    // The output is written up to end_ and grown ahead in large steps.
+    void room(size_t n) {
+        if (out_.size() - end_ < n) out_.resize(std::max(2 * out_.size(), end_ + n));
+    }
+    void byte(uint8_t b) {
+        room(1);
+        out_[end_++] = b;
+    }
+    void raw(const void* p, size_t n) {
+        if (n == 0) return;
+        room(n);
+        std::memcpy(out_.data() + end_, p, n);
+        end_ += n;
+    }
     void le(uint64_t v, size_t n) {
         uint8_t b[8];
         for (size_t i = 0; i < n; ++i) b[i] = uint8_t(v >> (8 * i));
-        out_.insert(out_.end(), b, b + n);
+        raw(b, n);
     }
     void int32(int32_t v) { le(uint32_t(v), 4); }
     void string(std::string_view s) {
@@ -44,7 +62,7 @@ private:
             n >>= 7;
             byte(n ? c | 0x80 : c);
         } while (n);
-        out_.insert(out_.end(), s.begin(), s.end());
+        raw(s.data(), s.size());
     }
 
     // Marks the node as written or about to be; false if it already was.
@@ -57,14 +75,14 @@ private:
         if (schedule(index)) queue_.push_back(index);
     }
 
-    int32_t libraryId(const std::string& name) {
-        auto it = libraries_.find(name);
-        if (it != libraries_.end()) return it->second;
+    int32_t libraryId(std::string_view name) {
+        for (auto& [known, id] : libraries_)
+            if (known == name) return id;
         int32_t id = nextLibraryId_++;
         byte(uint8_t(RecordType::BinaryLibrary));
         int32(id);
         string(name);
-        libraries_[name] = id;
+        libraries_.emplace_back(name, id);
         return id;
     }
 
@@ -271,9 +289,11 @@ private:
 
     const Graph& g_;
     std::vector<uint8_t> out_;
+    size_t end_ = 0;
     std::vector<size_t> queue_;  // node indexes in the order they are written
     std::vector<bool> scheduled_;
-    std::map<std::string, int32_t> libraries_;
+    // Few libraries per stream; the names live in the graph's classes.
+    std::vector<std::pair<std::string_view, int32_t>> libraries_;
     std::vector<std::pair<const ClassInfo*, int32_t>> metadata_;
     std::vector<const ClassInfo*> declared_;
     int32_t nextLibraryId_ = 1;
