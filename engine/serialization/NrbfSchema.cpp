@@ -98,7 +98,9 @@ RecordReader::RecordReader(std::span<const uint8_t> bytes, const Schema& schema)
     : schema_(schema), graph_(read(bytes, schema.readOptions())) {
     visitBudget_ = 4 * (graph_.valueCount() + graph_.size()) + 64;
     layouts_.reserve(graph_.classCount());
-    memberOf_.reserve(8 * graph_.classCount());
+    size_t members = 0;
+    for (auto& c : graph_.classes()) members += c->members.size();
+    memberOf_.reserve(members);
 }
 
 RecordReader::~RecordReader() = default;
@@ -295,16 +297,15 @@ uint32_t RecordReader::listLayout(const ClassInfo& cls) {
 
 // --- writing ---
 
-int32_t RecordWriter::object(std::string_view className, std::vector<Value> values) {
+int32_t RecordWriter::object(std::string_view className, std::initializer_list<Value> values) {
     return graph_.addObject(schema_.classInfo(className), values);
 }
 
 int32_t RecordWriter::list(std::string_view elementClass, const std::vector<int32_t>& elements, int32_t version) {
-    std::vector<Value> refs;
-    refs.reserve(elements.size());
-    for (int32_t id : elements) refs.push_back(Value::reference(id));
+    refs_.clear();
+    for (int32_t id : elements) refs_.push_back(Value::reference(id));
     int32_t items = graph_.addArray(ArrayKind::Binary, TypeInfo::ofClass(std::string(elementClass), schema_.library()),
-                                    refs);
+                                    refs_);
     return graph_.addObject(schema_.listInfo(elementClass),
                             {Value::reference(items), Value::int32(int32_t(elements.size())), Value::int32(version)});
 }

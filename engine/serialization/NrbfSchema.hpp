@@ -124,7 +124,7 @@ public:
     explicit RecordWriter(const Schema& schema, size_t expectedObjects = 16) : schema_(schema) {
         graph_.reserve(expectedObjects, expectedObjects * 6);
     }
-    int32_t object(std::string_view className, std::vector<Value> values);
+    int32_t object(std::string_view className, std::initializer_list<Value> values);
     // The same with the class looked up once by the caller (Schema::classInfo).
     int32_t object(const std::shared_ptr<const ClassInfo>& cls, std::initializer_list<Value> values) {
         return graph_.addObject(cls, values);
@@ -137,6 +137,7 @@ public:
 private:
     const Schema& schema_;
     Graph graph_;
+    std::vector<Value> refs_;  // list elements, reused
 };
 
 }  // namespace eng::nrbf

@@ -15,7 +15,6 @@ public:
         queue_.reserve(g.size());
         libraries_.reserve(4);
         metadata_.reserve(8);
-        declared_.reserve(8);
     }
 
     std::vector<uint8_t> run() {
@@ -88,9 +87,6 @@ private:
 
     // Library records must come before the record that names them.
     void declareLibraries(const ClassInfo& cls) {
-        for (auto* d : declared_)
-            if (d == &cls) return;
-        declared_.push_back(&cls);
         if (!cls.library.empty()) libraryId(cls.library);
         for (auto& m : cls.members)
             if (m.type.type == BinaryType::Class) libraryId(m.type.library);
@@ -214,7 +210,6 @@ private:
             throw NrbfError("object " + std::to_string(n.id) + " of " + cls.name + " has " +
                             std::to_string(values.size()) + " values for " + std::to_string(cls.members.size()) +
                             " members");
-        declareLibraries(cls);
         int32_t metadata = 0;
         for (auto& [info, id] : metadata_)
             if (info == &cls) {
@@ -233,6 +228,8 @@ private:
             int32(n.id);
             int32(metadata);
         } else {
+            // A layout met before (by ClassWithId) had its libraries declared then.
+            declareLibraries(cls);
             metadata_.push_back({&cls, n.id});
             byte(uint8_t(cls.library.empty() ? RecordType::SystemClassWithMembersAndTypes
                                              : RecordType::ClassWithMembersAndTypes));
@@ -295,7 +292,6 @@ private:
     // Few libraries per stream; the names live in the graph's classes.
     std::vector<std::pair<std::string_view, int32_t>> libraries_;
     std::vector<std::pair<const ClassInfo*, int32_t>> metadata_;
-    std::vector<const ClassInfo*> declared_;
     int32_t nextLibraryId_ = 1;
 };
 
