@@ -237,6 +237,8 @@ public:
     uint32_t keepText(std::string text);
     uint32_t keepType(TypeInfo type);
     uint32_t appendValues(std::span<const Value> values);
+    uint32_t appendNulls(size_t count);
+    void setValue(size_t index, Value v) { values_[index] = v; }
     const Node& add(Node n);  // throws NrbfError for a duplicate id
 
 private:

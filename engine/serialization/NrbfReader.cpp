@@ -83,6 +83,11 @@ uint32_t Graph::keepType(TypeInfo type) {
     types_.push_back(std::move(type));
     return uint32_t(types_.size() - 1);
 }
+uint32_t Graph::appendNulls(size_t count) {
+    uint32_t first = uint32_t(values_.size());
+    values_.resize(values_.size() + count);
+    return first;
+}
 uint32_t Graph::appendValues(std::span<const Value> values) {
     uint32_t first = uint32_t(values_.size());
     values_.insert(values_.end(), values.begin(), values.end());
@@ -178,7 +183,6 @@ public:
         elementBudget_ = 2 * bytes.size() + 65536;
         g_.reserve(bytes.size() / 24 + 4, bytes.size() / 4 + 8);
         ids_.dense.reserve(std::min<size_t>(bytes.size() / 16 + 16, denseIds));
-        stack_.reserve(64);
     }
 
     Graph run() {
@@ -565,9 +569,9 @@ private:
                 size_t each = p == PrimitiveType::Char ? 1 : primitiveSize(p);
                 if (len > left() / each) failAt(lenAt, "array length exceeds the bytes left");
                 n.aux = g_.keepType(TypeInfo::ofPrimitive(p));
-                size_t base = stack_.size();
-                for (size_t i = 0; i < len; ++i) stack_.push_back(readPrimitive(p));
-                return finish(n, base, at);
+                open(n, len);
+                for (size_t i = 0; i < len; ++i) g_.setValue(n.first + i, readPrimitive(p));
+                return addNode(n, at).id;
             }
             case RecordType::ArraySingleObject:
             case RecordType::ArraySingleString: {
@@ -575,9 +579,9 @@ private:
                 Node n = arrayHeader(at, rt == RecordType::ArraySingleObject ? ArrayKind::SingleObject
                                                                              : ArrayKind::SingleString, len);
                 n.aux = g_.keepType(rt == RecordType::ArraySingleObject ? TypeInfo::ofObject() : TypeInfo::ofString());
-                size_t base = stack_.size();
-                readElements(base, len, depth);
-                return finish(n, base, at);
+                open(n, len);
+                readElements(n, depth);
+                return addNode(n, at).id;
             }
             case RecordType::BinaryArray: return readBinaryArray(at, depth);
             default: failAt(at, "record " + std::to_string(int(rt)) + " is not an object");
@@ -594,13 +598,11 @@ private:
         return n;
     }
 
-    // Moves the values from `base` up off the stack into the node.
-    int32_t finish(Node n, size_t base, size_t at) {
-        std::span<const Value> values(stack_.data() + base, stack_.size() - base);
-        n.first = g_.appendValues(values);
-        n.count = uint32_t(values.size());
-        stack_.resize(base);
-        return addNode(n, at).id;
+    // Gives the node its values, null until read. Taken before any nested
+    // record is read, so a record's values stay together.
+    void open(Node& n, size_t count) {
+        n.first = g_.appendNulls(count);
+        n.count = uint32_t(count);
     }
 
     size_t reserveElements(size_t at) {
@@ -627,36 +629,37 @@ private:
         uint8_t bt = readByte();
         if (bt > 7) failAt(typeAt, "invalid binary type " + std::to_string(bt));
         TypeInfo element = readAdditionalInfo(BinaryType(bt), typeAt);
-        size_t base = stack_.size();
         if (element.type == BinaryType::Primitive) {
             PrimitiveType p = element.primitive;
             if (p == PrimitiveType::Decimal) failAt(at, "decimal arrays are not supported");
             size_t each = p == PrimitiveType::Char ? 1 : primitiveSize(p);
             if (len > left() / each) failAt(at, "array length exceeds the bytes left");
-            for (size_t i = 0; i < len; ++i) stack_.push_back(readPrimitive(p));
+            open(n, len);
+            for (size_t i = 0; i < len; ++i) g_.setValue(n.first + i, readPrimitive(p));
         } else {
-            readElements(base, len, depth);
+            open(n, len);
+            readElements(n, depth);
         }
         n.aux = g_.keepType(std::move(element));
-        return finish(n, base, at);
+        return addNode(n, at).id;
     }
 
-    // Reads `len` elements onto the stack above `base`.
-    void readElements(size_t base, size_t len, size_t depth) {
-        for (;;) {
-            size_t have = stack_.size() - base;
-            if (have >= len) break;
+    // Reads the elements of an opened array node; runs of nulls leave their
+    // slots as they are.
+    void readElements(const Node& n, size_t depth) {
+        const size_t len = n.count;
+        for (size_t have = 0; have < len;) {
             size_t at = pos_;
             auto rt = RecordType(readByte());
             if (rt == RecordType::ObjectNullMultiple || rt == RecordType::ObjectNullMultiple256) {
                 size_t count = rt == RecordType::ObjectNullMultiple ? size_t(uint32_t(readInt32())) : readByte();
                 if (count == 0 || count > len - have)
                     failAt(at, "null run of " + std::to_string(count) + " does not fit the array");
-                stack_.resize(stack_.size() + count);
+                have += count;
                 continue;
             }
             Value v = readValueRecord(rt, at, depth);
-            stack_.push_back(v);
+            g_.setValue(n.first + have++, v);
         }
     }
 
@@ -665,17 +668,18 @@ private:
         n.kind = Node::Kind::Class;
         n.id = id;
         n.cls = cls;
-        size_t base = stack_.size();
-        for (auto& m : cls->members) {
+        open(n, cls->members.size());
+        for (size_t i = 0; i < cls->members.size(); ++i) {
+            const MemberInfo& m = cls->members[i];
             if (cls->typed && m.type.type == BinaryType::Primitive) {
-                stack_.push_back(readPrimitive(m.type.primitive));
+                g_.setValue(n.first + i, readPrimitive(m.type.primitive));
             } else {
                 size_t vat = pos_;
                 Value v = readValueRecord(RecordType(readByte()), vat, depth);
-                stack_.push_back(v);
+                g_.setValue(n.first + i, v);
             }
         }
-        return finish(n, base, at);
+        return addNode(n, at).id;
     }
 
     // A member or element given as a record (type byte already read).
@@ -716,10 +720,6 @@ private:
     IdTable ids_;
     size_t classRecords_ = 0;
     std::vector<int32_t> usedLibraries_;  // by the class record being parsed
-    // Values of the records being read, innermost last: a record's values
-    // start where the stack stood when it began, so nested records (which
-    // finish first) never split them.
-    std::vector<Value> stack_;
 };
 
 }  // namespace
