@@ -214,7 +214,7 @@ public:
     std::span<const Value> values(const Node& n) const { return {values_.data() + n.first, n.count}; }
     std::span<Value> values(const Node& n) { return {values_.data() + n.first, n.count}; }
     const std::string& text(const Node& n) const { return texts_[n.aux]; }
-    const TypeInfo& element(const Node& n) const { return types_[n.aux]; }
+    const TypeInfo& element(const Node& n) const { return *types_[n.aux]; }
     size_t valueCount() const { return values_.size(); }
 
     // Builders; ids are handed out from 1 upward.
@@ -225,6 +225,8 @@ public:
         return addObject(cls, std::span<const Value>(values.begin(), values.size()));
     }
     int32_t addArray(ArrayKind kind, TypeInfo element, std::span<const Value> values);
+    // With an element type shared with other graphs.
+    int32_t addArray(ArrayKind kind, std::shared_ptr<const TypeInfo> element, std::span<const Value> values);
     int32_t addArray(ArrayKind kind, TypeInfo element, std::initializer_list<Value> values) {
         return addArray(kind, std::move(element), std::span<const Value>(values.begin(), values.size()));
     }
@@ -236,6 +238,7 @@ public:
     const ClassInfo* keep(const std::shared_ptr<const ClassInfo>& cls);
     uint32_t keepText(std::string text);
     uint32_t keepType(TypeInfo type);
+    uint32_t keepType(std::shared_ptr<const TypeInfo> type);
     uint32_t appendValues(std::span<const Value> values);
     uint32_t appendNulls(size_t count);
     void setValue(size_t index, Value v) { values_[index] = v; }
@@ -246,7 +249,7 @@ private:
     std::vector<Node> nodes_;
     std::vector<Value> values_;
     std::vector<std::string> texts_;
-    std::vector<TypeInfo> types_;
+    std::vector<std::shared_ptr<const TypeInfo>> types_;  // array element types
     std::vector<std::shared_ptr<const ClassInfo>> classes_;  // each once
     // Ids are mostly small and dense: a table for those, a map for the rest.
     std::vector<size_t> dense_;

@@ -79,7 +79,8 @@ uint32_t Graph::keepText(std::string text) {
     texts_.push_back(std::move(text));
     return uint32_t(texts_.size() - 1);
 }
-uint32_t Graph::keepType(TypeInfo type) {
+uint32_t Graph::keepType(TypeInfo type) { return keepType(std::make_shared<const TypeInfo>(std::move(type))); }
+uint32_t Graph::keepType(std::shared_ptr<const TypeInfo> type) {
     types_.push_back(std::move(type));
     return uint32_t(types_.size() - 1);
 }
@@ -123,6 +124,9 @@ int32_t Graph::addObject(const std::shared_ptr<const ClassInfo>& cls, std::span<
     return add(n).id;
 }
 int32_t Graph::addArray(ArrayKind kind, TypeInfo element, std::span<const Value> values) {
+    return addArray(kind, std::make_shared<const TypeInfo>(std::move(element)), values);
+}
+int32_t Graph::addArray(ArrayKind kind, std::shared_ptr<const TypeInfo> element, std::span<const Value> values) {
     Node n;
     n.kind = Node::Kind::Array;
     n.id = nextId();
@@ -325,11 +329,14 @@ private:
     // same layout: it is taken as it is, and every check on its content held
     // when it was first parsed. Filters, ids and limits are still applied per
     // stream by the caller.
+    // The same holds for the element type of a BinaryArray (rt BinaryArray,
+    // the bytes of the type and its additional info).
     struct CachedClass {
         RecordType rt;
         std::vector<uint8_t> bytes;
         std::vector<std::pair<int32_t, std::string>> libraries;
         std::shared_ptr<const ClassInfo> cls;
+        std::shared_ptr<const TypeInfo> type;  // BinaryArray
     };
     static constexpr size_t classCacheSize = 16, classCacheMaxBytes = 4096;
     struct ClassCache {
@@ -344,7 +351,7 @@ private:
 
     // Streams of one kind repeat their class records in the same order, so
     // the search starts after the last hit.
-    const std::shared_ptr<const ClassInfo>* cachedClass(RecordType rt) {
+    const CachedClass* cached(RecordType rt) {
         auto& c = classCache();
         const size_t n = c.entries.size();
         for (size_t k = 0; k < n; ++k) {
@@ -363,12 +370,13 @@ private:
             if (!same) continue;
             pos_ += e.bytes.size();
             c.hint = (i + 1) % n;
-            return &e.cls;
+            return &e;
         }
         return nullptr;
     }
 
-    void remember(RecordType rt, size_t from, const std::shared_ptr<const ClassInfo>& cls) {
+    void remember(RecordType rt, size_t from, std::shared_ptr<const ClassInfo> cls,
+                  std::shared_ptr<const TypeInfo> type = nullptr) {
         if (pos_ - from > classCacheMaxBytes) return;
         CachedClass e;
         e.rt = rt;
@@ -378,7 +386,8 @@ private:
             for (auto& l : e.libraries) dup = dup || l.first == id;
             if (!dup) e.libraries.emplace_back(id, libraryName(id));
         }
-        e.cls = cls;
+        e.cls = std::move(cls);
+        e.type = std::move(type);
         auto& c = classCache();
         if (c.entries.size() < classCacheSize) {
             c.entries.push_back(std::move(e));
@@ -529,8 +538,8 @@ private:
             case RecordType::SystemClassWithMembers: {
                 int32_t id = readInt32();
                 claimId(id, at);
-                const std::shared_ptr<const ClassInfo>* hit = cachedClass(rt);
-                std::shared_ptr<const ClassInfo> cls = hit ? *hit : nullptr;
+                const CachedClass* hit = cached(rt);
+                std::shared_ptr<const ClassInfo> cls = hit ? hit->cls : nullptr;
                 if (!cls) {
                     size_t from = pos_;
                     usedLibraries_.clear();
@@ -625,12 +634,9 @@ private:
         if (rank != 1 || (shape != 0 && shape != 1))
             failAt(at, "only single-dimensional arrays without lower bounds are supported");
         size_t len = reserveElements(at);
-        size_t typeAt = pos_;
-        uint8_t bt = readByte();
-        if (bt > 7) failAt(typeAt, "invalid binary type " + std::to_string(bt));
-        TypeInfo element = readAdditionalInfo(BinaryType(bt), typeAt);
-        if (element.type == BinaryType::Primitive) {
-            PrimitiveType p = element.primitive;
+        std::shared_ptr<const TypeInfo> element = readElementType();
+        if (element->type == BinaryType::Primitive) {
+            PrimitiveType p = element->primitive;
             if (p == PrimitiveType::Decimal) failAt(at, "decimal arrays are not supported");
             size_t each = p == PrimitiveType::Char ? 1 : primitiveSize(p);
             if (len > left() / each) failAt(at, "array length exceeds the bytes left");
@@ -642,6 +648,20 @@ private:
         }
         n.aux = g_.keepType(std::move(element));
         return addNode(n, at).id;
+    }
+
+    // A BinaryArray's element type; class types are remembered, as their
+    // names are long and lists of them frequent.
+    std::shared_ptr<const TypeInfo> readElementType() {
+        if (const CachedClass* hit = cached(RecordType::BinaryArray)) return hit->type;
+        size_t typeAt = pos_;
+        uint8_t bt = readByte();
+        if (bt > 7) failAt(typeAt, "invalid binary type " + std::to_string(bt));
+        usedLibraries_.clear();
+        auto t = std::make_shared<const TypeInfo>(readAdditionalInfo(BinaryType(bt), typeAt));
+        if (t->type == BinaryType::Class || t->type == BinaryType::SystemClass)
+            remember(RecordType::BinaryArray, typeAt, nullptr, t);
+        return t;
     }
 
     // Reads the elements of an opened array node; runs of nulls leave their

@@ -30,14 +30,15 @@ Schema::Schema(std::string library, std::vector<ClassSpec> classes)
                 case FieldSpec::Kind::List: {
                     m.type = TypeInfo::ofSystemClass(genericListClassName(f.className, library_));
                     bool known = false;
-                    for (auto& l : lists_) known = known || l.first == f.className;
+                    for (auto& l : lists_) known = known || l.element == f.className;
                     if (!known) {
                         auto list = std::make_shared<ClassInfo>();
                         list->name = m.type.className;
                         list->members = {{"_items", TypeInfo::ofClass(f.className + "[]", library_)},
                                          {"_size", TypeInfo::ofPrimitive(PrimitiveType::Int32)},
                                          {"_version", TypeInfo::ofPrimitive(PrimitiveType::Int32)}};
-                        lists_.emplace_back(f.className, list);
+                        lists_.push_back({f.className, list,
+                                          std::make_shared<const TypeInfo>(TypeInfo::ofClass(f.className, library_))});
                     }
                     break;
                 }
@@ -75,8 +76,14 @@ std::shared_ptr<const ClassInfo> Schema::classInfo(std::string_view className) c
 }
 
 std::shared_ptr<const ClassInfo> Schema::listInfo(std::string_view elementClass) const {
-    for (auto& [name, info] : lists_)
-        if (name == elementClass) return info;
+    for (auto& l : lists_)
+        if (l.element == elementClass) return l.info;
+    bad("no list of \"" + std::string(elementClass) + "\" in the schema");
+}
+
+std::shared_ptr<const TypeInfo> Schema::listElementType(std::string_view elementClass) const {
+    for (auto& l : lists_)
+        if (l.element == elementClass) return l.items;
     bad("no list of \"" + std::string(elementClass) + "\" in the schema");
 }
 
@@ -304,8 +311,7 @@ int32_t RecordWriter::object(std::string_view className, std::initializer_list<V
 int32_t RecordWriter::list(std::string_view elementClass, const std::vector<int32_t>& elements, int32_t version) {
     refs_.clear();
     for (int32_t id : elements) refs_.push_back(Value::reference(id));
-    int32_t items = graph_.addArray(ArrayKind::Binary, TypeInfo::ofClass(std::string(elementClass), schema_.library()),
-                                    refs_);
+    int32_t items = graph_.addArray(ArrayKind::Binary, schema_.listElementType(elementClass), refs_);
     return graph_.addObject(schema_.listInfo(elementClass),
                             {Value::reference(items), Value::int32(int32_t(elements.size())), Value::int32(version)});
 }

@@ -44,13 +44,20 @@ public:
     ReadOptions readOptions() const;
     std::shared_ptr<const ClassInfo> classInfo(std::string_view className) const;
     std::shared_ptr<const ClassInfo> listInfo(std::string_view elementClass) const;
+    // The element type of such a list's _items array.
+    std::shared_ptr<const TypeInfo> listElementType(std::string_view elementClass) const;
 
 private:
     std::string library_;
     std::vector<ClassSpec> classes_;
     // Few classes per schema: plain lists beat hashing here.
     std::vector<std::pair<std::string, std::shared_ptr<const ClassInfo>>> infos_;
-    std::vector<std::pair<std::string, std::shared_ptr<const ClassInfo>>> lists_;
+    struct ListClass {
+        std::string element;
+        std::shared_ptr<const ClassInfo> info;
+        std::shared_ptr<const TypeInfo> items;
+    };
+    std::vector<ListClass> lists_;
 };
 
 class RecordReader;
