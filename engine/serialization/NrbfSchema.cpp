@@ -177,8 +177,10 @@ const Value& RecordView::value(size_t field) const {
 // member types carry them per value).
 void RecordView::check() const {
     const auto& fields = spec_->fields;
+    const uint32_t* memberOf = reader_->memberOf_.data() + reader_->layouts_[layout_].firstMember;
+    auto values = reader_->graph_.values(*node_);
     for (size_t f = 0; f < fields.size(); ++f) {
-        const Value& v = value(f);
+        const Value& v = values[memberOf[f]];
         PrimitiveType p = primitiveOf(fields[f].kind);
         bool ok = p != PrimitiveType::None ? v.isPrimitive(p) : v.kind != Value::Kind::Primitive;
         if (!ok) bad("\"" + spec_->name + "\": the member \"" + fields[f].name + "\" has another type");
@@ -188,8 +190,8 @@ void RecordView::check() const {
 const Value& RecordView::member(std::string_view name, FieldSpec::Kind kind, const FieldSpec** field) const {
     const auto& fields = spec_->fields;
     const size_t n = fields.size();
-    for (size_t k = 0; k < n; ++k) {
-        size_t f = (hint_ + k) % n;
+    size_t f = hint_ < n ? hint_ : 0;
+    for (size_t k = 0; k < n; ++k, f = f + 1 < n ? f + 1 : 0) {
         if (fields[f].name == name) {
             hint_ = f + 1;
             if (fields[f].kind != kind) bad("\"" + spec_->name + "." + std::string(name) + "\" is read as another type");
