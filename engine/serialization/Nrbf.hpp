@@ -201,7 +201,6 @@ public:
     const std::vector<Node>& nodes() const { return nodes_; }
     size_t size() const { return nodes_.size(); }
     size_t classCount() const { return classes_.size(); }
-    std::span<const std::shared_ptr<const ClassInfo>> classes() const { return classes_; }
     // Room for about this many objects and values, so that building or
     // reading a graph of that size allocates once per table.
     void reserve(size_t nodes, size_t values) {

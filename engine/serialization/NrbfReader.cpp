@@ -338,7 +338,8 @@ private:
         std::shared_ptr<const ClassInfo> cls;
         std::shared_ptr<const TypeInfo> type;  // BinaryArray
     };
-    static constexpr size_t classCacheSize = 16, classCacheMaxBytes = 4096;
+    // Room for the game's five records (16 class records, 5 element types).
+    static constexpr size_t classCacheSize = 32, classCacheMaxBytes = 4096;
     struct ClassCache {
         std::vector<CachedClass> entries;
         size_t next = 0;  // the entry to replace

@@ -94,7 +94,10 @@ std::shared_ptr<const TypeInfo> Schema::listElementType(std::string_view element
 struct RecordView::Layout {
     const ClassInfo* cls;
     const ClassSpec* spec;   // null for a list
-    uint32_t firstMember = 0;  // memberOf_ of the first field
+    // Where the fields sit: in the schema's order (as we and .NET write them),
+    // or from memberOf_[firstMember] on.
+    bool inOrder = true;
+    uint32_t firstMember = 0;
     // List classes: positions of _items, _size, _version and the element class.
     bool isList = false;
     uint32_t items = 0, size = 0, version = 0;
@@ -105,12 +108,14 @@ RecordReader::RecordReader(std::span<const uint8_t> bytes, const Schema& schema)
     : schema_(schema), graph_(read(bytes, schema.readOptions())) {
     visitBudget_ = 4 * (graph_.valueCount() + graph_.size()) + 64;
     layouts_.reserve(graph_.classCount());
-    size_t members = 0;
-    for (auto& c : graph_.classes()) members += c->members.size();
-    memberOf_.reserve(members);
 }
 
 RecordReader::~RecordReader() = default;
+
+size_t RecordReader::memberOf(uint32_t layout, size_t field) const {
+    const RecordView::Layout& l = layouts_[layout];
+    return l.inOrder ? field : memberOf_[l.firstMember + field];
+}
 
 void RecordReader::visit() {
     if (visitBudget_ == 0) bad("the object graph shares objects out of proportion to its size");
@@ -143,7 +148,11 @@ uint32_t RecordReader::layout(const ClassInfo& cls, const ClassSpec& spec) {
                           : t.type == BinaryType::SystemClass && genericListElementClass(t.className) == f.className;
             if (!ok) bad("\"" + where + "\": the member \"" + f.name + "\" has another type");
         }
-        memberOf_.push_back(uint32_t(i));
+        if (l.inOrder && size_t(i) != k) {
+            l.inOrder = false;
+            for (size_t j = 0; j < k; ++j) memberOf_.push_back(uint32_t(j));
+        }
+        if (!l.inOrder) memberOf_.push_back(uint32_t(i));
     }
     layouts_.push_back(l);
     return uint32_t(layouts_.size() - 1);
@@ -169,18 +178,16 @@ RecordView RecordReader::root(std::string_view className) {
 }
 
 const Value& RecordView::value(size_t field) const {
-    uint32_t member = reader_->memberOf_[reader_->layouts_[layout_].firstMember + field];
-    return reader_->graph_.values(*node_)[member];
+    return reader_->graph_.values(*node_)[reader_->memberOf(layout_, field)];
 }
 
 // The values of this object agree with the layout's types (streams without
 // member types carry them per value).
 void RecordView::check() const {
     const auto& fields = spec_->fields;
-    const uint32_t* memberOf = reader_->memberOf_.data() + reader_->layouts_[layout_].firstMember;
     auto values = reader_->graph_.values(*node_);
     for (size_t f = 0; f < fields.size(); ++f) {
-        const Value& v = values[memberOf[f]];
+        const Value& v = values[reader_->memberOf(layout_, f)];
         PrimitiveType p = primitiveOf(fields[f].kind);
         bool ok = p != PrimitiveType::None ? v.isPrimitive(p) : v.kind != Value::Kind::Primitive;
         if (!ok) bad("\"" + spec_->name + "\": the member \"" + fields[f].name + "\" has another type");

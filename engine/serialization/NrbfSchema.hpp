@@ -115,11 +115,13 @@ private:
     // returns its index in layouts_.
     uint32_t layout(const ClassInfo& cls, const ClassSpec& spec);
     uint32_t listLayout(const ClassInfo& cls);
+    // The member of the layout's class that holds the field.
+    size_t memberOf(uint32_t layout, size_t field) const;
     const Schema& schema_;
     Graph graph_;
     size_t visitBudget_ = 0;
-    // Few per stream, so one flat table each: layouts, and where each
-    // layout's fields sit among its class's members.
+    // Few per stream, so one flat table each: layouts, and where the fields
+    // of layouts not in the schema's order sit among their class's members.
     std::vector<RecordView::Layout> layouts_;
     std::vector<uint32_t> memberOf_;
 };

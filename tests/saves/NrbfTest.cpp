@@ -20,15 +20,16 @@ const char* kOther = "Other.Game, Version=2.1.0.0, Culture=neutral, PublicKeyTok
 // runs, changed _version, one Collectables shared by two levels.
 Graph foreignGameData(int32_t size, int32_t capacity, Value nullOrRef) {
     Graph g;
+    // Members in another order than ours (from the first member on, and from
+    // the third): they are matched by name.
     auto collectables = std::make_shared<ClassInfo>(ClassInfo{
         "GameData+Collectables", kOther,
         {{"chest", TypeInfo::ofPrimitive(PrimitiveType::Boolean)},
          {"hiddenBlock", TypeInfo::ofPrimitive(PrimitiveType::Boolean)},
-         {"shield", TypeInfo::ofPrimitive(PrimitiveType::Boolean)},
          {"balloon", TypeInfo::ofPrimitive(PrimitiveType::Boolean)},
+         {"shield", TypeInfo::ofPrimitive(PrimitiveType::Boolean)},
          {"petXP", TypeInfo::ofPrimitive(PrimitiveType::Boolean)}},
         true});
-    // Members in another order than ours: they are matched by name.
     auto level = std::make_shared<ClassInfo>(ClassInfo{
         "GameData+Level", kOther,
         {{"collectables", TypeInfo::ofClass("GameData+Collectables", kOther)},
@@ -47,8 +48,8 @@ Graph foreignGameData(int32_t size, int32_t capacity, Value nullOrRef) {
              {"_version", TypeInfo::ofPrimitive(PrimitiveType::Int32)}},
             true});
     };
-    int32_t shared = g.addObject(collectables, {Value::boolean(true), Value::boolean(false), Value::boolean(true),
-                                                Value::boolean(false), Value::boolean(true)});
+    int32_t shared = g.addObject(collectables, {Value::boolean(true), Value::boolean(false), Value::boolean(false),
+                                                Value::boolean(true), Value::boolean(true)});
     std::vector<Value> items;
     for (int32_t i = 0; i < size; ++i)
         items.push_back(Value::reference(g.addObject(
