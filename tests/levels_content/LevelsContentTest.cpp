@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -179,15 +180,20 @@ TEST_P(LevelPlay, ScriptedRunFromStartThroughTheDoor) {
     // The plain run earns fewer than three stars: the third needs the coins
     // off the path (high ledges, the dip, the pool).
     EXPECT_EQ(coins, play.coins);
+    // The record is looked up by its number: a level played first (or whose
+    // one-off pickups were taken) adds its record after those already there.
     GameData saved = SaveFileSystem::LoadGameData();
-    ASSERT_GE(saved.levels.size(), size_t(play.number));
-    EXPECT_EQ(saved.levels[size_t(play.number - 1)].level, play.number);
-    EXPECT_EQ(saved.levels[size_t(play.number - 1)].numPassed, 1);
-    EXPECT_EQ(saved.levels[size_t(play.number - 1)].stars, play.stars);
+    auto record = std::find_if(saved.levels.begin(), saved.levels.end(),
+                               [&](const GameData::Level& l) { return l.level == play.number; });
+    ASSERT_NE(record, saved.levels.end()) << "no record of level " << play.number;
+    EXPECT_EQ(record->numPassed, 1);
+    EXPECT_EQ(record->stars, play.stars);
     GameManager::Reset();
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, LevelPlay, testing::Values(Play{"Level_1", 1, 21, 2}, Play{"Level_2", 2, 19, 2}),
+INSTANTIATE_TEST_SUITE_P(Shipped, LevelPlay,
+                         testing::Values(Play{"Level_1", 1, 21, 2}, Play{"Level_2", 2, 19, 2},
+                                         Play{"Level_3", 3, 21, 2}),
                          [](const testing::TestParamInfo<Play>& i) { return std::string(i.param.level); });
 
 }  // namespace
