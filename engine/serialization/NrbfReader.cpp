@@ -186,7 +186,7 @@ public:
         // a budget for the whole stream rather than by their own bytes.
         elementBudget_ = 2 * bytes.size() + 65536;
         g_.reserve(bytes.size() / 24 + 4, bytes.size() / 4 + 8);
-        ids_.dense.reserve(std::min<size_t>(bytes.size() / 16 + 16, denseIds));
+        ids_.dense.reserve(std::min<size_t>(bytes.size() / 24 + 16, denseIds));
     }
 
     Graph run() {
