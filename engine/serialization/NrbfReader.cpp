@@ -221,8 +221,11 @@ private:
 
     size_t left() const { return b_.size() - pos_; }
     void need(size_t n) {
-        if (n > left()) fail("the stream ends early (" + std::to_string(n) + " bytes needed, " +
-                             std::to_string(left()) + " left)");
+        if (n > left()) [[unlikely]] endsEarly(n);
+    }
+    // Out of line: every read checks, and the message is long to build.
+    [[noreturn]] [[gnu::noinline]] void endsEarly(size_t n) {
+        fail("the stream ends early (" + std::to_string(n) + " bytes needed, " + std::to_string(left()) + " left)");
     }
     uint8_t readByte() {
         need(1);
