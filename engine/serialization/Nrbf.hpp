@@ -241,6 +241,8 @@ public:
     uint32_t appendValues(std::span<const Value> values);
     uint32_t appendNulls(size_t count);
     void setValue(size_t index, Value v) { values_[index] = v; }
+    // Empty again, keeping the room of its tables.
+    void clear();
     const Node& add(Node n);  // throws NrbfError for a duplicate id
 
 private:
@@ -269,6 +271,8 @@ struct ReadOptions {
 // Parses one serialization stream; throws NrbfError. The stream must end with
 // MessageEnd; bytes after it are an error too.
 Graph read(std::span<const uint8_t> bytes, const ReadOptions& options);
+// The same into a graph whose tables are reused; it is emptied first.
+void read(std::span<const uint8_t> bytes, const ReadOptions& options, Graph& into);
 
 // Lays the graph out as a stream. Throws NrbfError when the graph is not
 // writable (dangling references, values that disagree with member types).

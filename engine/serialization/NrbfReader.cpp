@@ -56,6 +56,19 @@ int ClassInfo::memberIndex(std::string_view member) const {
     return -1;
 }
 
+void Graph::clear() {
+    rootId = 0;
+    nodes_.clear();
+    values_.clear();
+    texts_.clear();
+    types_.clear();
+    classes_.clear();
+    dense_.clear();
+    sparse_.clear();
+    decimals_.clear();
+    nextId_ = 1;
+}
+
 const Node& Graph::add(Node n) {
     if (indexOf(n.id) != npos) throw NrbfError("duplicate object id " + std::to_string(n.id));
     if (n.id > 0 && n.id < denseLimit) {
@@ -181,7 +194,13 @@ bool validPrimitive(uint8_t b) {
 
 class Reader {
 public:
-    Reader(std::span<const uint8_t> bytes, const ReadOptions& o) : b_(bytes), opt_(o) {
+    Reader(std::span<const uint8_t> bytes, const ReadOptions& o, Graph& into) : b_(bytes), opt_(o), g_(into) {
+        g_.clear();
+        // A hostile stream may have grown them; do not keep that much around.
+        if (ids_.dense.capacity() > 4096) ids_.dense = {};
+        if (ids_.sparse.bucket_count() > 1024) ids_.sparse = {};
+        ids_.dense.clear();
+        ids_.sparse.clear();
         // Runs of nulls cost a few bytes for any length, so arrays are bounded by
         // a budget for the whole stream rather than by their own bytes.
         elementBudget_ = 2 * bytes.size() + 65536;
@@ -189,7 +208,7 @@ public:
         ids_.dense.reserve(std::min<size_t>(bytes.size() / 24 + 16, denseIds));
     }
 
-    Graph run() {
+    void run() {
         if (readByte() != uint8_t(RecordType::SerializedStreamHeader)) fail("the stream does not start with a header");
         int32_t rootId = readInt32();
         readInt32();  // header id
@@ -210,7 +229,6 @@ public:
         }
         if (pos_ != b_.size()) fail(std::to_string(b_.size() - pos_) + " stray bytes after the end of the message");
         validate();
-        return std::move(g_);
     }
 
 private:
@@ -740,14 +758,26 @@ private:
     const ReadOptions& opt_;
     size_t pos_ = 0;
     size_t elementBudget_ = 0;
-    Graph g_;
-    IdTable ids_;
+    Graph& g_;
+    // Kept from one read to the next on this thread, so a read of a small
+    // save does not allocate its tables afresh.
+    static thread_local IdTable ids_;
     size_t classRecords_ = 0;
     std::vector<int32_t> usedLibraries_;  // by the class record being parsed
 };
 
+thread_local Reader::IdTable Reader::ids_;
+
 }  // namespace
 
-Graph read(std::span<const uint8_t> bytes, const ReadOptions& options) { return Reader(bytes, options).run(); }
+void read(std::span<const uint8_t> bytes, const ReadOptions& options, Graph& into) {
+    Reader(bytes, options, into).run();
+}
+
+Graph read(std::span<const uint8_t> bytes, const ReadOptions& options) {
+    Graph g;
+    read(bytes, options, g);
+    return g;
+}
 
 }  // namespace eng::nrbf

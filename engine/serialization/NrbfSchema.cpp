@@ -104,13 +104,51 @@ struct RecordView::Layout {
     std::string_view element;  // in cls->name
 };
 
-RecordReader::RecordReader(std::span<const uint8_t> bytes, const Schema& schema)
-    : schema_(schema), graph_(read(bytes, schema.readOptions())) {
+namespace {
+// The tables of the last reader on this thread, handed to the next one: saves
+// are small and read often, and allocating them was much of a read.
+struct Spare {
+    Graph graph;
+    std::vector<RecordView::Layout> layouts;
+    std::vector<uint32_t> memberOf;
+    bool taken = false;
+};
+thread_local Spare t_spare;
+constexpr size_t kSpareValues = 1 << 16;  // a graph larger than saves are is not kept
+}  // namespace
+
+RecordReader::RecordReader(std::span<const uint8_t> bytes, const Schema& schema) : schema_(schema) {
+    if (!t_spare.taken) {
+        t_spare.taken = true;
+        spare_ = true;
+        graph_ = std::move(t_spare.graph);
+        layouts_ = std::move(t_spare.layouts);
+        memberOf_ = std::move(t_spare.memberOf);
+        layouts_.clear();
+        memberOf_.clear();
+    }
+    try {
+        read(bytes, schema.readOptions(), graph_);
+    } catch (...) {
+        giveBack();
+        throw;
+    }
     visitBudget_ = 4 * (graph_.valueCount() + graph_.size()) + 64;
     layouts_.reserve(graph_.classCount());
 }
 
-RecordReader::~RecordReader() = default;
+RecordReader::~RecordReader() { giveBack(); }
+
+void RecordReader::giveBack() {
+    if (!spare_) return;
+    spare_ = false;
+    t_spare.taken = false;
+    if (graph_.valueCount() > kSpareValues) return;
+    graph_.clear();
+    t_spare.graph = std::move(graph_);
+    t_spare.layouts = std::move(layouts_);
+    t_spare.memberOf = std::move(memberOf_);
+}
 
 size_t RecordReader::memberOf(uint32_t layout, size_t field) const {
     const RecordView::Layout& l = layouts_[layout];

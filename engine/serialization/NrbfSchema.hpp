@@ -117,7 +117,9 @@ private:
     uint32_t listLayout(const ClassInfo& cls);
     // The member of the layout's class that holds the field.
     size_t memberOf(uint32_t layout, size_t field) const;
+    void giveBack();  // the tables to the next reader on this thread
     const Schema& schema_;
+    bool spare_ = false;  // the tables came from the previous reader
     Graph graph_;
     size_t visitBudget_ = 0;
     // Few per stream, so one flat table each: layouts, and where the fields

@@ -289,3 +289,31 @@ TEST(Nrbf, RepeatedClassRecordsTakeLibraryAndFilterFromTheirStream) {
         EXPECT_NE(std::string(e.what()).find("unexpected class"), std::string::npos) << e.what();
     }
 }
+
+// Readers on a thread hand their tables on; nothing of one read may show in
+// the next, whether it failed half-way, was large, or was another record.
+TEST(Nrbf, ReadsInARowShareNothingButRoom) {
+    GameData big;
+    for (int i = 1; i <= 40; ++i) big.levels.push_back({i, i % 4, i, 0, i, float(i), {}});
+    GameData small;
+    small.levels.push_back({1, 3, 2, 1, 1, 9.5f, {true, false, false, false, false}});
+    const auto bigBytes = SaveFormat::Write(big), smallBytes = SaveFormat::Write(small);
+    auto cut = smallBytes;
+    cut.resize(cut.size() / 2);
+    const PlayerData player{77, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    const auto playerBytes = SaveFormat::Write(player);
+
+    EXPECT_EQ(SaveFormat::ReadGameData(bigBytes).levels.size(), 40u);
+    EXPECT_NE(readError(cut), "");
+    GameData again = SaveFormat::ReadGameData(smallBytes);
+    ASSERT_EQ(again.levels.size(), 1u);
+    EXPECT_EQ(again.levels[0].stars, 3);
+    EXPECT_FLOAT_EQ(again.levels[0].totalTimePlayed, 9.5f);
+    EXPECT_EQ(SaveFormat::ReadPlayerData(playerBytes), player);
+    EXPECT_EQ(SaveFormat::ReadGameData(bigBytes).levels[39].level, 40);
+    // The graph read on its own still owns everything it holds.
+    Graph g = read(smallBytes, acceptAll());
+    GameData after = SaveFormat::ReadGameData(bigBytes);
+    EXPECT_EQ(after.levels.size(), 40u);
+    EXPECT_EQ(g.root().cls->name, "GameData");
+}
