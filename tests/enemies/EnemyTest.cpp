@@ -5,6 +5,7 @@
 #include "game/enemies/EnemyInBubble.hpp"
 #include "game/enemies/GameEnemyControler.hpp"
 #include "game/player/BubbleFire.hpp"
+#include "game/player/PlayerEnemyCollision.hpp"
 #include "tests/player/HeroWorld.hpp"
 
 using game::EnemyBase;
@@ -279,4 +280,27 @@ TEST(BubbleShot, BurstsOnGround) {
     eng::Ref<eng::GameObject> shot = &b->gameObject();
     w.seconds(0.5f);
     EXPECT_FALSE(shot);
+}
+
+// The hero's hit zone reaches past his body: a walker pressed against him,
+// or one he lands on, touches it.
+TEST(EnemyContact, AWalkerRunningIntoTheHeroOrOneHeLandsOnCostsALife) {
+    struct Case {
+        const char* name;
+        eng::Vec2 walker, hero;
+    } cases[] = {
+        {"walks into him", {-3, 0.01f}, {0, 0.5f}},
+        {"he drops on it", {0, 0.01f}, {0.6f, 3}},
+    };
+    for (const auto& c : cases) {
+        EnemyWorld w;
+        w.flatGround();
+        int lost = 0;
+        auto id = game::PlayerEnemyCollision::PlayerLostLife.Subscribe([&] { ++lost; });
+        w.walker(c.walker);
+        w.spawnHero(c.hero);
+        w.seconds(3);
+        game::PlayerEnemyCollision::PlayerLostLife.Unsubscribe(id);
+        EXPECT_EQ(lost, 1) << c.name;
+    }
 }
