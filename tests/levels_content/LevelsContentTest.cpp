@@ -161,6 +161,7 @@ TEST_P(LevelPlay, ScriptedRunFromStartThroughTheDoor) {
     int last = 0;
     for (auto& ev : script) last = std::max(last, ev["frame"].get<int>());
 
+    const int lives = player->numLives;
     std::string trail;
     for (int f = 0; f < last + 120; ++f) {
         e.frames(1);
@@ -177,6 +178,8 @@ TEST_P(LevelPlay, ScriptedRunFromStartThroughTheDoor) {
     SCOPED_TRACE("hero positions: " + trail);
     EXPECT_TRUE(player->isPlayerOnDoor);
     EXPECT_TRUE(player->isKeyCollectd);
+    // A clean run: walkers are trapped or jumped, pits cleared, no life lost.
+    EXPECT_EQ(player->numLives, lives);
     // The plain run earns fewer than three stars: the third needs the coins
     // off the path (high ledges, the dip, the pool).
     EXPECT_EQ(coins, play.coins);
@@ -192,7 +195,7 @@ TEST_P(LevelPlay, ScriptedRunFromStartThroughTheDoor) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, LevelPlay,
-                         testing::Values(Play{"Level_1", 1, 21, 2}, Play{"Level_2", 2, 19, 2},
+                         testing::Values(Play{"Level_1", 1, 21, 2}, Play{"Level_2", 2, 20, 2},
                                          Play{"Level_3", 3, 21, 2}),
                          [](const testing::TestParamInfo<Play>& i) { return std::string(i.param.level); });
 
