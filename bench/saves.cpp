@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -130,17 +131,24 @@ void BM_LoadFromFile(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(SaveFileSystem::LoadGameData());
 }
 
-// Nanoseconds per call, over enough calls to take about 0.3 s.
+// Nanoseconds per call: the best of five rounds of about 0.1 s each, as the
+// machine's other load only ever adds time (the Mono side does the same).
 double nsPerCall(const std::function<void()>& fn) {
     for (int i = 0; i < 200; ++i) fn();
     size_t n = 1000;
-    for (;;) {
+    double best = 1e300;
+    for (int round = 0; round < 5;) {
         auto t0 = std::chrono::steady_clock::now();
         for (size_t i = 0; i < n; ++i) fn();
         double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        if (s > 0.3) return s * 1e9 / double(n);
-        n *= 2;
+        if (s < 0.1) {
+            n *= 2;
+            continue;
+        }
+        best = std::min(best, s * 1e9 / double(n));
+        ++round;
     }
+    return best;
 }
 
 void compareWithMono(const std::string& file) {

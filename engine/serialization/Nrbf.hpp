@@ -155,6 +155,11 @@ struct ClassInfo {
     std::string library;
     std::vector<MemberInfo> members;
     bool typed = true;  // false for ClassWithMembers / SystemClassWithMembers input
+    // The schema class this layout was last found to match member for member,
+    // in order (Schema::checkKey), so a class record the reader reuses from
+    // an earlier stream is not compared again. Only the reading thread that
+    // made the layout sees it: the reader's class records are its own.
+    mutable uint64_t checkedAgainst = 0;
     bool operator==(const ClassInfo& o) const {
         return name == o.name && library == o.library && members == o.members;
     }

@@ -1,5 +1,8 @@
 #include "engine/serialization/NrbfSchema.hpp"
 
+#include <atomic>
+#include <stdexcept>
+
 namespace eng::nrbf {
 namespace {
 
@@ -19,6 +22,9 @@ PrimitiveType primitiveOf(FieldSpec::Kind k) {
 
 Schema::Schema(std::string library, std::vector<ClassSpec> classes)
     : library_(std::move(library)), classes_(std::move(classes)) {
+    static std::atomic<uint64_t> serials{1};
+    serial_ = serials.fetch_add(1);
+    if (classes_.size() >= 0xFFFF) throw std::invalid_argument("a schema holds fewer classes");
     for (auto& c : classes_) {
         auto info = std::make_shared<ClassInfo>();
         info->name = c.name;
@@ -104,29 +110,41 @@ struct RecordView::Layout {
     std::string_view element;  // in cls->name
 };
 
-namespace {
-// The tables of the last reader on this thread, handed to the next one: saves
-// are small and read often, and allocating them was much of a read.
-struct Spare {
+struct RecordReader::Tables {
     Graph graph;
     std::vector<RecordView::Layout> layouts;
     std::vector<uint32_t> memberOf;
-    bool taken = false;
 };
-thread_local Spare t_spare;
-constexpr size_t kSpareValues = 1 << 16;  // a graph larger than saves are is not kept
+
+namespace {
+constexpr size_t kKeptValues = 1 << 16;  // a graph larger than saves are is not kept
 }  // namespace
 
-RecordReader::RecordReader(std::span<const uint8_t> bytes, const Schema& schema) : schema_(schema) {
-    if (!t_spare.taken) {
-        t_spare.taken = true;
+// The thread's set while no reader has it, else null.
+RecordReader::Tables*& RecordReader::freeTables() {
+    static thread_local Tables mine;
+    static thread_local Tables* free = &mine;
+    return free;
+}
+
+RecordReader::Tables* RecordReader::takeTables() {
+    if (Tables* t = freeTables()) {
+        freeTables() = nullptr;
         spare_ = true;
-        graph_ = std::move(t_spare.graph);
-        layouts_ = std::move(t_spare.layouts);
-        memberOf_ = std::move(t_spare.memberOf);
-        layouts_.clear();
-        memberOf_.clear();
+        t->layouts.clear();
+        t->memberOf.clear();
+        return t;
     }
+    own_ = std::make_unique<Tables>();
+    return own_.get();
+}
+
+RecordReader::RecordReader(std::span<const uint8_t> bytes, const Schema& schema)
+    : schema_(schema),
+      tables_(takeTables()),
+      graph_(tables_->graph),
+      layouts_(tables_->layouts),
+      memberOf_(tables_->memberOf) {
     try {
         read(bytes, schema.readOptions(), graph_);
     } catch (...) {
@@ -142,12 +160,9 @@ RecordReader::~RecordReader() { giveBack(); }
 void RecordReader::giveBack() {
     if (!spare_) return;
     spare_ = false;
-    t_spare.taken = false;
-    if (graph_.valueCount() > kSpareValues) return;
+    if (graph_.valueCount() > kKeptValues) graph_ = Graph();
     graph_.clear();
-    t_spare.graph = std::move(graph_);
-    t_spare.layouts = std::move(layouts_);
-    t_spare.memberOf = std::move(memberOf_);
+    freeTables() = tables_;
 }
 
 size_t RecordReader::memberOf(uint32_t layout, size_t field) const {
@@ -163,11 +178,16 @@ void RecordReader::visit() {
 uint32_t RecordReader::layout(const ClassInfo& cls, const ClassSpec& spec) {
     for (size_t i = layouts_.size(); i-- > 0;)
         if (layouts_[i].cls == &cls && layouts_[i].spec == &spec) return uint32_t(i);
-    if (cls.name != spec.name) bad("an object is a \"" + cls.name + "\", not a \"" + spec.name + "\"");
     RecordView::Layout l;
     l.cls = &cls;
     l.spec = &spec;
     l.firstMember = uint32_t(memberOf_.size());
+    const uint64_t key = schema_.checkKey(spec);
+    if (cls.checkedAgainst == key) {
+        layouts_.push_back(l);
+        return uint32_t(layouts_.size() - 1);
+    }
+    if (cls.name != spec.name) bad("an object is a \"" + cls.name + "\", not a \"" + spec.name + "\"");
     const std::string& where = spec.name;
     if (cls.members.size() != spec.fields.size())
         bad("\"" + where + "\" has " + std::to_string(cls.members.size()) + " members, expected " +
@@ -192,6 +212,7 @@ uint32_t RecordReader::layout(const ClassInfo& cls, const ClassSpec& spec) {
         }
         if (!l.inOrder) memberOf_.push_back(uint32_t(i));
     }
+    if (l.inOrder) cls.checkedAgainst = key;
     layouts_.push_back(l);
     return uint32_t(layouts_.size() - 1);
 }

@@ -43,6 +43,8 @@ public:
     // another build of the game still load) and List<T> of them.
     ReadOptions readOptions() const;
     std::shared_ptr<const ClassInfo> classInfo(std::string_view className) const;
+    // Names one class of this schema among all schemas of the process.
+    uint64_t checkKey(const ClassSpec& spec) const { return (serial_ << 16) | uint64_t(&spec - classes_.data() + 1); }
     std::shared_ptr<const ClassInfo> listInfo(std::string_view elementClass) const;
     // The element type of such a list's _items array.
     std::shared_ptr<const TypeInfo> listElementType(std::string_view elementClass) const;
@@ -50,6 +52,7 @@ public:
 private:
     std::string library_;
     std::vector<ClassSpec> classes_;
+    uint64_t serial_;
     // Few classes per schema: plain lists beat hashing here.
     std::vector<std::pair<std::string, std::shared_ptr<const ClassInfo>>> infos_;
     struct ListClass {
@@ -117,15 +120,23 @@ private:
     uint32_t listLayout(const ClassInfo& cls);
     // The member of the layout's class that holds the field.
     size_t memberOf(uint32_t layout, size_t field) const;
-    void giveBack();  // the tables to the next reader on this thread
+    // The graph and the tables below. The first reader on a thread uses the
+    // thread's own set and leaves it to the next: saves are small and read
+    // often, and allocating these was much of a read.
+    struct Tables;
+    static Tables*& freeTables();
+    Tables* takeTables();
+    void giveBack();
     const Schema& schema_;
-    bool spare_ = false;  // the tables came from the previous reader
-    Graph graph_;
+    bool spare_ = false;  // the thread's set, not own_
+    std::unique_ptr<Tables> own_;
+    Tables* tables_;
+    Graph& graph_;
     size_t visitBudget_ = 0;
     // Few per stream, so one flat table each: layouts, and where the fields
     // of layouts not in the schema's order sit among their class's members.
-    std::vector<RecordView::Layout> layouts_;
-    std::vector<uint32_t> memberOf_;
+    std::vector<RecordView::Layout>& layouts_;
+    std::vector<uint32_t>& memberOf_;
 };
 
 // Builds a graph of schema classes. Values are given in the class's stored

@@ -317,3 +317,20 @@ TEST(Nrbf, ReadsInARowShareNothingButRoom) {
     EXPECT_EQ(after.levels.size(), 40u);
     EXPECT_EQ(g.root().cls->name, "GameData");
 }
+
+// A class record seen again in a later stream is matched once per schema
+// class: another schema that names the class with other members still
+// refuses it.
+TEST(Nrbf, AReusedClassRecordIsCheckedAgainstEachSchemaOnItsOwn) {
+    const Schema ints("Game", {{"Thing", {{"x", FieldSpec::Kind::Int32, ""}}}});
+    const Schema other("Game", {{"Thing", {{"y", FieldSpec::Kind::Int32, ""}}}});
+    RecordWriter w(ints);
+    const auto bytes = w.finish(w.object("Thing", {Value::int32(5)}));
+    for (int i = 0; i < 2; ++i) {
+        RecordReader r(bytes, ints);
+        EXPECT_EQ(r.root("Thing").Int32("x"), 5);
+    }
+    EXPECT_THROW(RecordReader(bytes, other).root("Thing"), NrbfError);
+    RecordReader again(bytes, ints);
+    EXPECT_EQ(again.root("Thing").Int32("x"), 5);
+}

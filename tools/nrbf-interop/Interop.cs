@@ -254,19 +254,25 @@ static class Program {
         return 2;
     }
 
-    // Prints "<graph> <serialize ns> <deserialize ns> <bytes>" per graph.
+    // Prints "<graph> <serialize ns> <deserialize ns> <bytes>" per graph: the
+    // best of five rounds, as the machine's other load only ever adds time.
     static int RunBench(int iterations) {
         var f = new BinaryFormatter();
+        int perRound = Math.Max(1, iterations / 5);
         foreach (var kv in Samples.Bench()) {
             var ms = new MemoryStream();
             for (int i = 0; i < 200; i++) { ms.SetLength(0); f.Serialize(ms, kv.Value); ms.Position = 0; f.Deserialize(ms); }
-            var sw = Stopwatch.StartNew();
-            for (int i = 0; i < iterations; i++) { ms.SetLength(0); f.Serialize(ms, kv.Value); }
-            double ser = sw.Elapsed.TotalMilliseconds * 1e6 / iterations;
-            byte[] bytes = ms.ToArray();
-            sw.Restart();
-            for (int i = 0; i < iterations; i++) f.Deserialize(new MemoryStream(bytes));
-            double de = sw.Elapsed.TotalMilliseconds * 1e6 / iterations;
+            double ser = double.MaxValue, de = double.MaxValue;
+            byte[] bytes = null;
+            for (int round = 0; round < 5; round++) {
+                var sw = Stopwatch.StartNew();
+                for (int i = 0; i < perRound; i++) { ms.SetLength(0); f.Serialize(ms, kv.Value); }
+                ser = Math.Min(ser, sw.Elapsed.TotalMilliseconds * 1e6 / perRound);
+                bytes = ms.ToArray();
+                sw.Restart();
+                for (int i = 0; i < perRound; i++) f.Deserialize(new MemoryStream(bytes));
+                de = Math.Min(de, sw.Elapsed.TotalMilliseconds * 1e6 / perRound);
+            }
             Console.Out.WriteLine(string.Format(CultureInfo.InvariantCulture, "{0} {1:F0} {2:F0} {3}", kv.Key, ser, de, bytes.Length));
         }
         return 0;
