@@ -2,6 +2,7 @@
 #include <bit>
 #include <cstring>
 
+#include "engine/core/ThreadSpare.hpp"
 #include "engine/serialization/Nrbf.hpp"
 
 namespace eng::nrbf {
@@ -194,7 +195,8 @@ bool validPrimitive(uint8_t b) {
 
 class Reader {
 public:
-    Reader(std::span<const uint8_t> bytes, const ReadOptions& o, Graph& into) : b_(bytes), opt_(o), g_(into) {
+    Reader(std::span<const uint8_t> bytes, const ReadOptions& o, Graph& into)
+        : b_(bytes), opt_(o), g_(into), ids_(*idsSpare_) {
         g_.clear();
         // A hostile stream may have grown them; do not keep that much around.
         if (ids_.dense.capacity() > 4096) ids_.dense = {};
@@ -759,14 +761,12 @@ private:
     size_t pos_ = 0;
     size_t elementBudget_ = 0;
     Graph& g_;
-    // Kept from one read to the next on this thread, so a read of a small
-    // save does not allocate its tables afresh.
-    static thread_local IdTable ids_;
+    // Kept on the thread for the next read.
+    ThreadSpare<IdTable> idsSpare_;
+    IdTable& ids_;
     size_t classRecords_ = 0;
     std::vector<int32_t> usedLibraries_;  // by the class record being parsed
 };
-
-thread_local Reader::IdTable Reader::ids_;
 
 }  // namespace
 

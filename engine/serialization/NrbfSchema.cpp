@@ -117,53 +117,28 @@ struct RecordReader::Tables {
 };
 
 namespace {
-constexpr size_t kKeptValues = 1 << 16;  // a graph larger than saves are is not kept
+// Emptied for the next holder; a graph far larger than saves are gives its room back.
+void release(Graph& g) {
+    if (g.valueCount() > (1u << 16)) g = Graph();
+    g.clear();
+}
 }  // namespace
 
-// The thread's set while no reader has it, else null.
-RecordReader::Tables*& RecordReader::freeTables() {
-    static thread_local Tables mine;
-    static thread_local Tables* free = &mine;
-    return free;
-}
-
-RecordReader::Tables* RecordReader::takeTables() {
-    if (Tables* t = freeTables()) {
-        freeTables() = nullptr;
-        spare_ = true;
-        t->layouts.clear();
-        t->memberOf.clear();
-        return t;
-    }
-    own_ = std::make_unique<Tables>();
-    return own_.get();
-}
-
 RecordReader::RecordReader(std::span<const uint8_t> bytes, const Schema& schema)
-    : schema_(schema),
-      tables_(takeTables()),
-      graph_(tables_->graph),
-      layouts_(tables_->layouts),
-      memberOf_(tables_->memberOf) {
+    : schema_(schema), graph_(tables_->graph), layouts_(tables_->layouts), memberOf_(tables_->memberOf) {
+    layouts_.clear();
+    memberOf_.clear();
     try {
         read(bytes, schema.readOptions(), graph_);
     } catch (...) {
-        giveBack();
+        release(graph_);
         throw;
     }
     visitBudget_ = 4 * (graph_.valueCount() + graph_.size()) + 64;
     layouts_.reserve(graph_.classCount());
 }
 
-RecordReader::~RecordReader() { giveBack(); }
-
-void RecordReader::giveBack() {
-    if (!spare_) return;
-    spare_ = false;
-    if (graph_.valueCount() > kKeptValues) graph_ = Graph();
-    graph_.clear();
-    freeTables() = tables_;
-}
+RecordReader::~RecordReader() { release(graph_); }
 
 size_t RecordReader::memberOf(uint32_t layout, size_t field) const {
     const RecordView::Layout& l = layouts_[layout];
@@ -377,12 +352,15 @@ int32_t RecordWriter::object(std::string_view className, std::initializer_list<V
 }
 
 int32_t RecordWriter::list(std::string_view elementClass, const std::vector<int32_t>& elements, int32_t version) {
-    refs_.clear();
-    for (int32_t id : elements) refs_.push_back(Value::reference(id));
-    int32_t items = graph_.addArray(ArrayKind::Binary, schema_.listElementType(elementClass), refs_);
+    auto& refs = spare_->refs;
+    refs.clear();
+    for (int32_t id : elements) refs.push_back(Value::reference(id));
+    int32_t items = graph_.addArray(ArrayKind::Binary, schema_.listElementType(elementClass), refs);
     return graph_.addObject(schema_.listInfo(elementClass),
                             {Value::reference(items), Value::int32(int32_t(elements.size())), Value::int32(version)});
 }
+
+RecordWriter::~RecordWriter() { release(graph_); }
 
 std::vector<uint8_t> RecordWriter::finish(int32_t rootId) {
     graph_.rootId = rootId;

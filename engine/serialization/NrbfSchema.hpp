@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/ThreadSpare.hpp"
 #include "engine/serialization/Nrbf.hpp"
 
 namespace eng::nrbf {
@@ -120,17 +121,11 @@ private:
     uint32_t listLayout(const ClassInfo& cls);
     // The member of the layout's class that holds the field.
     size_t memberOf(uint32_t layout, size_t field) const;
-    // The graph and the tables below. The first reader on a thread uses the
-    // thread's own set and leaves it to the next: saves are small and read
-    // often, and allocating these was much of a read.
+    // The graph and the tables below, kept on the thread for the next reader:
+    // saves are small and read often, and allocating these was much of a read.
     struct Tables;
-    static Tables*& freeTables();
-    Tables* takeTables();
-    void giveBack();
     const Schema& schema_;
-    bool spare_ = false;  // the thread's set, not own_
-    std::unique_ptr<Tables> own_;
-    Tables* tables_;
+    ThreadSpare<Tables> tables_;
     Graph& graph_;
     size_t visitBudget_ = 0;
     // Few per stream, so one flat table each: layouts, and where the fields
@@ -143,9 +138,12 @@ private:
 // order.
 class RecordWriter {
 public:
-    explicit RecordWriter(const Schema& schema, size_t expectedObjects = 16) : schema_(schema) {
+    explicit RecordWriter(const Schema& schema, size_t expectedObjects = 16) : schema_(schema), graph_(spare_->graph) {
+        graph_.clear();
         graph_.reserve(expectedObjects, expectedObjects * 6);
+        spare_->refs.clear();
     }
+    ~RecordWriter();
     int32_t object(std::string_view className, std::initializer_list<Value> values);
     // The same with the class looked up once by the caller (Schema::classInfo).
     int32_t object(const std::shared_ptr<const ClassInfo>& cls, std::initializer_list<Value> values) {
@@ -157,9 +155,14 @@ public:
     std::vector<uint8_t> finish(int32_t rootId);
 
 private:
+    // The graph and the list buffer, kept on the thread for the next writer.
+    struct Tables {
+        Graph graph;
+        std::vector<Value> refs;
+    };
     const Schema& schema_;
-    Graph graph_;
-    std::vector<Value> refs_;  // list elements, reused
+    ThreadSpare<Tables> spare_;
+    Graph& graph_;
 };
 
 }  // namespace eng::nrbf

@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "engine/core/ThreadSpare.hpp"
 #include "engine/serialization/Nrbf.hpp"
 
 namespace eng::nrbf {
@@ -7,7 +8,16 @@ namespace {
 
 class Writer {
 public:
-    explicit Writer(const Graph& g) : g_(g), scheduled_(g.size(), false) {
+    explicit Writer(const Graph& g)
+        : g_(g),
+          queue_(scratch_->queue),
+          scheduled_(scratch_->scheduled),
+          libraries_(scratch_->libraries),
+          metadata_(scratch_->metadata) {
+        queue_.clear();
+        scheduled_.assign(g.size(), false);
+        libraries_.clear();
+        metadata_.clear();
         for (auto& n : g.nodes()) nextLibraryId_ = std::max(nextLibraryId_, n.id + 1);
         // Enough for the values and a few class records with long names, so
         // that the output is mostly allocated once.
@@ -287,11 +297,19 @@ private:
     const Graph& g_;
     std::vector<uint8_t> out_;
     size_t end_ = 0;
-    std::vector<size_t> queue_;  // node indexes in the order they are written
-    std::vector<bool> scheduled_;
+    // Bookkeeping kept on the thread for the next write.
+    struct Scratch {
+        std::vector<size_t> queue;
+        std::vector<bool> scheduled;
+        std::vector<std::pair<std::string_view, int32_t>> libraries;
+        std::vector<std::pair<const ClassInfo*, int32_t>> metadata;
+    };
+    ThreadSpare<Scratch> scratch_;
+    std::vector<size_t>& queue_;  // node indexes in the order they are written
+    std::vector<bool>& scheduled_;
     // Few libraries per stream; the names live in the graph's classes.
-    std::vector<std::pair<std::string_view, int32_t>> libraries_;
-    std::vector<std::pair<const ClassInfo*, int32_t>> metadata_;
+    std::vector<std::pair<std::string_view, int32_t>>& libraries_;
+    std::vector<std::pair<const ClassInfo*, int32_t>>& metadata_;
     int32_t nextLibraryId_ = 1;
 };
 
