@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "game/enemies/Enemy.hpp"
 #include "game/enemies/EnemyBase.hpp"
 #include "game/enemies/EnemyInBubble.hpp"
@@ -303,4 +305,21 @@ TEST(EnemyContact, AWalkerRunningIntoTheHeroOrOneHeLandsOnCostsALife) {
         game::PlayerEnemyCollision::PlayerLostLife.Unsubscribe(id);
         EXPECT_EQ(lost, 1) << c.name;
     }
+}
+
+// Freezing only stops the patrol; the ground's friction then brings the
+// walker to rest where it was, instead of letting it glide on.
+TEST(EnemyFreeze, AFrozenWalkerComesToRestOnFlatGround) {
+    EnemyWorld w;
+    w.flatGround();
+    EnemyBase* e = w.walker({0, 0.01f});
+    w.frames(60);
+    ASSERT_NEAR(std::fabs(e->rb->velocity().x), e->speed, 1e-3);
+    auto* controller = w.scene().CreateObject("Controller")->AddComponent<game::GameEnemyControler>();
+    controller->PauseLevelObjects();
+    w.seconds(1);
+    const float x = e->transform().position().x;
+    EXPECT_NEAR(e->rb->velocity().x, 0, 1e-3);
+    w.seconds(2);
+    EXPECT_NEAR(e->transform().position().x, x, 1e-3);
 }
