@@ -195,7 +195,7 @@ TEST_P(LevelPlay, ScriptedRunFromStartThroughTheDoor) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, LevelPlay,
-                         testing::Values(Play{"Level_1", 1, 21, 2}, Play{"Level_2", 2, 20, 2},
+                         testing::Values(Play{"Level_1", 1, 21, 2}, Play{"Level_2", 2, 22, 2},
                                          Play{"Level_3", 3, 21, 2}),
                          [](const testing::TestParamInfo<Play>& i) { return std::string(i.param.level); });
 
