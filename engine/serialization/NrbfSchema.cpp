@@ -6,12 +6,12 @@
 namespace eng::nrbf {
 namespace {
 
-PrimitiveType primitiveOf(FieldSpec::Kind k) {
+PrimitiveType primitiveOf(SchemaField::Kind k) {
     switch (k) {
-        case FieldSpec::Kind::Int32: return PrimitiveType::Int32;
-        case FieldSpec::Kind::Single: return PrimitiveType::Single;
-        case FieldSpec::Kind::Boolean: return PrimitiveType::Boolean;
-        case FieldSpec::Kind::DateTime: return PrimitiveType::DateTime;
+        case SchemaField::Kind::Int32: return PrimitiveType::Int32;
+        case SchemaField::Kind::Single: return PrimitiveType::Single;
+        case SchemaField::Kind::Boolean: return PrimitiveType::Boolean;
+        case SchemaField::Kind::DateTime: return PrimitiveType::DateTime;
         default: return PrimitiveType::None;
     }
 }
@@ -20,7 +20,7 @@ PrimitiveType primitiveOf(FieldSpec::Kind k) {
 
 }  // namespace
 
-Schema::Schema(std::string library, std::vector<ClassSpec> classes)
+Schema::Schema(std::string library, std::vector<SchemaClass> classes)
     : library_(std::move(library)), classes_(std::move(classes)) {
     static std::atomic<uint64_t> serials{1};
     serial_ = serials.fetch_add(1);
@@ -32,8 +32,8 @@ Schema::Schema(std::string library, std::vector<ClassSpec> classes)
         for (auto& f : c.fields) {
             MemberInfo m{f.name, {}};
             switch (f.kind) {
-                case FieldSpec::Kind::Object: m.type = TypeInfo::ofClass(f.className, library_); break;
-                case FieldSpec::Kind::List: {
+                case SchemaField::Kind::Object: m.type = TypeInfo::ofClass(f.className, library_); break;
+                case SchemaField::Kind::List: {
                     m.type = TypeInfo::ofSystemClass(genericListClassName(f.className, library_));
                     bool known = false;
                     for (auto& l : lists_) known = known || l.element == f.className;
@@ -56,10 +56,10 @@ Schema::Schema(std::string library, std::vector<ClassSpec> classes)
     }
     for (auto& c : classes_)
         for (auto& f : c.fields)
-            if (f.kind == FieldSpec::Kind::Object || f.kind == FieldSpec::Kind::List) f.target = find(f.className);
+            if (f.kind == SchemaField::Kind::Object || f.kind == SchemaField::Kind::List) f.target = find(f.className);
 }
 
-const ClassSpec* Schema::find(std::string_view className) const {
+const SchemaClass* Schema::find(std::string_view className) const {
     for (auto& c : classes_)
         if (c.name == className) return &c;
     return nullptr;
@@ -99,7 +99,7 @@ std::shared_ptr<const TypeInfo> Schema::listElementType(std::string_view element
 // stream's members (which may come in another order).
 struct RecordView::Layout {
     const ClassInfo* cls;
-    const ClassSpec* spec;   // null for a list
+    const SchemaClass* expected;   // null for a list
     // Where the fields sit: in the schema's order (as we and .NET write them),
     // or from memberOf_[firstMember] on.
     bool inOrder = true;
@@ -150,25 +150,25 @@ void RecordReader::visit() {
     --visitBudget_;
 }
 
-uint32_t RecordReader::layout(const ClassInfo& cls, const ClassSpec& spec) {
+uint32_t RecordReader::layout(const ClassInfo& cls, const SchemaClass& expected) {
     for (size_t i = layouts_.size(); i-- > 0;)
-        if (layouts_[i].cls == &cls && layouts_[i].spec == &spec) return uint32_t(i);
+        if (layouts_[i].cls == &cls && layouts_[i].expected == &expected) return uint32_t(i);
     RecordView::Layout l;
     l.cls = &cls;
-    l.spec = &spec;
+    l.expected = &expected;
     l.firstMember = uint32_t(memberOf_.size());
-    const uint64_t key = schema_.checkKey(spec);
+    const uint64_t key = schema_.checkKey(expected);
     if (cls.checkedAgainst == key) {
         layouts_.push_back(l);
         return uint32_t(layouts_.size() - 1);
     }
-    if (cls.name != spec.name) bad("an object is a \"" + cls.name + "\", not a \"" + spec.name + "\"");
-    const std::string& where = spec.name;
-    if (cls.members.size() != spec.fields.size())
+    if (cls.name != expected.name) bad("an object is a \"" + cls.name + "\", not a \"" + expected.name + "\"");
+    const std::string& where = expected.name;
+    if (cls.members.size() != expected.fields.size())
         bad("\"" + where + "\" has " + std::to_string(cls.members.size()) + " members, expected " +
-            std::to_string(spec.fields.size()));
-    for (size_t k = 0; k < spec.fields.size(); ++k) {
-        const FieldSpec& f = spec.fields[k];
+            std::to_string(expected.fields.size()));
+    for (size_t k = 0; k < expected.fields.size(); ++k) {
+        const SchemaField& f = expected.fields[k];
         // Streams mostly keep our order: try the same position first.
         int i = cls.members[k].name == f.name ? int(k) : cls.memberIndex(f.name);
         if (i < 0) bad("\"" + where + "\" lacks the member \"" + f.name + "\"");
@@ -176,7 +176,7 @@ uint32_t RecordReader::layout(const ClassInfo& cls, const ClassSpec& spec) {
             const TypeInfo& t = cls.members[size_t(i)].type;
             PrimitiveType p = primitiveOf(f.kind);
             bool ok = p != PrimitiveType::None ? t.type == BinaryType::Primitive && t.primitive == p
-                      : f.kind == FieldSpec::Kind::Object
+                      : f.kind == SchemaField::Kind::Object
                           ? t.type == BinaryType::Class && t.className == f.className
                           : t.type == BinaryType::SystemClass && genericListElementClass(t.className) == f.className;
             if (!ok) bad("\"" + where + "\": the member \"" + f.name + "\" has another type");
@@ -194,8 +194,8 @@ uint32_t RecordReader::layout(const ClassInfo& cls, const ClassSpec& spec) {
 
 RecordView RecordReader::root(std::string_view className) {
     const Node& n = graph_.root();
-    const ClassSpec* spec = schema_.find(className);
-    if (!spec) bad("class \"" + std::string(className) + "\" is not part of the schema");
+    const SchemaClass* expected = schema_.find(className);
+    if (!expected) bad("class \"" + std::string(className) + "\" is not part of the schema");
     if (n.kind != Node::Kind::Class || n.cls->name != className)
         bad("the file holds " + (n.kind == Node::Kind::Class ? "a \"" + n.cls->name + "\"" : std::string("no object")) +
             ", not a \"" + std::string(className) + "\"");
@@ -203,8 +203,8 @@ RecordView RecordReader::root(std::string_view className) {
     v.reader_ = this;
     v.hint_ = 0;
     v.node_ = &n;
-    v.spec_ = spec;
-    v.layout_ = layout(*n.cls, *spec);
+    v.expected_ = expected;
+    v.layout_ = layout(*n.cls, *expected);
     v.path_[0] = n.id;
     v.depth_ = 1;
     v.check();
@@ -218,48 +218,48 @@ const Value& RecordView::value(size_t field) const {
 // The values of this object agree with the layout's types (streams without
 // member types carry them per value).
 void RecordView::check() const {
-    const auto& fields = spec_->fields;
+    const auto& fields = expected_->fields;
     auto values = reader_->graph_.values(*node_);
     for (size_t f = 0; f < fields.size(); ++f) {
         const Value& v = values[reader_->memberOf(layout_, f)];
         PrimitiveType p = primitiveOf(fields[f].kind);
         bool ok = p != PrimitiveType::None ? v.isPrimitive(p) : v.kind != Value::Kind::Primitive;
-        if (!ok) bad("\"" + spec_->name + "\": the member \"" + fields[f].name + "\" has another type");
+        if (!ok) bad("\"" + expected_->name + "\": the member \"" + fields[f].name + "\" has another type");
     }
 }
 
-const Value& RecordView::member(std::string_view name, FieldSpec::Kind kind, const FieldSpec** field) const {
-    const auto& fields = spec_->fields;
+const Value& RecordView::member(std::string_view name, SchemaField::Kind kind, const SchemaField** field) const {
+    const auto& fields = expected_->fields;
     const size_t n = fields.size();
     size_t f = hint_ < n ? hint_ : 0;
     for (size_t k = 0; k < n; ++k, f = f + 1 < n ? f + 1 : 0) {
         if (fields[f].name == name) {
             hint_ = f + 1;
-            if (fields[f].kind != kind) bad("\"" + spec_->name + "." + std::string(name) + "\" is read as another type");
+            if (fields[f].kind != kind) bad("\"" + expected_->name + "." + std::string(name) + "\" is read as another type");
             if (field) *field = &fields[f];
             return value(f);
         }
     }
-    bad("\"" + spec_->name + "\" has no member \"" + std::string(name) + "\" in the schema");
+    bad("\"" + expected_->name + "\" has no member \"" + std::string(name) + "\" in the schema");
 }
 
-int32_t RecordView::Int32(std::string_view m) const { return member(m, FieldSpec::Kind::Int32).asInt32(); }
-float RecordView::Single(std::string_view m) const { return member(m, FieldSpec::Kind::Single).asSingle(); }
-bool RecordView::Boolean(std::string_view m) const { return member(m, FieldSpec::Kind::Boolean).asBool(); }
-DateTime RecordView::Date(std::string_view m) const { return member(m, FieldSpec::Kind::DateTime).asDateTime(); }
+int32_t RecordView::Int32(std::string_view m) const { return member(m, SchemaField::Kind::Int32).asInt32(); }
+float RecordView::Single(std::string_view m) const { return member(m, SchemaField::Kind::Single).asSingle(); }
+bool RecordView::Boolean(std::string_view m) const { return member(m, SchemaField::Kind::Boolean).asBool(); }
+DateTime RecordView::Date(std::string_view m) const { return member(m, SchemaField::Kind::DateTime).asDateTime(); }
 
-RecordView RecordView::child(int32_t id, const ClassSpec& spec) const {
+RecordView RecordView::child(int32_t id, const SchemaClass& expected) const {
     reader_->visit();
     for (size_t i = 0; i < depth_; ++i)
-        if (path_[i] == id) bad("\"" + spec.name + "\" object " + std::to_string(id) + " contains itself");
+        if (path_[i] == id) bad("\"" + expected.name + "\" object " + std::to_string(id) + " contains itself");
     if (depth_ == MaxDepth) bad("records nested too deeply");
     const Node* n = reader_->graph_.find(id);
-    if (!n || n->kind != Node::Kind::Class) bad("object " + std::to_string(id) + " is not a \"" + spec.name + "\"");
+    if (!n || n->kind != Node::Kind::Class) bad("object " + std::to_string(id) + " is not a \"" + expected.name + "\"");
     RecordView v = *this;
     v.node_ = n;
-    v.spec_ = &spec;
+    v.expected_ = &expected;
     v.hint_ = 0;
-    v.layout_ = reader_->layout(*n->cls, spec);
+    v.layout_ = reader_->layout(*n->cls, expected);
     v.path_[depth_] = id;
     v.depth_ = depth_ + 1;
     v.check();
@@ -267,22 +267,22 @@ RecordView RecordView::child(int32_t id, const ClassSpec& spec) const {
 }
 
 bool RecordView::Object(std::string_view name, RecordView& out) const {
-    const FieldSpec* f = nullptr;
-    const Value& v = member(name, FieldSpec::Kind::Object, &f);
+    const SchemaField* f = nullptr;
+    const Value& v = member(name, SchemaField::Kind::Object, &f);
     if (v.isNull()) return false;
-    const ClassSpec* spec = f->target;
-    if (!spec) bad("class \"" + f->className + "\" is not part of the schema");
-    out = child(v.ref, *spec);
+    const SchemaClass* expected = f->target;
+    if (!expected) bad("class \"" + f->className + "\" is not part of the schema");
+    out = child(v.ref, *expected);
     return true;
 }
 
 std::vector<RecordView> RecordView::List(std::string_view name) const {
-    const FieldSpec* f = nullptr;
-    const Value& v = member(name, FieldSpec::Kind::List, &f);
+    const SchemaField* f = nullptr;
+    const Value& v = member(name, SchemaField::Kind::List, &f);
     std::vector<RecordView> out;
     if (v.isNull()) return out;
     const std::string& elem = f->className;
-    auto where = [&] { return "\"" + spec_->name + "." + std::string(name) + "\""; };
+    auto where = [&] { return "\"" + expected_->name + "." + std::string(name) + "\""; };
 
     reader_->visit();
     const Node* list = reader_->graph_.find(v.ref);
@@ -310,13 +310,13 @@ std::vector<RecordView> RecordView::List(std::string_view name) const {
     auto elements = g.values(*arr);
     if (count < 0 || size_t(count) > elements.size())
         bad(where() + ": _size " + std::to_string(count) + " outside the array of " + std::to_string(elements.size()));
-    const ClassSpec* spec = f->target;
-    if (!spec) bad("class \"" + elem + "\" is not part of the schema");
+    const SchemaClass* expected = f->target;
+    if (!expected) bad("class \"" + elem + "\" is not part of the schema");
     out.reserve(size_t(count));
     for (int32_t i = 0; i < count; ++i) {
         const Value& e = elements[size_t(i)];
         if (e.kind != Value::Kind::Reference) bad(where() + ": element " + std::to_string(i) + " is empty");
-        out.push_back(child(e.ref, *spec));
+        out.push_back(child(e.ref, *expected));
     }
     return out;
 }
@@ -326,7 +326,7 @@ uint32_t RecordReader::listLayout(const ClassInfo& cls) {
         if (layouts_[i].cls == &cls && layouts_[i].isList) return uint32_t(i);
     RecordView::Layout l;
     l.cls = &cls;
-    l.spec = nullptr;
+    l.expected = nullptr;
     l.isList = true;
     l.element = genericListElementClass(cls.name);
     int items = cls.memberIndex("_items"), size = cls.memberIndex("_size"), version = cls.memberIndex("_version");

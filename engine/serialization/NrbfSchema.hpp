@@ -14,45 +14,45 @@
 
 namespace eng::nrbf {
 
-struct ClassSpec;
+struct SchemaClass;
 
-struct FieldSpec {
+struct SchemaField {
     enum class Kind : uint8_t { Int32, Single, Boolean, DateTime, Object, List };
     std::string name;
     Kind kind;
     std::string className;  // Object: the member's class; List: the element class
     // The schema's class of that name, filled in by the Schema (null if it has none).
-    const ClassSpec* target = nullptr;
+    const SchemaClass* target = nullptr;
 };
 
-struct ClassSpec {
+struct SchemaClass {
     std::string name;
-    std::vector<FieldSpec> fields;  // in stored order
+    std::vector<SchemaField> fields;  // in stored order
 };
 
 class Schema {
 public:
     // `library` is the library name written for these classes.
-    Schema(std::string library, std::vector<ClassSpec> classes);
+    Schema(std::string library, std::vector<SchemaClass> classes);
     // Fields point at the schema's own classes.
     Schema(const Schema&) = delete;
     Schema& operator=(const Schema&) = delete;
 
     const std::string& library() const { return library_; }
-    const ClassSpec* find(std::string_view className) const;
+    const SchemaClass* find(std::string_view className) const;
     // Accepts exactly the schema's classes (from any library, so files from
     // another build of the game still load) and List<T> of them.
     ReadOptions readOptions() const;
     std::shared_ptr<const ClassInfo> classInfo(std::string_view className) const;
     // Names one class of this schema among all schemas of the process.
-    uint64_t checkKey(const ClassSpec& spec) const { return (serial_ << 16) | uint64_t(&spec - classes_.data() + 1); }
+    uint64_t checkKey(const SchemaClass& expected) const { return (serial_ << 16) | uint64_t(&expected - classes_.data() + 1); }
     std::shared_ptr<const ClassInfo> listInfo(std::string_view elementClass) const;
     // The element type of such a list's _items array.
     std::shared_ptr<const TypeInfo> listElementType(std::string_view elementClass) const;
 
 private:
     std::string library_;
-    std::vector<ClassSpec> classes_;
+    std::vector<SchemaClass> classes_;
     uint64_t serial_;
     // Few classes per schema: plain lists beat hashing here.
     std::vector<std::pair<std::string, std::shared_ptr<const ClassInfo>>> infos_;
@@ -81,21 +81,21 @@ public:
     // empty. Null elements inside _size are rejected.
     std::vector<RecordView> List(std::string_view member) const;
 
-    const std::string& className() const { return spec_->name; }
+    const std::string& className() const { return expected_->name; }
     static constexpr size_t MaxDepth = 16;
 
     struct Layout;
 
 private:
     friend class RecordReader;
-    const Value& member(std::string_view name, FieldSpec::Kind kind, const FieldSpec** field = nullptr) const;
-    RecordView child(int32_t id, const ClassSpec& spec) const;
+    const Value& member(std::string_view name, SchemaField::Kind kind, const SchemaField** field = nullptr) const;
+    RecordView child(int32_t id, const SchemaClass& expected) const;
     void check() const;
     const Value& value(size_t field) const;
 
     RecordReader* reader_ = nullptr;
     const Node* node_ = nullptr;
-    const ClassSpec* spec_ = nullptr;
+    const SchemaClass* expected_ = nullptr;
     uint32_t layout_ = 0;  // in the reader's layouts
     // Ids from the root down to this object, to refuse cycles.
     std::array<int32_t, MaxDepth> path_{};
@@ -117,7 +117,7 @@ private:
     void visit();  // bounds the work shared references can cause
     // The stream's class layout checked against the schema, once per layout;
     // returns its index in layouts_.
-    uint32_t layout(const ClassInfo& cls, const ClassSpec& spec);
+    uint32_t layout(const ClassInfo& cls, const SchemaClass& expected);
     uint32_t listLayout(const ClassInfo& cls);
     // The member of the layout's class that holds the field.
     size_t memberOf(uint32_t layout, size_t field) const;

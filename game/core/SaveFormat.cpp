@@ -4,13 +4,13 @@
 
 namespace SaveFormat {
 namespace {
-using eng::nrbf::ClassSpec;
+using eng::nrbf::SchemaClass;
 using eng::nrbf::RecordReader;
 using eng::nrbf::RecordView;
 using eng::nrbf::RecordWriter;
 using eng::nrbf::Schema;
 using eng::nrbf::Value;
-using K = eng::nrbf::FieldSpec::Kind;
+using K = eng::nrbf::SchemaField::Kind;
 
 const Schema& gameSchema() {
     static const Schema s(LIBRARY, {

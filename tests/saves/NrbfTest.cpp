@@ -169,7 +169,7 @@ TEST(Nrbf, RejectsMalformedRecordGraphs) {
 }
 
 TEST(Nrbf, RefusesRecordsThatContainThemselves) {
-    Schema schema("Lib", {{"Chain", {{"next", FieldSpec::Kind::Object, "Chain"}, {"n", FieldSpec::Kind::Int32, {}}}}});
+    Schema schema("Lib", {{"Chain", {{"next", SchemaField::Kind::Object, "Chain"}, {"n", SchemaField::Kind::Int32, {}}}}});
     RecordWriter w(schema);
     Graph g;
     const ClassInfo* cls = g.keep(schema.classInfo("Chain"));
@@ -322,8 +322,8 @@ TEST(Nrbf, ReadsInARowShareNothingButRoom) {
 // class: another schema that names the class with other members still
 // refuses it.
 TEST(Nrbf, AReusedClassRecordIsCheckedAgainstEachSchemaOnItsOwn) {
-    const Schema ints("Game", {{"Thing", {{"x", FieldSpec::Kind::Int32, ""}}}});
-    const Schema other("Game", {{"Thing", {{"y", FieldSpec::Kind::Int32, ""}}}});
+    const Schema ints("Game", {{"Thing", {{"x", SchemaField::Kind::Int32, ""}}}});
+    const Schema other("Game", {{"Thing", {{"y", SchemaField::Kind::Int32, ""}}}});
     RecordWriter w(ints);
     const auto bytes = w.finish(w.object("Thing", {Value::int32(5)}));
     for (int i = 0; i < 2; ++i) {

@@ -101,8 +101,8 @@ int sheet(const std::string& out, const std::vector<std::string>& files, float s
     return failures ? 1 : 0;
 }
 
-int layout(const std::string& out, const std::string& spec, float scale) {
-    std::ifstream in(spec);
+int layout(const std::string& out, const std::string& layoutFile, float scale) {
+    std::ifstream in(layoutFile);
     int w = 0, h = 0;
     std::string bg;
     std::string line;
