@@ -28,30 +28,36 @@ struct PlainSpinner : PlainBase {
     void Update(float dt) override { angle += 90.0f * dt; }
 };
 
-double secondsPerFrame(int objects, int frames) {
+// A headless engine with one spinning component on each of `objects` objects.
+std::unique_ptr<eng::Engine> spinners(int objects) {
     eng::EngineOptions o;
     o.headless = true;
-    eng::Engine engine(o);
-    for (int i = 0; i < objects; ++i) engine.scene().CreateObject("O")->AddComponent<Spinner>();
-    for (int i = 0; i < 20; ++i) engine.step();
-    auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < frames; ++i) engine.step();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / frames;
+    auto engine = std::make_unique<eng::Engine>(o);
+    for (int i = 0; i < objects; ++i) engine->scene().CreateObject("O")->AddComponent<Spinner>();
+    for (int i = 0; i < 20; ++i) engine->step();
+    return engine;
+}
+
+double secondsSince(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
 // A whole headless frame, clearing and presenting the off-screen target
 // included; ns_per_component takes an empty scene's frame off first.
 void BM_FrameLoop(benchmark::State& state) {
     const int n = int(state.range(0));
-    double empty = secondsPerFrame(0, 300);
-    eng::EngineOptions o;
-    o.headless = true;
-    eng::Engine engine(o);
-    for (int i = 0; i < n; ++i) engine.scene().CreateObject("O")->AddComponent<Spinner>();
-    engine.step();
+    double empty = 0;
+    {
+        auto engine = spinners(0);
+        constexpr int kFrames = 300;
+        auto t0 = std::chrono::steady_clock::now();
+        for (int i = 0; i < kFrames; ++i) engine->step();
+        empty = secondsSince(t0) / kFrames;
+    }
+    auto engine = spinners(n);
     auto t0 = std::chrono::steady_clock::now();
-    for (auto _ : state) engine.step();
-    double frame = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / double(state.iterations());
+    for (auto _ : state) engine->step();
+    double frame = secondsSince(t0) / double(state.iterations());
     state.counters["empty_frame_us"] = empty * 1e6;
     state.counters["ns_per_component"] = (frame - empty) * 1e9 / n;
 }

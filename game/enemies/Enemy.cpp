@@ -15,6 +15,23 @@ void Enemy::SetAnimatorEnabled(bool on) {
     if (auto* anim = GetComponent<eng::Animator>()) anim->setEnabled(on);
 }
 
+namespace {
+std::vector<Enemy*> OnActiveObjects(eng::Scene& scene) {
+    std::vector<Enemy*> out;
+    for (auto* root : scene.rootTransforms())
+        for (auto* e : root->gameObject().GetComponentsInChildren<Enemy>(false)) out.push_back(e);
+    return out;
+}
+}  // namespace
+
+void Enemy::FreezeAll(eng::Scene& scene) {
+    for (auto* e : OnActiveObjects(scene)) e->Freeze();
+}
+
+void Enemy::UnFreezeAll(eng::Scene& scene) {
+    for (auto* e : OnActiveObjects(scene)) e->UnFreeze();
+}
+
 void Enemy::Freeze() {
     freeze = true;
     SetAnimatorEnabled(false);

@@ -14,6 +14,10 @@ public:
     // A flag and a stopped animation: the body keeps whatever physics gives it.
     void Freeze();
     void UnFreeze();
+    // The sweep of every enemy on an active object of the scene (a switched-off
+    // component on an active object counts too).
+    static void FreezeAll(eng::Scene& scene);
+    static void UnFreezeAll(eng::Scene& scene);
 
     // Catches up with a freeze power-up that swept the scene while this enemy
     // was inactive (captured in a bubble). Subclasses may replace it.

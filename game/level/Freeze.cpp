@@ -10,16 +10,6 @@
 
 namespace game {
 
-namespace {
-// Enemies on active objects, also those whose component is switched off.
-std::vector<Enemy*> ActiveEnemies(eng::Scene& scene) {
-    std::vector<Enemy*> out;
-    for (auto* root : scene.rootTransforms())
-        for (auto* e : root->gameObject().GetComponentsInChildren<Enemy>(false)) out.push_back(e);
-    return out;
-}
-}  // namespace
-
 void Freeze::Fields(eng::FieldSet& f) {
     f.method("ActivateEnemyFreeze", &Freeze::ActivateEnemyFreeze)
         .method("DeactivateEnemyFreeze", &Freeze::DeactivateEnemyFreeze);
@@ -64,11 +54,11 @@ void Freeze::Update() {
 }
 
 void Freeze::ActivateEnemyFreeze() {
-    for (auto* e : ActiveEnemies(scene())) e->Freeze();
+    Enemy::FreezeAll(scene());
 }
 
 void Freeze::DeactivateEnemyFreeze() {
-    for (auto* e : ActiveEnemies(scene())) e->UnFreeze();
+    Enemy::UnFreezeAll(scene());
 }
 
 }  // namespace game

@@ -37,8 +37,7 @@ void LevelAttempt::SaveChestCollected() {
 }
 
 void LevelAttempt::FreezeEnemies() {
-    for (auto* root : scene().rootTransforms())
-        for (auto* e : root->gameObject().GetComponentsInChildren<Enemy>(false)) e->Freeze();
+    Enemy::FreezeAll(scene());
 }
 
 float LevelAttempt::StopLevelTimer() {
