@@ -9,6 +9,8 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/Error.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/LogFile.hpp"
+#include "Version.hpp"
 
 static void onSignal(int) { eng::Engine::requestQuitFromSignal(); }
 
@@ -23,6 +25,12 @@ int main(int argc, char** argv) {
         std::fputs(eng::commandLineHelp(), stdout);
         return 0;
     }
+    if (cl.version) {
+        std::printf("tamberlo %s (build %s)\n", TAMBERLO_VERSION, TAMBERLO_BUILD);
+        return 0;
+    }
+    eng::log::LogFile logFile(cl.stateDir / "tamberlo.log");
+    eng::log::info(std::string("tamberlo ") + TAMBERLO_VERSION + " (build " + TAMBERLO_BUILD + ")");
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
     try {

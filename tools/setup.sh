@@ -11,6 +11,7 @@ PACKAGES=(
   fonts-quicksand fonts-dosis fonts-dejavu-core
   mono-devel
   xvfb xauth sox
+  help2man desktop-file-utils appstream dpkg-dev man-db
 )
 
 missing=()

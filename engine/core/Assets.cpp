@@ -63,7 +63,7 @@ std::filesystem::path Assets::defaultRoot() {
     if (n > 0) {
         buf[n] = 0;
         auto dir = std::filesystem::path(buf).parent_path();
-        for (auto d : {dir / "data", dir.parent_path() / "share" / "tamberlo" / "data"})
+        for (auto d : {dir / "data", (dir / TAMBERLO_DATA_FROM_BIN).lexically_normal()})
             if (std::filesystem::is_directory(d / "scenes")) return d;
     }
     return TAMBERLO_DATA_DIR;

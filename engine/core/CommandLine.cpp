@@ -8,6 +8,7 @@ namespace eng {
 const char* commandLineHelp() {
     return "usage: tamberlo [options]\n"
            "  --help                 show this text\n"
+           "  --version              show the version and build\n"
            "  --data-dir DIR         where saves and preferences live (default: the per-user data directory)\n"
            "  --headless             no window and no sound device; fixed frame time\n"
            "  --scene NAME           start on this scene (default: DashboardScene)\n"
@@ -20,11 +21,16 @@ const char* commandLineHelp() {
            "  --assets DIR           the designer data folder (default: the installed data)\n";
 }
 
-std::filesystem::path defaultDataDir() {
-    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::filesystem::path(x) / "tamberlo";
-    if (const char* h = std::getenv("HOME"); h && *h) return std::filesystem::path(h) / ".local/share/tamberlo";
+// The base-directory rules: the variable when it holds an absolute path, else
+// the folder under HOME.
+static std::filesystem::path xdgDir(const char* variable, const char* underHome) {
+    if (const char* x = std::getenv(variable); x && *x == '/') return std::filesystem::path(x) / "tamberlo";
+    if (const char* h = std::getenv("HOME"); h && *h) return std::filesystem::path(h) / underHome / "tamberlo";
     return std::filesystem::current_path() / "tamberlo-data";
 }
+
+std::filesystem::path defaultDataDir() { return xdgDir("XDG_DATA_HOME", ".local/share"); }
+std::filesystem::path defaultStateDir() { return xdgDir("XDG_STATE_HOME", ".local/state"); }
 
 static bool parseInt(const char* s, int64_t& v) {
     if (!s || !*s) return false;
@@ -37,6 +43,8 @@ static bool parseInt(const char* s, int64_t& v) {
 
 bool parseCommandLine(int argc, char** argv, CommandLine& out, std::string& error) {
     out.options.dataDir = defaultDataDir();
+    out.stateDir = defaultStateDir();
+    bool dataDirGiven = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](const char*& v) {
@@ -50,11 +58,14 @@ bool parseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
         const char* v = nullptr;
         if (a == "--help" || a == "-h") {
             out.help = true;
+        } else if (a == "--version") {
+            out.version = true;
         } else if (a == "--headless") {
             out.options.headless = true;
         } else if (a == "--data-dir") {
             if (!value(v)) return false;
             out.options.dataDir = v;
+            dataDirGiven = true;
         } else if (a == "--assets") {
             if (!value(v)) return false;
             out.options.assetsDir = v;
@@ -106,6 +117,7 @@ bool parseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
             return false;
         }
     }
+    if (dataDirGiven) out.stateDir = out.options.dataDir;
     return true;
 }
 

@@ -8,6 +8,9 @@ namespace eng {
 struct CommandLine {
     EngineOptions options;
     bool help = false;
+    bool version = false;
+    // Logs and crash reports: $XDG_STATE_HOME/tamberlo, or the --data-dir folder when one is given.
+    std::filesystem::path stateDir;
 };
 
 // Parses the options of `tamberlo --help`; false with a message on bad input.
@@ -15,5 +18,7 @@ bool parseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
 const char* commandLineHelp();
 // The per-user data directory ($XDG_DATA_HOME/tamberlo or ~/.local/share/tamberlo).
 std::filesystem::path defaultDataDir();
+// The per-user state directory ($XDG_STATE_HOME/tamberlo or ~/.local/state/tamberlo).
+std::filesystem::path defaultStateDir();
 
 }  // namespace eng
