@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/anim/AnimatedProperty.hpp"
+#include "engine/core/GameObject.hpp"
 #include "engine/core/Registry.hpp"
 
 namespace eng {
@@ -64,5 +66,20 @@ std::vector<std::vector<Vec2>> TileLayer::solidCells() const {
 TAMBERLO_COMPONENT(TileLayer);
 TAMBERLO_COMPONENT(ImageLayer);
 TAMBERLO_COMPONENT(MapObject);
+
+namespace {
+// A tile layer fades in and out like a sprite (a secret passage's cover).
+const bool tileLayerOpacity = [] {
+    registerAnimatedProperty("TileLayer.opacity", {[](GameObject& o, float v) {
+                                                       if (auto* tl = o.GetComponent<TileLayer>()) tl->opacity = v;
+                                                   },
+                                                   [](GameObject& o) {
+                                                       auto* tl = o.GetComponent<TileLayer>();
+                                                       return tl ? tl->opacity : 0.0f;
+                                                   },
+                                                   false});
+    return true;
+}();
+}  // namespace
 
 }  // namespace eng

@@ -144,8 +144,16 @@ def block_face(s, base, x=0, y=0, size=128):
 
 def hidden_blocks():
     s = Svg(128, 128)
-    s.add("rect", x=4, y=4, width=120, height=120, rx=16, fill="#c9c2ff", fill_opacity=0.3, stroke="#6c5ce7",
-          stroke_width=5, stroke_dasharray="16 10", stroke_linecap="round")
+    # A see-through outline: the block is there but not yet solid. Dashes are
+    # drawn one by one (the SVG loader draws dashed rounded outlines wrong).
+    s.add("rect", x=4, y=4, width=120, height=120, rx=16, fill="#c9c2ff", fill_opacity=0.3)
+    for k in range(4):
+        a, b = 22 + k * 24, 34 + k * 24
+        for d in (f"M{a} 6.5 L{b} 6.5", f"M{a} 121.5 L{b} 121.5", f"M6.5 {a} L6.5 {b}", f"M121.5 {a} L121.5 {b}"):
+            s.add("path", d=d, fill="none", stroke="#6c5ce7", stroke_width=5, stroke_linecap="round")
+    for d in ("M6.5 16 Q6.5 6.5 16 6.5", "M112 6.5 Q121.5 6.5 121.5 16", "M121.5 112 Q121.5 121.5 112 121.5",
+              "M16 121.5 Q6.5 121.5 6.5 112"):
+        s.add("path", d=d, fill="none", stroke="#6c5ce7", stroke_width=5, stroke_linecap="round")
     s.add("path", d=question_d(64, 70, 26), fill="none", stroke="#6c5ce7", stroke_width=9, stroke_linecap="round",
           stroke_linejoin="round", stroke_opacity=0.6)
     s.add("circle", cx=64, cy=92, r=5.5, fill="#6c5ce7", fill_opacity=0.6)

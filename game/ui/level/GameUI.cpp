@@ -23,7 +23,9 @@
 #include "game/level/Coin.hpp"
 #include "game/level/Door.hpp"
 #include "game/level/FallZone.hpp"
+#include "game/level/HiddenBlock.hpp"
 #include "game/level/HiddenBlockCollectable.hpp"
+#include "game/level/SecretAreaTileMap.hpp"
 #include "game/level/Key.hpp"
 #include "game/level/Life.hpp"
 #include "game/level/Mushroom.hpp"
@@ -150,9 +152,7 @@ void GameUI::Start() {
     ShowLives();
 
     levelBackgroundTimer = scene().FindObjectOfType<LevelTimer>();
-    // Secret areas are found through the class that marks them once it is in
-    // the game; until then no level has one.
-    isSecretAreaOnLevel = false;
+    isSecretAreaOnLevel = scene().FindObjectOfType<SecretAreaTileMap>() != nullptr;
 
     if (levelTime <= 0) {
         ShowToastMessage("Level " + std::to_string(currentLevel));
@@ -191,6 +191,7 @@ void GameUI::Subscribe() {
     Door::PlayerExitDoor.Subscribe([this] { OnPlayerExitDoor(); }, this);
     Life::PlayerCollectLife.Subscribe([this] { OnPlayerCollectLife(); }, this);
     DiePlayer::DieAnimationEnd.Subscribe([this] { OnPlayerDieAnimationEnd(); }, this);
+    SecretAreaTileMap::PlayerFindSecretArea.Subscribe([this] { OnPlayerFindSecretArea(); }, this);
 }
 
 void GameUI::Unsubscribe() {
@@ -211,6 +212,7 @@ void GameUI::Unsubscribe() {
     Door::PlayerExitDoor.Unsubscribe(this);
     Life::PlayerCollectLife.Unsubscribe(this);
     DiePlayer::DieAnimationEnd.Unsubscribe(this);
+    SecretAreaTileMap::PlayerFindSecretArea.Unsubscribe(this);
 }
 
 void GameUI::ApplyControlsTransparency() {
@@ -449,8 +451,8 @@ void GameUI::OnUseHiddenBlockClick() {
         return;
     }
     if (isHiddenBlockUsed) return;
-    // Revealing the blocks belongs to the hidden blocks themselves; they look
-    // at isHiddenBlockUsed once they are part of the game.
+    for (HiddenBlock* block : scene().FindObjectsOfType<HiddenBlock>())
+        block->ChangeBlockState(HiddenBlock::BlockState::EMPTY);
     playerData.numPowerUpHiddenBlock -= 1;
     ShowCount(hiddenBlockText, playerData.numPowerUpHiddenBlock);
     SavePlayer();

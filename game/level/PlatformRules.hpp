@@ -1,0 +1,51 @@
+#pragma once
+#include "engine/audio/AudioSource.hpp"
+#include "engine/core/Component.hpp"
+#include "engine/physics/Collision2D.hpp"
+#include "game/core/GameManager.hpp"
+#include "game/level/TerrainRules.hpp"
+
+namespace game::PlatformRules {
+
+// The hero came down on top of the receiver: the first contact point, as the
+// receiver is told about it, points down. A side touch gives a level normal;
+// the margin keeps a graze of the corner from counting as a landing.
+inline bool LandedOnTop(const eng::Collision2D& c) {
+    return c.contactCount() > 0 && c.GetContact(0).normal.y < -0.5f;
+}
+
+// An object's own looping sound follows the sound-effect switch.
+inline void SilenceUnlessEffectsOn(eng::AudioSource* source) {
+    if (source && !GameManager::Audio::isMusicOn) source->Stop();
+}
+
+// The platform the hero last came to stand on. When he steps from one
+// platform straight onto the next, the first one's contact ends after the
+// second one's began; it must not clear what the second one set.
+inline eng::Ref<eng::Component>& Holder() {
+    static eng::Ref<eng::Component> holder;
+    return holder;
+}
+
+// What the hero stands on while on a platform that reports itself. A hero in
+// a flying bubble keeps floating and is not grounded by what he touches.
+inline void Stand(eng::Component& platform, PlayerController& controller, PlayerController::PlayerGroundType type) {
+    if (controller.groundType == PlayerController::PlayerGroundType::IN_FLY_BUBBLE) return;
+    controller.isGroiundedOnPlatform = true;
+    controller.groundType = type;
+    Holder() = &platform;
+}
+
+// A contact with the hero ended, on any side. False when another platform
+// holds him now and nothing was cleared.
+inline bool Leave(eng::Component& platform, PlayerController& controller) {
+    eng::Ref<eng::Component>& holder = Holder();
+    if (holder && holder.get() != &platform && !holder->isDestroying()) return false;
+    holder = nullptr;
+    if (controller.groundType == PlayerController::PlayerGroundType::IN_FLY_BUBBLE) return true;
+    controller.isGroiundedOnPlatform = false;
+    controller.groundType = PlayerController::PlayerGroundType::NONE;
+    return true;
+}
+
+}  // namespace game::PlatformRules
