@@ -1,0 +1,45 @@
+#include "game/level/SlidePlatform.hpp"
+
+#include "engine/audio/AudioSource.hpp"
+#include "engine/core/Scene.hpp"
+#include "game/level/PlatformRules.hpp"
+
+namespace game {
+
+void SlidePlatform::Start() {
+    isPlayerOnThisPlatform = false;
+    if (auto* hero = scene().FindWithTag("Player")) TerrainRules::TakeHero(*hero, player, playerController);
+    if (playerController) defPlayerSpeed = playerController->speed;
+    PlatformRules::SilenceUnlessEffectsOn(GetComponent<eng::AudioSource>());
+}
+
+void SlidePlatform::OnCollisionEnter2D(const eng::Collision2D& collision) {
+    if (!TerrainRules::TakeHero(collision, player, playerController)) return;
+    contacts_.Enter(*collision.collider);
+    if (!PlatformRules::LandedOnTop(collision)) return;
+    PlatformRules::Stand(*this, *playerController, pushes_);
+    isPlayerOnThisPlatform = true;
+}
+
+void SlidePlatform::OnCollisionExit2D(const eng::Collision2D& collision) {
+    if (!TerrainRules::TakeHero(collision, player, playerController)) return;
+    if (contacts_.Exit(*collision.collider)) StepOff();
+}
+
+void SlidePlatform::OnDisable() {
+    if (contacts_.Any() && playerController) StepOff();
+    contacts_.Clear();
+}
+
+void SlidePlatform::StepOff() {
+    // The hero's own speed comes back only when this conveyor had taken it;
+    // a side touch leaves a net's or a slime's slow-down alone.
+    if (isPlayerOnThisPlatform) playerController->speed = defPlayerSpeed;
+    isPlayerOnThisPlatform = false;
+    PlatformRules::Leave(*this, *playerController);
+}
+
+}  // namespace game
+
+TAMBERLO_COMPONENT_NAMED(game::SlidePlatformLeft, SlidePlatformLeft);
+TAMBERLO_COMPONENT_NAMED(game::SlidePlatformRight, SlidePlatformRight);

@@ -1,0 +1,68 @@
+#include "game/level/VerticalPlatform.hpp"
+
+#include "engine/audio/AudioSource.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/physics/Rigidbody2D.hpp"
+#include "game/level/PlatformRules.hpp"
+#include "game/level/PlatformShape.hpp"
+
+namespace game {
+
+using GT = PlayerController::PlayerGroundType;
+
+void VerticalPlatform::Fields(eng::FieldSet& f) {
+    f("speed", &VerticalPlatform::speed)("posA", &VerticalPlatform::posA)("posB", &VerticalPlatform::posB)(
+        "marks", &VerticalPlatform::marks)("moveUp", &VerticalPlatform::moveUp);
+}
+
+void VerticalPlatform::Start() {
+    if (auto* hero = scene().FindWithTag("Player")) TerrainRules::TakeHero(*hero, player, playerController);
+    rb = GetComponent<eng::Rigidbody2D>();
+    platformHeight = PlatformShape::Size(gameObject()).y;
+    PlatformShape::MarksFromLine(marks, posA, posB, /*alongX=*/false);
+    PlatformRules::SilenceUnlessEffectsOn(GetComponent<eng::AudioSource>());
+}
+
+void VerticalPlatform::Update() {
+    if (!rb || !posA || !posB) return;
+    const float y = transform().position().y;
+    if (posA->transform.position().y < y + platformHeight / 2) moveUp = false;
+    if (posB->transform.position().y > y - platformHeight / 2) moveUp = true;
+    rb->setVelocity({rb->velocity().x, moveUp ? speed : -speed});
+}
+
+// The lift takes the hero standing on it along up and down: at a turn he
+// would otherwise fly on for a moment and land again (a hop every trip).
+// A jump of his own is left alone.
+void VerticalPlatform::FixedUpdate() {
+    if (!carrying_ || !rb || !playerController || !playerController->rb) return;
+    PlayerController& pc = *playerController;
+    if (pc.groundType != GT::PLATFORM_VERTICAL || pc.numJumps > 0 || pc.jumpPressed) return;
+    eng::Vec2 v = pc.rb->velocity();
+    pc.rb->setVelocity({v.x, rb->velocity().y});
+}
+
+void VerticalPlatform::OnCollisionEnter2D(const eng::Collision2D& collision) {
+    if (!TerrainRules::TakeHero(collision, player, playerController)) return;
+    contacts_.Enter(*collision.collider);
+    if (!PlatformRules::LandedOnTop(collision)) return;
+    carrying_ = true;
+    PlatformRules::Stand(*this, *playerController, GT::PLATFORM_VERTICAL);
+}
+
+void VerticalPlatform::OnCollisionExit2D(const eng::Collision2D& collision) {
+    if (!TerrainRules::TakeHero(collision, player, playerController)) return;
+    if (!contacts_.Exit(*collision.collider)) return;
+    carrying_ = false;
+    PlatformRules::Leave(*this, *playerController);
+}
+
+void VerticalPlatform::OnDisable() {
+    if (contacts_.Any() && playerController) PlatformRules::Leave(*this, *playerController);
+    carrying_ = false;
+    contacts_.Clear();
+}
+
+}  // namespace game
+
+TAMBERLO_COMPONENT_NAMED(game::VerticalPlatform, VerticalPlatform);
