@@ -7,7 +7,8 @@
 namespace game {
 
 void Enemy::Fields(eng::FieldSet& f) {
-    f("catchable", &Enemy::catchable)("destroyParent", &Enemy::destroyParent)("freeze", &Enemy::freeze);
+    f("catchable", &Enemy::catchable)("destroyParent", &Enemy::destroyParent)("freeze", &Enemy::freeze)(
+        "trappedSprite", &Enemy::trappedSprite);
     f.method("Freeze", &Enemy::Freeze).method("UnFreeze", &Enemy::UnFreeze);
 }
 

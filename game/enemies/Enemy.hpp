@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.hpp"
 #include "engine/core/Registry.hpp"
+#include "engine/render/Sprite.hpp"
 
 namespace game {
 
@@ -10,6 +11,8 @@ public:
     bool catchable = false;
     bool destroyParent = false;
     bool freeze = false;
+    // How a catchable enemy looks inside the capture bubble.
+    eng::Sprite trappedSprite;
 
     // A flag and a stopped animation: the body keeps whatever physics gives it.
     void Freeze();

@@ -10,6 +10,24 @@ constexpr float kFloorProbe = 0.5f;
 constexpr float kWallProbe = 0.1f;
 }  // namespace
 
+PathAhead ProbePathAhead(const eng::GameObject* groundDetection, float moveInput, eng::LayerMask mask) {
+    if (!groundDetection) return {};
+    const eng::Vec2 from = groundDetection->transform.position().xy();
+    return {bool(eng::Physics2D::Raycast(from, {0, -1}, kFloorProbe, mask)),
+            bool(eng::Physics2D::Raycast(from, {moveInput, 0}, kWallProbe, mask))};
+}
+
+void TurnAtPathEnd(const PathAhead& ahead, eng::Transform& t, const eng::Rigidbody2D* rb, float& moveInput) {
+    if (!ahead.floor) TurnWalker(t, rb, moveInput);
+    if (ahead.wall) TurnWalker(t, rb, moveInput);
+}
+
+void TurnWalker(eng::Transform& t, const eng::Rigidbody2D* rb, float& moveInput) {
+    if (rb && rb->velocity().y < -0.1f) return;
+    moveInput = moveInput == -1 ? 1.0f : -1.0f;
+    t.Rotate({0, 180, 0});
+}
+
 void EnemyBase::Fields(eng::FieldSet& f) {
     Enemy::Fields(f);
     f("speed", &EnemyBase::speed)("groundDetection", &EnemyBase::groundDetection)(
@@ -37,18 +55,10 @@ void EnemyBase::Patrol() {
     }
     rb->setVelocity({speed * moveInput, rb->velocity().y});
     if (!groundDetection) return;
-    const eng::Vec2 from = groundDetection->transform.position().xy();
-    const auto floor = eng::Physics2D::Raycast(from, {0, -1}, kFloorProbe, turnLayerMask);
-    const auto wall = eng::Physics2D::Raycast(from, {moveInput, 0}, kWallProbe, turnLayerMask);
-    if (!floor) Flip();
-    if (wall) Flip();
+    TurnAtPathEnd(ProbePathAhead(groundDetection.get(), moveInput, turnLayerMask), transform(), rb.get(), moveInput);
 }
 
-void EnemyBase::Flip() {
-    if (rb && rb->velocity().y < -0.1f) return;  // falling: the probes mean nothing
-    moveInput = moveInput == -1 ? 1.0f : -1.0f;
-    transform().Rotate({0, 180, 0});
-}
+void EnemyBase::Flip() { TurnWalker(transform(), rb.get(), moveInput); }
 
 }  // namespace game
 

@@ -4,6 +4,7 @@
 #include "engine/core/Scene.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/physics/Collider2D.hpp"
+#include "engine/render/SpriteRenderer.hpp"
 #include "game/core/SoundManager.hpp"
 #include "game/enemies/Enemy.hpp"
 
@@ -24,7 +25,12 @@ void EnemyInBubble::Fields(eng::FieldSet& f) {
     f.method("DestroyEnemy", &EnemyInBubble::DestroyEnemy);
 }
 
-void EnemyInBubble::SetEnemyInBooble(Enemy* enemy) { enemyInBubble = enemy; }
+void EnemyInBubble::SetEnemyInBooble(Enemy* enemy) {
+    enemyInBubble = enemy;
+    if (!enemy || !enemy->trappedSprite) return;
+    if (auto* picture = gameObject().transform.Find("Trapped"))
+        if (auto* sprite = picture->gameObject().GetComponent<eng::SpriteRenderer>()) sprite->sprite = enemy->trappedSprite;
+}
 
 void EnemyInBubble::Start() {
     stopUpdate = false;

@@ -388,6 +388,46 @@ bool PlayerController::LandingDustWanted(int64_t nowMicros, int64_t jumpStartMic
     return ms > 700 && ms < 2000;
 }
 
+// --- sticky ground -------------------------------------------------------------
+
+void PlayerController::BeginSlowing(const void* source, float slowSpeed, PlayerGroundType type) {
+    for (auto& s : slowings_)
+        if (s.source == source) {
+            s.speed = slowSpeed;
+            s.type = type;
+            ApplySlowest();
+            return;
+        }
+    if (slowings_.empty()) unslowedSpeed_ = speed;
+    slowings_.push_back({source, slowSpeed, type});
+    ApplySlowest();
+}
+
+void PlayerController::EndSlowing(const void* source) {
+    const auto before = slowings_.size();
+    std::erase_if(slowings_, [source](const Slowing& s) { return s.source == source; });
+    if (slowings_.size() == before) return;
+    if (!slowings_.empty()) {
+        ApplySlowest();
+        return;
+    }
+    speed = unslowedSpeed_;
+    // The balloon keeps its own hold on jumping and on the ground type.
+    if (groundType == GT::IN_FLY_BUBBLE) return;
+    groundType = GT::NONE;
+    canJump = true;
+}
+
+void PlayerController::ApplySlowest() {
+    const Slowing* slowest = &slowings_.front();
+    for (const auto& s : slowings_)
+        if (s.speed < slowest->speed) slowest = &s;
+    speed = slowest->speed;
+    if (groundType == GT::IN_FLY_BUBBLE) return;
+    groundType = slowest->type;
+    canJump = false;
+}
+
 // --- helpers -------------------------------------------------------------------
 
 void PlayerController::HidePetPanel() {

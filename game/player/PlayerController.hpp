@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Event.hpp"
@@ -95,6 +96,16 @@ public:
     void FireAnimationEnd();
     void FireBubbleRelease() {}
 
+    // Sticky ground (spider nets, slime puddles) slows the hero and stops his
+    // jumps. Several can hold him at once: the slowest one in force sets his
+    // speed, and the speed he had before the first comes back when the last
+    // one lets go. `source` is whatever holds him; beginning twice is harmless.
+    void BeginSlowing(const void* source, float slowSpeed, PlayerGroundType type);
+    void EndSlowing(const void* source);
+    bool IsSlowed() const { return !slowings_.empty(); }
+    // The walking speed without any sticky ground.
+    float NormalSpeed() const { return IsSlowed() ? unslowedSpeed_ : speed; }
+
     // Degrees between the ground under the feet and flat; −1 with no ground below.
     float GroundAngle() const;
     void StickToGround();
@@ -137,6 +148,14 @@ private:
     int64_t Now() const;
 
     eng::Ref<eng::Animator> animator_;
+    struct Slowing {
+        const void* source;
+        float speed;
+        PlayerGroundType type;
+    };
+    std::vector<Slowing> slowings_;
+    float unslowedSpeed_ = 0;
+    void ApplySlowest();
 };
 
 std::span<const char* const> enumNames(PlayerController::PlayerGroundType);
