@@ -1,0 +1,3 @@
+#include "game/enemies/EnemyBiteSpikePlant.hpp"
+
+TAMBERLO_COMPONENT_NAMED(game::EnemyBiteSpikePlant, EnemyBiteSpikePlant);
