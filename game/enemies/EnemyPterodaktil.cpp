@@ -1,0 +1,3 @@
+#include "game/enemies/EnemyPterodaktil.hpp"
+
+TAMBERLO_COMPONENT_NAMED(game::EnemyPterodaktil, EnemyPterodaktil);

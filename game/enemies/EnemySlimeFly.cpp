@@ -1,0 +1,32 @@
+#include "game/enemies/EnemySlimeFly.hpp"
+
+#include "engine/core/Time.hpp"
+
+namespace game {
+
+void EnemySlimeFly::Fields(eng::FieldSet& f) {
+    EnemyFlyer::Fields(f);
+    f("slimeFireTime", &EnemySlimeFly::slimeFireTime)("slimeFirePrifab", &EnemySlimeFly::slimeFirePrifab)(
+        "slimeFirePos", &EnemySlimeFly::slimeFirePos);
+}
+
+void EnemySlimeFly::Start() {
+    EnemyFlyer::Start();
+    currentSlimeFireTime = slimeFireTime;
+}
+
+void EnemySlimeFly::Update() {
+    EnemyFlyer::Update();
+    if (freeze) return;
+    currentSlimeFireTime -= eng::Time::deltaTime();
+    if (currentSlimeFireTime > 0) return;
+    if (slimeFirePrifab && slimeFirePos) {
+        const eng::Vec3 at = slimeFirePos->transform.position();
+        scene().Instantiate(slimeFirePrifab, eng::Vec3{at.x, at.y, 0}, slimeFirePos->transform.rotation());
+    }
+    currentSlimeFireTime = slimeFireTime;
+}
+
+}  // namespace game
+
+TAMBERLO_COMPONENT_NAMED(game::EnemySlimeFly, EnemySlimeFly);
