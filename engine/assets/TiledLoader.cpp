@@ -609,6 +609,12 @@ const bool registered = [] {
                              return isLevelName(name) && e.assets().exists("levels/" + name + ".tmj");
                          },
                          [](Engine& e, const std::string& name) { loadTiledLevel(e, "levels/" + name + ".tmj"); }});
+    // Other scenes drawn in Tiled (showcases) live with the scene files.
+    registerSceneSource({"tiled scene",
+                         [](Engine& e, const std::string& name) {
+                             return !isLevelName(name) && e.assets().exists("scenes/" + name + ".tmj");
+                         },
+                         [](Engine& e, const std::string& name) { loadTiledLevel(e, "scenes/" + name + ".tmj"); }});
     return true;
 }();
 }  // namespace

@@ -16,12 +16,17 @@ Terrain:  #  ground            /  45° slope up      \\  45° slope down
 Objects:  P hero   o coin   K key   D door   E patrolling walker   W pool's top-left cell
           C chest  S shield  B balloon  H hidden-block power-up  X pet treat
           Z freeze  M bad mushroom  L extra life
+Ground and flying enemies (on the cell's floor; flyers in the cell's middle):
+          1 jumper  2 log  3 orc  4 spider  5 biting herb  6 spike plant
+          7 mosquito  8 pterodactyl  9 slime fly
+          <  >  a flyer's left and right turning marks: the nearest ones on the flyer's row
 Decor (drawn from the cell's bottom-left corner, so put it just above the ground):
           e bush_small  g bush_big  i bush_berries  k flower_pink  l flower_yellow
           n flower_blue  r rock_small  s rock_big  t grass_tuft  u sign (right)
           v sign (left)  x fence  y toadstools  z crystals
 Anything else ('.', space) is air. Header lines before the grid: 'key: value'
-(chest = catalogue id of the chest kind, chestArt = its picture).
+(chest = catalogue id of the chest kind, chestArt = its picture, output = the data folder the map
+goes to: levels by default, scenes for a showcase scene).
 
 Usage: python3 tools/levels/build_levels.py [Level_N ...]
 """
@@ -66,6 +71,25 @@ OBJECTS = {
     "M": ("Mushroom", 0.5, 1.0),
     "L": ("Life", 0.5, 0.5),
 }
+
+# --- ground and flying enemies ------------------------------------------------
+GROUND_ENEMIES = {
+    "1": "EnemyJumper", "2": "EnemyLogg", "3": "EnemyOrko", "4": "EnemySpider",
+    "5": "EnemyBiteHerb", "6": "EnemyBiteSpikePlant",
+}
+FLYERS = {"7": "EnemyMosquito", "8": "EnemyPterodaktil", "9": "EnemySlimeFly"}
+FLYER_MARKS = "<>"
+
+
+def flyer_marks(g, name, c, r):
+    """The columns of the nearest '<' left of a flyer and '>' right of it on its row."""
+    row = g[r]
+    left = row.rfind("<", 0, c)
+    right = row.find(">", c + 1)
+    if left < 0 or right < 0:
+        raise SystemExit(f"{name}: the flyer at row {r}, col {c} needs a '<' left of it and a '>' right of it")
+    return left, right
+# --- end of ground and flying enemies -------------------------------------------
 
 
 def read_layout(path):
@@ -176,6 +200,16 @@ def build(name):
                                       "value": header["chestArt"]})
                 add(kind, (c + fx) * TILE, (r + fy) * TILE, props,
                     obj_name="Player" if kind == "Hero" else None)
+            elif ch in GROUND_ENEMIES:
+                add(GROUND_ENEMIES[ch], (c + 0.5) * TILE, (r + 0.98) * TILE)
+            elif ch in FLYERS:
+                kind = FLYERS[ch]
+                left, right = flyer_marks(g, name, c, r)
+                marks = []
+                for col, mark in ((left, "posA"), (right, "posB")):
+                    add("", (col + 0.5) * TILE, (r + 0.5) * TILE, obj_name=f"{kind}{counts.get(kind, 0) + 1}.{mark}")
+                    marks.append({"name": f"Patrol/Enemy:{kind}.{mark}", "type": "object", "value": objects[-1]["id"]})
+                add(kind, (c + 0.5) * TILE, (r + 0.5) * TILE, marks)
             elif ch == "W":
                 # The pool's top-left cell: the pool is 4 wide and 2 deep, its point at the top middle.
                 add("Water", (c + 2) * TILE, r * TILE)
@@ -225,9 +259,10 @@ def build(name):
     for mark, data in rows_of.items():
         rows = [", ".join(str(v) for v in data[r * w:(r + 1) * w]) for r in range(h)]
         text = text.replace('"%s"' % mark, "[\n   " + ",\n   ".join(rows) + "]")
-    with open(os.path.join(OUT, name + ".tmj"), "w") as f:
+    out_dir = os.path.join(ROOT, "data", header["output"]) if "output" in header else OUT
+    with open(os.path.join(out_dir, name + ".tmj"), "w") as f:
         f.write(text + "\n")
-    summary = ", ".join(f"{k} {v}" for k, v in sorted(counts.items()))
+    summary = ", ".join(f"{k} {v}" for k, v in sorted(counts.items()) if k)
     print(f"{name}: {w}x{h}; {summary}")
 
 
