@@ -1,5 +1,7 @@
 #include "game/enemies/EnemyInBubble.hpp"
 
+#include <algorithm>
+
 #include "engine/anim/Animator.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/core/Time.hpp"
@@ -21,15 +23,23 @@ void PlayClip(eng::AudioClipRef SoundManager::*clip, float volume) {
 std::span<const char* const> enumNames(EnemyInBubble::BubbleState) { return kStateNames; }
 
 void EnemyInBubble::Fields(eng::FieldSet& f) {
-    f("panicTime", &EnemyInBubble::panicTime)("timeUntillEscape", &EnemyInBubble::timeUntillEscape);
+    f("panicTime", &EnemyInBubble::panicTime)("timeUntillEscape", &EnemyInBubble::timeUntillEscape)(
+        "trappedFitSize", &EnemyInBubble::trappedFitSize);
     f.method("DestroyEnemy", &EnemyInBubble::DestroyEnemy);
 }
 
 void EnemyInBubble::SetEnemyInBooble(Enemy* enemy) {
     enemyInBubble = enemy;
     if (!enemy || !enemy->trappedSprite) return;
-    if (auto* picture = gameObject().transform.Find("Trapped"))
-        if (auto* sprite = picture->gameObject().GetComponent<eng::SpriteRenderer>()) sprite->sprite = enemy->trappedSprite;
+    eng::Transform* picture = gameObject().transform.Find("Trapped");
+    auto* sprite = picture ? picture->gameObject().GetComponent<eng::SpriteRenderer>() : nullptr;
+    if (!sprite) return;
+    sprite->sprite = enemy->trappedSprite;
+    // Wide creatures (the pterodactyl) are shrunk to stay inside the bubble.
+    const eng::Vec2 size = sprite->localSize();
+    const float longest = std::max(size.x, size.y);
+    const float scale = longest > trappedFitSize ? trappedFitSize / longest : 1.0f;
+    picture->setLocalScale({scale, scale, 1});
 }
 
 void EnemyInBubble::Start() {

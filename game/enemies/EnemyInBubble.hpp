@@ -24,6 +24,8 @@ public:
     BubbleState bubbleState = BubbleState::NORMAL;
     eng::Ref<eng::Animator> animator;
     bool stopUpdate = false;
+    // The longest side, in world units, of the trapped picture inside the bubble.
+    float trappedFitSize = 1.25f;
 
     void SetEnemyInBooble(Enemy* enemy);
     void DestroyEnemy();

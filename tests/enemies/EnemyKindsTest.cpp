@@ -2,6 +2,7 @@
 // a bubble either traps it (and the hero collects it) or bursts on it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -94,7 +95,10 @@ TEST(EnemyKinds, EachCatchableKindIsTrappedShownInTheBubbleAndCollected) {
         EXPECT_EQ(hold->enemyInBubble.get(), e);
         eng::Transform* picture = hold->transform().Find("Trapped");
         ASSERT_NE(picture, nullptr);
-        EXPECT_EQ(picture->gameObject().GetComponent<eng::SpriteRenderer>()->sprite, e->trappedSprite);
+        auto* drawn = picture->gameObject().GetComponent<eng::SpriteRenderer>();
+        EXPECT_EQ(drawn->sprite, e->trappedSprite);
+        const eng::Vec2 size = drawn->localSize() * picture->localScale().x;
+        EXPECT_LE(std::max(size.x, size.y), hold->trappedFitSize + 1e-4f);  // inside the bubble
 
         eng::Ref<eng::GameObject> bubble = &hold->gameObject();
         const eng::Vec3 p = hold->transform().position();
