@@ -18,8 +18,11 @@ void OrkoBone::Fields(eng::FieldSet& f) {
 void OrkoBone::Start() {
     rb = GetComponent<eng::Rigidbody2D>();
     fireStartPos = transform().position();
-    if (!GameManager::Audio::isMusicOn)
-        if (auto* whirr = GetComponent<eng::AudioSource>()) whirr->Stop();
+    // Whirrs as it flies, only with the effects switched on.
+    if (auto* whirr = GetComponent<eng::AudioSource>()) {
+        if (GameManager::Audio::isMusicOn) whirr->Play();
+        else whirr->Stop();
+    }
 }
 
 void OrkoBone::Update() {

@@ -28,7 +28,9 @@ void SpiderNet::Start() {
     isNetHiding = false;
     isPlayerOnThisNet = false;
     anim = GetComponent<eng::Animator>();
-    if (!GameManager::Audio::isMusicOn) audioSource->Stop();
+    // Its sound plays when it appears, only with the effects switched on.
+    if (GameManager::Audio::isMusicOn) audioSource->Play();
+    else audioSource->Stop();
 }
 
 void SpiderNet::Update() {

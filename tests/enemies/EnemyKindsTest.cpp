@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 
+#include "engine/audio/AudioSystem.hpp"
 #include "engine/physics/Rigidbody2D.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "game/enemies/EnemyBiteHerb.hpp"
@@ -135,4 +136,37 @@ TEST(EnemyKinds, ABubbleBurstsOnThoseThatCannotBeCaught) {
         EXPECT_TRUE(e->gameObject().activeSelf());
         EXPECT_EQ(w.scene().FindObjectOfType<game::EnemyInBubble>(), nullptr);
     }
+}
+
+// Enemies and what they leave behind play their own sounds, only while the
+// effects are switched on.
+TEST(EnemyKinds, OwnSoundsFollowTheEffectsSwitch) {
+    struct Case {
+        const char* prefab;
+        const char* clip;
+        float seconds;
+    } cases[] = {
+        {"prefabs/enemies/EnemyJumper.json", "enemyJump", 3},
+        {"prefabs/enemies/SpiderNet.json", "spiderNet", 0.2f},
+        {"prefabs/enemies/SlimeFlyGround.json", "slimePuddle", 0.2f},
+        {"prefabs/enemies/OrkoBone.json", "boneFly", 0.2f},
+    };
+    const bool was = GameManager::Audio::isMusicOn;
+    for (const auto& c : cases)
+        for (bool on : {true, false}) {
+            SCOPED_TRACE(testing::Message() << c.prefab << (on ? " effects on" : " effects off"));
+            KindsWorld w;
+            w.flatGround();
+            w.standingHero({-10, 0.01f});
+            GameManager::Audio::isMusicOn = on;  // after the game has read its settings
+            auto* device = eng::AudioSystem::of(*w.engine)->nullDevice();
+            ASSERT_NE(device, nullptr);
+            device->clearRecords();
+            w.place(c.prefab, {0, 0.01f});
+            w.seconds(c.seconds);
+            const bool played = std::any_of(device->records().begin(), device->records().end(),
+                                            [&](const eng::AudioRecord& r) { return r.clip == c.clip; });
+            EXPECT_EQ(played, on);
+        }
+    GameManager::Audio::isMusicOn = was;
 }
