@@ -7,13 +7,19 @@
 namespace game {
 
 void SlimeFire::Fields(eng::FieldSet& f) {
-    f("slimeFireSpeed", &SlimeFire::slimeFireSpeed)("flySlimePrifab", &SlimeFire::flySlimePrifab);
+    f("slimeFireSpeed", &SlimeFire::slimeFireSpeed)("flySlimePrifab", &SlimeFire::flySlimePrifab)(
+        "maxFallDistance", &SlimeFire::maxFallDistance);
 }
 
-void SlimeFire::Start() { rb = GetComponent<eng::Rigidbody2D>(); }
+void SlimeFire::Start() {
+    rb = GetComponent<eng::Rigidbody2D>();
+    startY_ = transform().position().y;
+}
 
 void SlimeFire::Update() {
     if (rb) rb->setVelocity({rb->velocity().x, -slimeFireSpeed});
+    // Drops over a pit would otherwise pile up falling for ever below the level.
+    if (startY_ - transform().position().y > maxFallDistance) scene().Destroy(&gameObject());
 }
 
 void SlimeFire::OnTriggerEnter2D(eng::Collider2D& other) {

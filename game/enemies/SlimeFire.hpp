@@ -14,6 +14,8 @@ namespace game {
 class SlimeFire : public eng::Component {
 public:
     float slimeFireSpeed = 3;
+    // A drop that falls this far without meeting ground (down a pit) is gone.
+    float maxFallDistance = 30;
     eng::PrefabRef flySlimePrifab;
     eng::Ref<eng::Rigidbody2D> rb;
 
@@ -25,6 +27,7 @@ public:
 
 private:
     bool landed_ = false;
+    float startY_ = 0;
 };
 
 }  // namespace game

@@ -130,6 +130,18 @@ TEST(SlimeDrop, BecomesAPuddleOnlyOnGround) {
     }
 }
 
+TEST(SlimeDrop, OneFallingDownAPitIsGoneOnceItHasFallenItsDistance) {
+    KindsWorld w;
+    auto* drop = w.place(kDrop, {0, 3})->GetComponent<game::SlimeFire>();
+    drop->maxFallDistance = 5;
+    eng::Ref<eng::GameObject> ref = &drop->gameObject();
+    w.seconds(1.5f);
+    EXPECT_TRUE(ref);
+    w.seconds(0.3f);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(w.count<game::SlimeFlyGround>(), 0);
+}
+
 namespace {
 game::SlimeFlyGround* puddleAt(KindsWorld& w, float x, float lifeTime) {
     auto* p = w.place(kPuddle, {x, -0.44f})->GetComponent<game::SlimeFlyGround>();
