@@ -102,9 +102,6 @@ public:
     // one lets go. `source` is whatever holds him; beginning twice is harmless.
     void BeginSlowing(const void* source, float slowSpeed, PlayerGroundType type);
     void EndSlowing(const void* source);
-    bool IsSlowed() const { return !slowings_.empty(); }
-    // The walking speed without any sticky ground.
-    float NormalSpeed() const { return IsSlowed() ? unslowedSpeed_ : speed; }
 
     // Degrees between the ground under the feet and flat; −1 with no ground below.
     float GroundAngle() const;
