@@ -11,6 +11,7 @@
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/Selectable.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/cards/ChestOpenDialog.hpp"
 #include "game/core/Constants.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/core/SaveFileSystem.hpp"
@@ -49,8 +50,7 @@ void LevelCompleted::Fields(eng::FieldSet& f) {
 
 void LevelCompleted::Start() {
     GameManager::EnsureInitialized();
-    // The chest-opening dialog announces its closing once it is in the game;
-    // OnOpenChestDialogClosed is the handler it will call.
+    ChestOpenDialog::OpenChestDialogClosed.Subscribe([this] { OnOpenChestDialogClosed(); }, this);
     isNextClicked = false;
     isRateShownOnThisLevel = false;
     currentLevel = GameManager::Level::level;
@@ -141,11 +141,10 @@ void LevelCompleted::OnDialogShownCompleted() {
 }
 
 void LevelCompleted::OnChectAnimationCompleted() {
-    if (openChestPrifab) {
-        scene().Instantiate(openChestPrifab, &TopAncestor(), false);
-        // The opening dialog takes the chest id from the hero once it exists.
-    } else {
-        // No chest opening yet: the chest stays pictured and the advert is not held back.
+    chestDialog_ = openChestPrifab ? ChestOpenDialog::Open(scene(), ChestTaken(), &TopAncestor(), openChestPrifab)
+                                   : nullptr;
+    if (!chestDialog_) {
+        // Nothing to open the chest with: the advert is not held back for it.
         MakeButtonsInteractable();
         TellAdsManager();
         return;
@@ -155,6 +154,8 @@ void LevelCompleted::OnChectAnimationCompleted() {
 }
 
 void LevelCompleted::OnOpenChestDialogClosed() { TellAdsManager(); }
+
+void LevelCompleted::OnDisable() { ChestOpenDialog::OpenChestDialogClosed.Unsubscribe(this); }
 
 bool LevelCompleted::IsRateUsOnThisLevel() const {
     return std::find(std::begin(kRateUsLevels), std::end(kRateUsLevels), currentLevel) != std::end(kRateUsLevels);

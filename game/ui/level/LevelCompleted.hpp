@@ -16,6 +16,7 @@ class Text;
 
 namespace game {
 
+class ChestOpenDialog;
 class GameUI;
 class Player;
 
@@ -70,7 +71,11 @@ public:
     eng::GameObject* rateUsDialog() const { return rateUsDialog_.get(); }
     eng::GameObject* petUnlockedDialog() const { return petUnlockedDialog_.get(); }
 
+    // The chest-opening dialog, while it is open.
+    ChestOpenDialog* chestDialog() const { return chestDialog_.get(); }
+
     void Start() override;
+    void OnDisable() override;
     static void Fields(eng::FieldSet& f);
 
 private:
@@ -81,6 +86,7 @@ private:
 
     eng::Ref<eng::GameObject> rateUsDialog_;
     eng::Ref<eng::GameObject> petUnlockedDialog_;
+    eng::Ref<ChestOpenDialog> chestDialog_;
 };
 
 }  // namespace game

@@ -1,0 +1,215 @@
+#include "game/cards/ChestOpenDialog.hpp"
+
+#include <algorithm>
+
+#include "engine/anim/Animator.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/ui/Graphic.hpp"
+#include "engine/ui/Text.hpp"
+#include "game/cards/CardDraw.hpp"
+#include "game/cards/CardFace.hpp"
+#include "game/cards/SetCompleteDialog.hpp"
+#include "game/core/SaveFileSystem.hpp"
+#include "game/ui/level/DialogSupport.hpp"
+
+namespace game {
+
+void ChestOpenDialog::Fields(eng::FieldSet& f) {
+    f("currentChestId", &ChestOpenDialog::currentChestId)("chestNameText", &ChestOpenDialog::chestNameText);
+    f("chestImage", &ChestOpenDialog::chestImage)("allChestDefData", &ChestOpenDialog::allChestDefData);
+    f("allSetsDefData", &ChestOpenDialog::allSetsDefData)("cardPrifab", &ChestOpenDialog::cardPrifab);
+    f("cardStarsImages", &ChestOpenDialog::cardStarsImages)("startPos", &ChestOpenDialog::startPos);
+    f("targetPos", &ChestOpenDialog::targetPos)("moveCurve", &ChestOpenDialog::moveCurve);
+    f("cardsParetObject", &ChestOpenDialog::cardsParetObject);
+    f("setCompleteDialogPrifab", &ChestOpenDialog::setCompleteDialogPrifab);
+    f("setButtonGO", &ChestOpenDialog::setButtonGO)("tapToContinueGO", &ChestOpenDialog::tapToContinueGO);
+    f("shopChestsItems", &ChestOpenDialog::shopChestsItems)("noCardsText", &ChestOpenDialog::noCardsText);
+    f("noCardsMessage", &ChestOpenDialog::noCardsMessage);
+    f.method("OnChestOpenDialogAnimationEnd", &ChestOpenDialog::OnChestOpenDialogAnimationEnd);
+    f.method("OnHideDialogAnimationEnd", &ChestOpenDialog::OnHideDialogAnimationEnd);
+    f.method("OnTabOnScreenClick", &ChestOpenDialog::OnTabOnScreenClick);
+    f.method("OnSetsOpenClick", &ChestOpenDialog::OnSetsOpenClick);
+}
+
+ChestOpenDialog* ChestOpenDialog::Open(eng::Scene& scene, int chestId, eng::Transform* parent,
+                                       const eng::PrefabRef& prefab) {
+    eng::PrefabRef use = prefab;
+    if (!use) use.asset = scene.engine().assets().prefab(kPrefab);
+    eng::GameObject* dialog = scene.Instantiate(use, parent, false);
+    auto* chest = dialog ? dialog->GetComponent<ChestOpenDialog>() : nullptr;
+    if (!chest) {
+        eng::log::error("ChestOpenDialog: the template has no ChestOpenDialog");
+        if (dialog) scene.Destroy(dialog);
+        return nullptr;
+    }
+    chest->currentChestId = chestId;
+    return chest;
+}
+
+void ChestOpenDialog::Start() {
+    allowTabOnScreen = false;
+    setsData = SaveFileSystem::LoadSetData();
+    cardsData = SaveFileSystem::LoadCardData();
+
+    currentChestDefData = allChestDefData ? allChestDefData->ChestAt(currentChestId) : nullptr;
+    if (currentChestDefData) {
+        if (chestImage) chestImage->sprite = currentChestDefData->chestSpriteOpened;
+        if (chestNameText) chestNameText->text = currentChestDefData->chestName;
+    } else {
+        eng::log::error("ChestOpenDialog: no chest " + std::to_string(currentChestId) + " in the catalogue");
+    }
+
+    if (!subscribed_) {
+        SetCompleteDialog::SetRewardCollected.Subscribe([this] { OnSetRewardCollected(); }, this);
+        subscribed_ = true;
+    }
+    animator_ = GetComponent<eng::Animator>();
+
+    if (currentChestDefData && allSetsDefData)
+        generatedCardsDefData =
+            cards::GetRandomStarsCards(*currentChestDefData, setsData, *allSetsDefData, cards::EngineDraw());
+    if (!generatedCardsDefData.empty()) SaveOpenCardsToFile();
+    else if (currentChestDefData) PayChestInCoins();
+    numCardsToOpenLeft = int(generatedCardsDefData.size());
+
+    dialogs::Play(&SoundManager::chestOpen, 0.5f);
+    if (setButtonGO) setButtonGO->SetActive(false);
+    if (tapToContinueGO) tapToContinueGO->SetActive(false);
+    if (noCardsText) noCardsText->gameObject().SetActive(coinsInsteadOfCards > 0);
+    // A template without a show animation deals at once.
+    if (!animator_) OnChestOpenDialogAnimationEnd();
+}
+
+void ChestOpenDialog::OnDisable() {
+    SetCompleteDialog::SetRewardCollected.Unsubscribe(this);
+    subscribed_ = false;
+}
+
+void ChestOpenDialog::SaveOpenCardsToFile() {
+    cards::RecordDrawnCards(generatedCardsDefData, *allSetsDefData, eng::DateTime::Now(scene().engine().clock()),
+                            setsData, cardsData);
+    SaveFileSystem::SaveSetsData(setsData);
+    SaveFileSystem::SaveCardData(cardsData);
+}
+
+// No open set holds a card yet: the chest is not lost, its shop price is paid.
+void ChestOpenDialog::PayChestInCoins() {
+    int price = 0;
+    if (shopChestsItems)
+        for (const auto& offer : shopChestsItems->chestItems)
+            if (offer.chestData && offer.chestData->chestId == currentChestDefData->chestId) price = offer.costCoins;
+    eng::log::info("ChestOpenDialog: no open set has cards; chest " + std::to_string(currentChestId) + " pays " +
+                   std::to_string(price) + " coins");
+    if (price <= 0) return;
+    PlayerData player = SaveFileSystem::LoadPlayerData();
+    player.coins += price;
+    SaveFileSystem::SavePlayerData(player);
+    coinsInsteadOfCards = price;
+    if (noCardsText) {
+        std::string line = noCardsMessage;
+        const std::string mark = "{coins}";
+        if (auto at = line.find(mark); at != std::string::npos) line.replace(at, mark.size(), std::to_string(price));
+        noCardsText->text = line;
+    }
+}
+
+void ChestOpenDialog::OnChestOpenDialogAnimationEnd() {
+    if (dealing_) return;
+    dealing_ = true;
+    StartCoroutine(StartOpeningCardsFromChest());
+}
+
+eng::Routine ChestOpenDialog::StartOpeningCardsFromChest() {
+    co_await eng::WaitForSeconds{1.0f};
+    const float rowY = targetPos ? targetPos->transform.position().y : 0.0f;
+    const auto slots = cards::CalculateCardsEndPos(numCardsToOpenLeft, eng::Screen::width(), rowY);
+    size_t slot = 0;
+    while (numCardsToOpenLeft > 0) {
+        --numCardsToOpenLeft;
+        // The last card drawn is dealt first, into the leftmost slot.
+        eng::GameObject* card = GenerateNewCard(*generatedCardsDefData[size_t(numCardsToOpenLeft)]);
+        const eng::Vec3 from = startPos ? startPos->transform.position() : transform().position();
+        if (card && slot < slots.size()) StartCoroutine(AnimateCard(card, from, {slots[slot].x, slots[slot].y, 0}));
+        ++slot;
+        co_await eng::WaitForSeconds{0.8f};
+    }
+    StartCoroutine(AllowTapOnScreenCorutine());
+}
+
+eng::Routine ChestOpenDialog::AnimateCard(eng::Ref<eng::GameObject> card, eng::Vec3 from, eng::Vec3 to) {
+    dialogs::Play(&SoundManager::cardOpen, 0.5f);
+    float t = 0;
+    while (t < 1 && card) {
+        const float p = std::clamp(moveCurve.Evaluate(t), 0.0f, 1.0f);
+        card->transform.setPosition(from + (to - from) * p);
+        const float s = 0.1f + 0.8f * p;
+        card->transform.setLocalScale({s, s, s});
+        t += eng::Time::deltaTime();
+        co_await eng::NextFrame{};
+    }
+}
+
+eng::Routine ChestOpenDialog::AllowTapOnScreenCorutine() {
+    co_await eng::WaitForSeconds{1.0f};
+    allowTabOnScreen = true;
+    if (setButtonGO) setButtonGO->SetActive(true);
+    if (tapToContinueGO) tapToContinueGO->SetActive(true);
+}
+
+eng::GameObject* ChestOpenDialog::GenerateNewCard(const CardDefaultData& card) {
+    if (!cardPrifab) return nullptr;
+    eng::GameObject* face = scene().Instantiate(cardPrifab, cardsParetObject ? &cardsParetObject->transform : &transform(), false);
+    if (!face) return nullptr;
+    face->transform.setLocalScale({0.1f, 0.1f, 0.1f});
+    if (const auto* owned = cards::GetCardData(card.cardID, cardsData))
+        cards::ShowOwnedCard(*face, card, *owned, cards::GetCardRibonColor(card.cardID, *allSetsDefData),
+                             eng::DateTime::Now(scene().engine().clock()), cards::CardFaceLook{&cardStarsImages});
+    dealt_.push_back(face);
+    return face;
+}
+
+void ChestOpenDialog::OnTabOnScreenClick() {
+    if (!allowTabOnScreen) return;
+    // One answer per tap: a second tap must not open a second reward dialog.
+    allowTabOnScreen = false;
+    const SetDefaultData* set = allSetsDefData ? cards::GetSetDataForReward(setsData, *allSetsDefData) : nullptr;
+    if (set && setCompleteDialogPrifab) {
+        setCompleteDialog_ = scene().Instantiate(setCompleteDialogPrifab, &transform(), true);
+        if (auto* reward = setCompleteDialog_ ? setCompleteDialog_->GetComponent<SetCompleteDialog>() : nullptr) {
+            reward->setDefaultData = *set;
+            return;
+        }
+        eng::log::error("ChestOpenDialog: the set-complete template has no SetCompleteDialog");
+    }
+    Hide();
+}
+
+void ChestOpenDialog::OnSetRewardCollected() { Hide(); }
+
+void ChestOpenDialog::Hide() {
+    if (hiding_) return;
+    hiding_ = true;
+    allowTabOnScreen = false;
+    if (animator_) animator_->Play("OpenChestDialogHide");
+    else OnHideDialogAnimationEnd();
+}
+
+void ChestOpenDialog::OnHideDialogAnimationEnd() {
+    OpenChestDialogClosed.Raise();
+    scene().Destroy(&gameObject());
+}
+
+void ChestOpenDialog::OnSetsOpenClick() {
+    dialogs::Play(&SoundManager::buttonClick, 0.3f);
+    eng::Engine& engine = scene().engine();
+    if (engine.sceneExists("CardSetsScene")) engine.LoadScene("CardSetsScene");
+    else eng::log::error("ChestOpenDialog: there is no scene \"CardSetsScene\"");
+}
+
+}  // namespace game
+
+TAMBERLO_COMPONENT_NAMED(game::ChestOpenDialog, ChestOpenDialog);

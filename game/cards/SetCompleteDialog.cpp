@@ -1,0 +1,131 @@
+#include "game/cards/SetCompleteDialog.hpp"
+
+#include <string>
+
+#include "engine/core/Engine.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/ui/Graphic.hpp"
+#include "engine/ui/Text.hpp"
+#include "game/core/SaveFileSystem.hpp"
+#include "game/services/AnalyticsLogger.hpp"
+#include "game/ui/level/DialogSupport.hpp"
+
+namespace game {
+
+void SetCompleteDialog::Fields(eng::FieldSet& f) {
+    f("setCompletedText", &SetCompleteDialog::setCompletedText)("setImage", &SetCompleteDialog::setImage);
+    f("rewardItemsDefData", &SetCompleteDialog::rewardItemsDefData);
+    f("rewardItemPrifab", &SetCompleteDialog::rewardItemPrifab);
+    f("rewardItemParent", &SetCompleteDialog::rewardItemParent);
+    f("petsDefaultData", &SetCompleteDialog::petsDefaultData);
+    f.method("OnCollectRewardsClick", &SetCompleteDialog::OnCollectRewardsClick);
+}
+
+void SetCompleteDialog::Start() {
+    if (!setDefaultData) {
+        eng::log::error("SetCompleteDialog: opened without a set");
+        return;
+    }
+    if (setCompletedText) setCompletedText->text = "Set " + setDefaultData->setName + " completed!";
+    if (setImage) setImage->sprite = setDefaultData->setOpenImage;
+    isNewPetUnlocked = false;
+    // The record on file decides: a set is paid once, even if a second dialog
+    // for it were opened before the first one was collected.
+    paidNow = !IsRewardedOnFile(setDefaultData->setID);
+    GenerateRewardItemsUI();
+    dialogs::Play(&SoundManager::setCompleted, 0.5f);
+    if (paidNow) AnalyticsLogger::LogCardSetCompleted(setDefaultData->setName);
+}
+
+void SetCompleteDialog::GenerateRewardItemsUI() {
+    for (const auto& reward : setDefaultData->rewards) {
+        eng::GameObject* row = rewardItemPrifab ? scene().Instantiate(rewardItemPrifab,
+                                                                      rewardItemParent ? &rewardItemParent->transform
+                                                                                       : &transform(),
+                                                                      false)
+                                                : nullptr;
+        eng::Transform* imageAt = row ? row->transform.Find("Image") : nullptr;
+        eng::Transform* textAt = row ? row->transform.Find("Text") : nullptr;
+        auto* image = imageAt ? imageAt->gameObject().GetComponent<eng::Image>() : nullptr;
+        auto* text = textAt ? textAt->gameObject().GetComponent<eng::Text>() : nullptr;
+        if (!rewardItemsDefData) continue;
+        for (const auto& item : rewardItemsDefData->rewardItems) {
+            if (item.type != reward.type) continue;
+            if (reward.type == SetDefaultData::RewardType::PET) {
+                const PetDefaultData* pet = nullptr;
+                if (petsDefaultData && reward.value >= 0 && reward.value < int(petsDefaultData->pets.size()))
+                    pet = &petsDefaultData->pets[size_t(reward.value)];
+                if (image && pet) image->sprite = pet->petFullImage;
+                if (text) text->text = pet ? pet->petName : "";
+                isNewPetUnlocked = true;
+            } else {
+                if (image) image->sprite = item.image;
+                if (text) text->text = std::to_string(reward.value) + " x " + item.rewardName;
+            }
+            if (text) text->color = item.fontColor;
+            if (image) image->SetNativeSize();
+            if (paidNow) WriteRewardToFile(reward);
+        }
+    }
+}
+
+void SetCompleteDialog::WriteRewardToFile(const SetDefaultData::Reward& reward) {
+    using Type = SetDefaultData::RewardType;
+    PetsData pets = SaveFileSystem::LoadPetData();
+    PlayerData player = SaveFileSystem::LoadPlayerData();
+    switch (reward.type) {
+        case Type::COINS: player.coins += reward.value; break;
+        case Type::PET_XP: pets.totalUnusedXP += reward.value; break;
+        case Type::PET_SNACK: pets.totalFullMeals += reward.value; break;
+        case Type::PET:
+            if (reward.value >= 0 && reward.value < int(pets.pet.size())) {
+                pets.pet[size_t(reward.value)].hatched = true;
+                pets.selectedPetId = reward.value;
+            } else {
+                eng::log::error("SetCompleteDialog: no pet " + std::to_string(reward.value) + " to hatch");
+            }
+            break;
+        case Type::HIDDEN_BLOCK: player.numPowerUpHiddenBlock += reward.value; break;
+        case Type::BALLON: player.numPowerUpBaloon += reward.value; break;
+        case Type::SHIELD: player.numPowerUpShield += reward.value; break;
+        case Type::CHEST: break;  // a set pays no chest (the catalogue check refuses one)
+    }
+    MarkSetAsRewarded(setDefaultData->setID);
+    SaveFileSystem::SavePetsData(pets);
+    SaveFileSystem::SavePlayerData(player);
+}
+
+void SetCompleteDialog::MarkSetAsRewarded(int setIdToMark) {
+    SetsData sets = SaveFileSystem::LoadSetData();
+    for (auto& s : sets.sets)
+        if (s.setID == setIdToMark) {
+            s.isRewardedForComplete = true;
+            break;
+        }
+    SaveFileSystem::SaveSetsData(sets);
+}
+
+bool SetCompleteDialog::IsRewardedOnFile(int setID) {
+    for (const auto& s : SaveFileSystem::LoadSetData().sets)
+        if (s.setID == setID) return s.isRewardedForComplete;
+    return false;
+}
+
+void SetCompleteDialog::OnCollectRewardsClick() {
+    if (collected_) return;
+    collected_ = true;
+    dialogs::Play(&SoundManager::buttonClick, 0.3f);
+    eng::Engine& engine = scene().engine();
+    if (isNewPetUnlocked && engine.sceneExists("PetsScene")) {
+        engine.LoadScene("PetsScene");
+        return;
+    }
+    if (isNewPetUnlocked) eng::log::error("SetCompleteDialog: there is no scene \"PetsScene\"; closing");
+    SetRewardCollected.Raise();
+    gameObject().SetActive(false);
+}
+
+}  // namespace game
+
+TAMBERLO_COMPONENT_NAMED(game::SetCompleteDialog, SetCompleteDialog);
