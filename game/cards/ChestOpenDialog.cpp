@@ -7,9 +7,9 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/core/Time.hpp"
-#include "engine/render/Camera.hpp"
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/Text.hpp"
+#include "engine/ui/UiSystem.hpp"
 #include "game/cards/CardDraw.hpp"
 #include "game/cards/CardFace.hpp"
 #include "game/cards/SetCompleteDialog.hpp"
@@ -126,7 +126,9 @@ void ChestOpenDialog::OnChestOpenDialogAnimationEnd() {
 eng::Routine ChestOpenDialog::StartOpeningCardsFromChest() {
     co_await eng::WaitForSeconds{1.0f};
     const float rowY = targetPos ? targetPos->transform.position().y : 0.0f;
-    const auto slots = cards::CalculateCardsEndPos(numCardsToOpenLeft, eng::Screen::width(), rowY);
+    // The user interface's own pixels: the space its objects' world positions are in.
+    const int screenWidth = int(eng::UiSystem::screenSizeOf(scene().engine()).x);
+    const auto slots = cards::CalculateCardsEndPos(numCardsToOpenLeft, screenWidth, rowY);
     size_t slot = 0;
     while (numCardsToOpenLeft > 0) {
         --numCardsToOpenLeft;
