@@ -55,6 +55,10 @@ TEST_F(ChestDialogTest, DrawsAndSavesAtOnceThenDealsTheLastCardFirstIntoTheRow) 
     ChestOpenDialog* d = open(1);
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->chestNameText->text, "Silver Chest");
+    // The tap area is the whole screen, whatever the dialog is opened under.
+    const eng::Rect shade = child(d->gameObject(), "Shade")->GetComponent<eng::RectTransform>()->worldRect();
+    EXPECT_NEAR(shade.width, 1920, 1);
+    EXPECT_NEAR(shade.height, 1080, 1);
     ASSERT_EQ(d->generatedCardsDefData.size(), 4u);
 
     // Owned from the start, before anything is dealt.
