@@ -180,7 +180,8 @@ void ChestOpenDialog::OnTabOnScreenClick() {
     allowTabOnScreen = false;
     const SetDefaultData* set = allSetsDefData ? cards::GetSetDataForReward(setsData, *allSetsDefData) : nullptr;
     if (set && setCompleteDialogPrifab) {
-        setCompleteDialog_ = scene().Instantiate(setCompleteDialogPrifab, &transform(), true);
+        // A full-screen dialog: it takes its place from its own rectangle in this one.
+        setCompleteDialog_ = scene().Instantiate(setCompleteDialogPrifab, &transform(), false);
         if (auto* reward = setCompleteDialog_ ? setCompleteDialog_->GetComponent<SetCompleteDialog>() : nullptr) {
             reward->setDefaultData = *set;
             return;

@@ -147,6 +147,9 @@ TEST_F(ChestDialogTest, AFullSetIsRewardedOnceAndItsCollectClosesTheChest) {
     ASSERT_EQ(dialogs.size(), 1u);
     SetCompleteDialog* reward = dialogs[0];
     EXPECT_EQ(reward->setCompletedText->text, "Set Sea Life completed!");
+    const eng::Rect shade = child(reward->gameObject(), "Shade")->GetComponent<eng::RectTransform>()->worldRect();
+    EXPECT_NEAR(shade.x, 0, 1);
+    EXPECT_NEAR(shade.width, 1920, 1) << "over the whole chest dialog";
     EXPECT_FALSE(reward->isNewPetUnlocked);
 
     // Paid the moment it shows.
