@@ -10,6 +10,7 @@
 #include "engine/core/Error.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/LogFile.hpp"
+#include "engine/platform/DataDirLock.hpp"
 #include "Version.hpp"
 
 static void onSignal(int) { eng::Engine::requestQuitFromSignal(); }
@@ -28,6 +29,13 @@ int main(int argc, char** argv) {
     if (cl.version) {
         std::printf("tamberlo %s (build %s)\n", TAMBERLO_VERSION, TAMBERLO_BUILD);
         return 0;
+    }
+    // Before anything is read or written there: a second game on the same
+    // folder would overwrite the first one's saves and log.
+    eng::DataDirLock dataLock(cl.options.dataDir);
+    if (!dataLock.held()) {
+        std::fprintf(stderr, "tamberlo: %s\n", dataLock.error().c_str());
+        return dataLock.inUse() ? 3 : 1;
     }
     eng::log::LogFile logFile(cl.stateDir / "tamberlo.log");
     eng::log::info(std::string("tamberlo ") + TAMBERLO_VERSION + " (build " + TAMBERLO_BUILD + ")");

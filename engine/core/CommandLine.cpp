@@ -64,6 +64,10 @@ bool parseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
             out.options.headless = true;
         } else if (a == "--data-dir") {
             if (!value(v)) return false;
+            if (!*v) {
+                error = "--data-dir needs a folder";
+                return false;
+            }
             out.options.dataDir = v;
             dataDirGiven = true;
         } else if (a == "--assets") {
