@@ -28,11 +28,25 @@ std::string tiledColor(const std::string& s) {
     return s;
 }
 
+// Every number of a map is finite and of a size a level can have; anything else
+// (a hand-edited or damaged file) is a load error, never a value that reaches
+// the physics or an allocation.
+constexpr double kLargestNumber = 1e7;
+struct BadNumber {
+    std::string key;
+};
+double checked(const Json& v, const char* key) {
+    double d = v.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > kLargestNumber) throw BadNumber{key};
+    return d;
+}
 int64_t intOf(const Json& j, const char* key, int64_t fallback = 0) {
-    return j.contains(key) && j[key].is_number() ? j[key].get<int64_t>() : fallback;
+    if (!j.contains(key) || !j[key].is_number()) return fallback;
+    checked(j[key], key);
+    return j[key].is_number_integer() ? j[key].get<int64_t>() : int64_t(j[key].get<double>());
 }
 double numOf(const Json& j, const char* key, double fallback = 0) {
-    return j.contains(key) && j[key].is_number() ? j[key].get<double>() : fallback;
+    return j.contains(key) && j[key].is_number() ? checked(j[key], key) : fallback;
 }
 std::string strOf(const Json& j, const char* key) {
     return j.contains(key) && j[key].is_string() ? j[key].get<std::string>() : std::string();
@@ -49,6 +63,15 @@ public:
     TiledBuilder(Engine& e, const std::string& file) : engine_(e), assets_(e.assets()), file_(file), dir_(dirOf(file)) {}
 
     void load() {
+        try {
+            build();
+        } catch (const BadNumber& e) {
+            fail(at_.empty() ? e.key : at_ + "." + e.key, "expected a finite number no larger than 1e7");
+        }
+    }
+
+private:
+    void build() {
         const Json& map = assets_.json(file_);
         if (!map.is_object()) fail("", "a Tiled map must be a JSON object");
         if (strOf(map, "orientation") != "orthogonal") fail("orientation", "only orthogonal maps are supported");
@@ -58,6 +81,7 @@ public:
         cols_ = int(intOf(map, "width"));
         rows_ = int(intOf(map, "height"));
         if (tileW_ <= 0 || tileH_ <= 0 || cols_ <= 0 || rows_ <= 0) fail("", "the map needs width, height, tilewidth and tileheight");
+        if (int64_t(cols_) * rows_ > kLargestMapTiles) fail("", "the map has more than 4 million tiles");
         Json props = properties(map, "properties");
         ppu_ = props.contains("pixelsPerUnit") && props["pixelsPerUnit"].is_number() ? props["pixelsPerUnit"].get<double>() : tileW_;
         if (ppu_ <= 0) fail("properties.pixelsPerUnit", "must be positive");
@@ -82,7 +106,9 @@ public:
         loader_ = nullptr;
     }
 
-private:
+    static constexpr int64_t kLargestMapTiles = 4'000'000;
+    static constexpr int kDeepestGroup = 32;
+
     [[noreturn]] void fail(const std::string& place, const std::string& what) const { throw LoadError(file_, place, what); }
 
     Vec2 toWorld(double px, double py) const { return {float(px / ppu_), float((mapHeightPx_ - py) / ppu_)}; }
@@ -160,6 +186,7 @@ private:
         const Json& list = map["tilesets"];
         for (size_t i = 0; i < list.size(); ++i) {
             std::string place = "tilesets[" + std::to_string(i) + "]";
+            at_ = place;
             const Json& ref = list[i];
             TileBank::Set set;
             set.firstGid = uint32_t(intOf(ref, "firstgid", 0));
@@ -343,19 +370,21 @@ private:
         c.properties = props;
     }
 
-    void buildLayers(const Json& layers, GameObject* parent, const std::string& base) {
+    void buildLayers(const Json& layers, GameObject* parent, const std::string& base, int depth = 0) {
         if (!layers.is_array()) fail(base, "expected a list of layers");
+        if (depth > kDeepestGroup) fail(base, "layer groups nested more than 32 deep");
         for (size_t i = 0; i < layers.size(); ++i) {
             const Json& layer = layers[i];
             std::string type = strOf(layer, "type");
             std::string place = base + "[\"" + strOf(layer, "name") + "\"]";
+            at_ = place;
             Json props = properties(layer, place + ".properties");
             if (type == "tilelayer") buildTileLayer(layer, parent, place, props);
             else if (type == "objectgroup") buildObjectLayer(layer, parent, place, props);
             else if (type == "imagelayer") buildImageLayer(layer, parent, place, props);
             else if (type == "group") {
                 GameObject* g = layerObject(layer, &parent->transform, place, props);
-                if (layer.contains("layers")) buildLayers(layer["layers"], g, place + ".layers");
+                if (layer.contains("layers")) buildLayers(layer["layers"], g, place + ".layers", depth + 1);
             } else fail(place, "unknown layer type \"" + type + "\"");
         }
     }
@@ -450,8 +479,10 @@ private:
     }
 
     void buildMapObject(const Json& obj, GameObject* layerObj, const std::string& layerPlace, Vec2 layerOffset) {
+        at_ = layerPlace + ".objects";
         int id = int(intOf(obj, "id"));
         std::string place = layerPlace + ".objects[id=" + std::to_string(id) + "]";
+        at_ = place;
         if (obj.contains("template")) fail(place, "object templates (.tx) are not supported; detach the template");
         std::string cls = strOf(obj, "type");
         if (cls.empty()) cls = strOf(obj, "class");
@@ -587,6 +618,7 @@ private:
     Engine& engine_;
     Assets& assets_;
     std::string file_, dir_;
+    std::string at_;  // where the reading is, for a number out of range
     Loader* loader_ = nullptr;
     GameObject* root_ = nullptr;
     double tileW_ = 0, tileH_ = 0, ppu_ = 1, mapHeightPx_ = 0;

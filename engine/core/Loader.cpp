@@ -1,5 +1,8 @@
 #include "engine/core/Loader.hpp"
 
+#include <cmath>
+#include <cstdint>
+
 #include "engine/core/Assets.hpp"
 #include "engine/core/Layers.hpp"
 
@@ -22,19 +25,31 @@ static const char* kindOf(const Json& j) {
     }
 }
 
+// Designer numbers are finite and of a size the game can use: a damaged or
+// hand-edited file fails to load instead of feeding infinities to the physics.
+constexpr double kLargestNumber = 1e7;
+constexpr int kDeepestObject = 64;
+static double finiteNumber(const Json& j, LoadContext& ctx) {
+    if (!j.is_number()) ctx.fail(std::string("expected a number, found ") + kindOf(j));
+    double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > kLargestNumber) ctx.fail("expected a finite number no larger than 1e7");
+    return d;
+}
+
 void readField(const Json& j, int& v, LoadContext& ctx) {
-    if (j.is_number_integer()) v = j.get<int>();
-    else if (j.is_number_float() && j.get<double>() == double(int(j.get<double>()))) v = int(j.get<double>());
-    else ctx.fail(std::string("expected a whole number, found ") + kindOf(j));
+    if (j.is_number_integer()) {
+        auto i = j.get<int64_t>();
+        if (i < INT32_MIN || i > INT32_MAX) ctx.fail("the whole number does not fit in 32 bits");
+        v = int(i);
+    } else if (j.is_number_float() && std::fabs(j.get<double>()) < 2147483647.0 &&
+               j.get<double>() == double(int(j.get<double>()))) {
+        v = int(j.get<double>());
+    } else {
+        ctx.fail(std::string("expected a whole number, found ") + kindOf(j));
+    }
 }
-void readField(const Json& j, float& v, LoadContext& ctx) {
-    if (!j.is_number()) ctx.fail(std::string("expected a number, found ") + kindOf(j));
-    v = j.get<float>();
-}
-void readField(const Json& j, double& v, LoadContext& ctx) {
-    if (!j.is_number()) ctx.fail(std::string("expected a number, found ") + kindOf(j));
-    v = j.get<double>();
-}
+void readField(const Json& j, float& v, LoadContext& ctx) { v = float(finiteNumber(j, ctx)); }
+void readField(const Json& j, double& v, LoadContext& ctx) { v = finiteNumber(j, ctx); }
 void readField(const Json& j, bool& v, LoadContext& ctx) {
     if (!j.is_boolean()) ctx.fail(std::string("expected true or false, found ") + kindOf(j));
     v = j.get<bool>();
@@ -43,10 +58,7 @@ void readField(const Json& j, std::string& v, LoadContext& ctx) {
     if (!j.is_string()) ctx.fail(std::string("expected a text, found ") + kindOf(j));
     v = j.get<std::string>();
 }
-static float number(const Json& j, LoadContext& ctx) {
-    if (!j.is_number()) ctx.fail(std::string("expected a number, found ") + kindOf(j));
-    return j.get<float>();
-}
+static float number(const Json& j, LoadContext& ctx) { return float(finiteNumber(j, ctx)); }
 void readField(const Json& j, Vec2& v, LoadContext& ctx) {
     if (j.is_array() && j.size() == 2) v = {number(j[0], ctx), number(j[1], ctx)};
     else if (j.is_object() && j.contains("x") && j.contains("y")) v = {number(j["x"], ctx), number(j["y"], ctx)};
@@ -201,7 +213,7 @@ static void readPlacement(const Json& desc, GameObject& o, LoadContext& ctx) {
         ctx.place = joinPlace(base, "rotation");
         const Json& r = desc["rotation"];
         Vec3 e;
-        if (r.is_number()) e = {0, 0, r.get<float>()};
+        if (r.is_number()) e = {0, 0, number(r, ctx)};
         else readField(r, e, ctx);
         o.transform.setLocalEulerAngles(e);
     }
@@ -209,7 +221,7 @@ static void readPlacement(const Json& desc, GameObject& o, LoadContext& ctx) {
         ctx.place = joinPlace(base, "scale");
         const Json& s = desc["scale"];
         Vec3 v;
-        if (s.is_number()) v = {s.get<float>(), s.get<float>(), 1};
+        if (s.is_number()) v = {number(s, ctx), number(s, ctx), 1};
         else if (s.is_array() && s.size() == 2) v = {number(s[0], ctx), number(s[1], ctx), 1};
         else readField(s, v, ctx);
         o.transform.setLocalScale(v);
@@ -219,6 +231,10 @@ static void readPlacement(const Json& desc, GameObject& o, LoadContext& ctx) {
 
 GameObject* Loader::buildObject(const Json& desc, Transform* parent, LoadContext& ctx, int depth) {
     if (depth > 32) ctx.fail("templates nested too deeply (a template that contains itself?)");
+    // Children inside children: bounded, so a damaged file cannot exhaust the stack.
+    int nesting = 0;
+    for (const Transform* t = parent; t; t = t->parent()) ++nesting;
+    if (nesting >= kDeepestObject) ctx.fail("objects nested more than 64 deep");
     if (!desc.is_object()) ctx.fail("expected an object description");
     for (auto it = desc.begin(); it != desc.end(); ++it) {
         bool known = false;

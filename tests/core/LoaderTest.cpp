@@ -266,7 +266,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"UnknownKey", R"({"objects":[{"nmae":"A"}]})", "unknown key \"nmae\""},
         BadCase{"NotAnObject", R"([1, 2])", "a scene must be a JSON object"},
         BadCase{"BadOverride", R"({"objects":[{"prefab":"prefabs/Coin.json","set":{"Everything":{}}}]})",
-                "the object has no component Everything"}),
+                "the object has no component Everything"},
+        BadCase{"NumberBeyondAFloat", R"({"objects":[{"components":[{"type":"Everything","speed":1e39}]}]})",
+                "speed: expected a finite number no larger than 1e7"},
+        BadCase{"PositionFarAway", R"({"objects":[{"position":[1e300, 0]}]})", "position: expected a finite number"},
+        BadCase{"CountBeyond32Bits", R"({"objects":[{"components":[{"type":"Everything","count":4294967296}]}]})",
+                "count: the whole number does not fit in 32 bits"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Loading, ErrorsInsideANestedTemplateNameThatTemplate) {
@@ -280,4 +285,14 @@ TEST_F(Loading, ATemplateThatContainsItselfIsAnError) {
     data.write("prefabs/Loop.json", R"({"children":[{"prefab":"prefabs/Loop.json"}]})");
     std::string msg = errorOf(R"({"objects":[{"prefab":"prefabs/Loop.json"}]})");
     EXPECT_NE(msg.find("nested too deeply"), std::string::npos) << msg;
+}
+
+TEST_F(Loading, ChildrenNestedWithoutEndAreAnErrorNotACrash) {
+    std::string scene = R"({"objects":[)";
+    const int depth = 30000;
+    for (int i = 0; i < depth; ++i) scene += R"({"children":[)";
+    for (int i = 0; i < depth; ++i) scene += "]}";
+    scene += "]}";
+    std::string msg = errorOf(scene);
+    EXPECT_NE(msg.find("objects nested more than 64 deep"), std::string::npos) << msg.substr(0, 300);
 }

@@ -163,6 +163,27 @@ TEST(TiledLevel, ErrorsNameTheFileAndTheObject) {
         {"missing scene part",
          [](nlohmann::json& m) { m["properties"][0]["value"] = "scenes/parts/Nope.json"; },
          {"properties.include", "Nope.json"}},
+        {"object far outside any level", [](nlohmann::json& m) { m["layers"][2]["objects"][0]["x"] = 1e300; },
+         {"objects[id=1].x", "finite number"}},
+        {"field value beyond a float",
+         [](nlohmann::json& m) {
+             m["layers"][2]["objects"][1]["properties"][3]["value"] = "[1e39, 0]";
+         },
+         {"objects[id=2]", "finite number"}},
+        {"whole number beyond 32 bits",
+         [](nlohmann::json& m) {
+             m["layers"][2]["objects"][0]["properties"][0] = {{"name", "value"}, {"type", "int"}, {"value", 4294967296LL}};
+         },
+         {"objects[id=1]", "32 bits"}},
+        {"map of absurd size", [](nlohmann::json& m) { m["width"] = 100000; m["height"] = 100000; },
+         {"more than 4 million tiles"}},
+        {"groups nested without end",
+         [](nlohmann::json& m) {
+             nlohmann::json g = {{"type", "group"}, {"name", "g"}, {"layers", nlohmann::json::array()}};
+             for (int i = 0; i < 40; ++i) g = {{"type", "group"}, {"name", "g"}, {"layers", {g}}};
+             m["layers"].push_back(g);
+         },
+         {"nested more than 32 deep"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
