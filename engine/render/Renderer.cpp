@@ -118,9 +118,8 @@ TexturePtr Renderer::rasterise(const SpriteAsset& a, int w, int h, bool flipX, b
 TexturePtr Renderer::spriteTexture(const Sprite& sprite, int w, int h, bool flipX, bool flipY) {
     if (!sprite || w <= 0 || h <= 0) return nullptr;
     // Beyond this a sprite is far bigger than any screen: clamp rather than eat memory.
-    constexpr int kMaxSide = 4096;
-    w = std::min(w, kMaxSide);
-    h = std::min(h, kMaxSide);
+    w = std::min(w, kLargestPictureSide);
+    h = std::min(h, kLargestPictureSide);
     Key k{sprite.asset->id(), w, h, uint8_t((flipX ? 1 : 0) | (flipY ? 2 : 0))};
     auto it = cache_.find(k);
     if (it != cache_.end()) {

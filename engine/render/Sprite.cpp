@@ -2,11 +2,14 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <string_view>
 
 #include "engine/core/Assets.hpp"
 #include "engine/core/Error.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/core/Registry.hpp"
 
 namespace eng {
@@ -92,7 +95,15 @@ Sprite Sprite::load(Assets& assets, const std::string& relativePath) {
     float w = 0, h = 0;
     bool svg = relativePath.size() >= 4 && relativePath.compare(relativePath.size() - 4, 4, ".svg") == 0;
     if (svg) {
-        if (!svgNaturalSize(source, w, h)) throw LoadError(relativePath, "svg", "the picture has no width/height or viewBox");
+        if (!svgNaturalSize(source, w, h) || !(w > 0) || !(h > 0) || !std::isfinite(w) || !std::isfinite(h))
+            throw LoadError(relativePath, "svg", "the picture has no width/height or viewBox");
+        // A picture is never drawn larger than it is ever rasterised.
+        if (float largest = std::max(w, h); largest > kLargestPictureSide) {
+            log::error("render: " + relativePath + " declares " + std::to_string(int64_t(w)) + "x" +
+                       std::to_string(int64_t(h)) + " px; drawn at most " + std::to_string(kLargestPictureSide) + " px");
+            w *= kLargestPictureSide / largest;
+            h *= kLargestPictureSide / largest;
+        }
     } else {
         SDL_Surface* s = IMG_Load_RW(SDL_RWFromConstMem(source.data(), int(source.size())), 1);
         if (!s) throw LoadError(relativePath, "", std::string("cannot read the picture: ") + IMG_GetError());

@@ -51,6 +51,9 @@ struct Sprite {
 
 // The natural size of an SVG document from its width/height or viewBox; false when absent.
 bool svgNaturalSize(const std::string& source, float& width, float& height);
+// No picture is rasterised or drawn with a side longer than this (a declared
+// 100000 px picture would take gigabytes).
+constexpr int kLargestPictureSide = 4096;
 
 // "art/x.svg" or null.
 void readField(const nlohmann::json& j, Sprite& v, LoadContext& ctx);

@@ -400,3 +400,13 @@ TEST(SvgSize, ReadsWidthAndHeightOrFallsBackToTheViewBox) {
         }
     }
 }
+
+TEST(Render, APictureDeclaringAHugeSizeIsDrawnNoLargerThanItIsRasterised) {
+    World w;
+    w.data.write("art/huge.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="100000" height="50000"><rect width="100000" height="50000" fill="#ff0000"/></svg>)");
+    Sprite s = Sprite::load(w.engine->assets(), "art/huge.svg");
+    EXPECT_EQ(s.pixelSize(), (Vec2{float(kLargestPictureSide), float(kLargestPictureSide / 2)}));
+    w.sprite("art/huge.svg", {0, 0, 0});
+    w.frame();
+    EXPECT_EQ(w.pixelAtWorld({0, 0}), 0xff0000u);
+}
