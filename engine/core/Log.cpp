@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <ctime>
 #include <mutex>
+#include <string>
 
 namespace eng::log {
 namespace {
@@ -26,7 +27,53 @@ void writeCopy(const char* prefix, std::string_view line) {
     std::fflush(copyFile);
 }
 
-void write(LogLevel level, std::string_view line) {
+// A line can quote what a damaged file holds (a class name read from a save,
+// say): control bytes and broken UTF-8 are written as \xNN, so such a file can
+// neither forge log lines nor drive the terminal.
+bool needsEscape(std::string_view s) {
+    for (unsigned char c : s)
+        if (c < 0x20 || c >= 0x7f) return true;
+    return false;
+}
+
+// Length of the valid UTF-8 sequence at s[i] (0 if it is not one).
+size_t utf8Length(std::string_view s, size_t i) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    size_t n = c >= 0xf0 && c <= 0xf4 ? 4 : c >= 0xe0 ? 3 : c >= 0xc2 && c < 0xe0 ? 2 : 0;
+    if (n == 0 || i + n > s.size()) return 0;
+    for (size_t k = 1; k < n; ++k)
+        if ((static_cast<unsigned char>(s[i + k]) & 0xc0) != 0x80) return 0;
+    return n;
+}
+
+std::string escaped(std::string_view s) {
+    std::string out;
+    out.reserve(s.size() + 8);
+    for (size_t i = 0; i < s.size();) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c >= 0x20 && c < 0x7f) {
+            out += char(c);
+            ++i;
+        } else if (size_t n = c >= 0x80 ? utf8Length(s, i) : 0) {
+            out.append(s.substr(i, n));
+            i += n;
+        } else {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            out += hex;
+            ++i;
+        }
+    }
+    return out;
+}
+
+void write(LogLevel level, std::string_view raw) {
+    std::string safe;
+    std::string_view line = raw;
+    if (needsEscape(raw)) {
+        safe = escaped(raw);
+        line = safe;
+    }
     if (sink()) {
         sink()(level, line);
         return;
