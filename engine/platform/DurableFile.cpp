@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <memory>
@@ -230,14 +231,24 @@ std::optional<std::vector<uint8_t>> readWholeFile(const fs::path& path) {
 }
 
 fs::path moveAside(const fs::path& path) {
-    for (int n = 1; n < 1000; ++n) {
-        fs::path target = path.string() + ".damaged-" + std::to_string(n);
-        if (fs::exists(target)) continue;
-        if (::rename(path.c_str(), target.c_str()) == 0) return target;
-        log::error("cannot move " + path.string() + " aside: " + std::strerror(errno));
-        return {};
+    // The copies already kept, by number; the oldest go so that a file damaged
+    // again and again still moves aside without filling the disk.
+    const std::string prefix = path.filename().string() + ".damaged-";
+    std::vector<unsigned long> kept;
+    std::error_code ec;
+    fs::path dir = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+    for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (name.rfind(prefix, 0) != 0 || name.size() == prefix.size() || name.size() > prefix.size() + 9) continue;
+        if (name.find_first_not_of("0123456789", prefix.size()) != std::string::npos) continue;
+        kept.push_back(std::stoul(name.substr(prefix.size())));
     }
-    log::error("cannot move " + path.string() + " aside: too many damaged copies");
+    std::sort(kept.begin(), kept.end());
+    for (size_t drop = 0; kept.size() - drop >= kKeptDamagedCopies; ++drop)
+        fs::remove(dir / (prefix + std::to_string(kept[drop])), ec);
+    fs::path target = dir / (prefix + std::to_string(kept.empty() ? 1 : kept.back() + 1));
+    if (::rename(path.c_str(), target.c_str()) == 0) return target;
+    log::error("cannot move " + path.string() + " aside: " + std::strerror(errno));
     return {};
 }
 

@@ -47,8 +47,10 @@ void replaceFile(const std::filesystem::path& path, std::span<const uint8_t> byt
 std::optional<std::vector<uint8_t>> readWholeFile(const std::filesystem::path& path);
 
 // Moves a file that cannot be used out of the way without destroying it:
-// "<name>.damaged-<n>" with the first free n. Returns the new path (empty
-// when the move failed; the failure is logged).
+// "<name>.damaged-<n>", n one more than the newest copy kept. Only the newest
+// kKeptDamagedCopies copies are kept. Returns the new path (empty when the
+// move failed; the failure is logged).
+inline constexpr size_t kKeptDamagedCopies = 10;
 std::filesystem::path moveAside(const std::filesystem::path& path);
 
 // Blocks until every background replacement queued so far has finished.

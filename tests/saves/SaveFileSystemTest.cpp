@@ -244,3 +244,17 @@ TEST_F(SavesTest, AFileThatCannotBeReadIsAnErrorNotDamage) {
     EXPECT_TRUE(damagedCopies().empty());
     EXPECT_TRUE(std::filesystem::is_directory(file("carddt")));
 }
+
+TEST_F(SavesTest, AFileDamagedAgainAndAgainKeepsOnlyTheNewestCopies) {
+    std::vector<uint8_t> last;
+    for (int round = 1; round <= 1000; ++round) {
+        last = {'d', 'a', 'm', 'a', 'g', 'e', uint8_t(round % 256), uint8_t(round / 256)};
+        put("pldt", last);
+        ASSERT_EQ(SaveFileSystem::LoadPlayerData(), PlayerData{}) << "round " << round;
+    }
+    auto copies = damagedCopies();
+    EXPECT_EQ(copies.size(), eng::kKeptDamagedCopies);
+    EXPECT_EQ(*eng::readWholeFile(file("pldt.damaged-1000")), last) << "the thousandth did not move aside";
+    EXPECT_FALSE(std::filesystem::exists(file("pldt.damaged-990")));
+    EXPECT_TRUE(std::filesystem::exists(file("pldt.damaged-991")));
+}
