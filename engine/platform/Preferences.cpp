@@ -1,5 +1,8 @@
 #include "engine/platform/Preferences.hpp"
 
+#include <cmath>
+#include <limits>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.hpp"
@@ -44,7 +47,14 @@ void Preferences::set(std::string_view key, Entry value) {
 }
 
 void Preferences::SetInt(std::string_view key, int value) { set(key, value); }
-void Preferences::SetFloat(std::string_view key, float value) { set(key, value); }
+void Preferences::SetFloat(std::string_view key, float value) {
+    // Not a number the file can hold: the store would no longer load.
+    if (!std::isfinite(value)) {
+        log::error("preferences: " + std::string(key) + " cannot be set to a value that is not a finite number");
+        return;
+    }
+    set(key, value);
+}
 void Preferences::SetString(std::string_view key, std::string_view value) { set(key, std::string(value)); }
 
 void Preferences::DeleteKey(std::string_view key) {
@@ -63,22 +73,42 @@ void Preferences::DeleteAll() {
 FilePreferences::FilePreferences(fs::path file) : file_(std::move(file)) {
     removeStaleTemporaries(file_);
     try {
-        if (loadFrom(file_)) return;
+        if (loadFrom(file_)) {
+            fileLoads_ = true;
+            return;
+        }
     } catch (const FileIoError& e) {
         // Unreadable, not damaged: keep the file and run on defaults.
         log::error("preferences: " + std::string(e.what()));
         return;
     }
-    if (!fs::exists(file_)) {
-        if (fs::exists(backupPath(file_)) && loadFrom(backupPath(file_))) persist();
-        return;
+    if (fs::exists(file_)) {
+        fs::path aside = moveAside(file_);
+        log::error("preferences: " + file_.string() + " is damaged" +
+                   (aside.empty() ? std::string() : ", kept as " + aside.string()));
+        entries_.clear();
     }
-    fs::path aside = moveAside(file_);
-    log::error("preferences: " + file_.string() + " is damaged" +
+    // The damaged file is out of the way, so the copy written next cannot
+    // become the backup; a backup that does not load is kept aside as well.
+    const fs::path backup = backupPath(file_);
+    if (loadFromBackup(backup)) {
+        log::info("preferences: restored from the backup copy");
+        persist();
+    }
+}
+
+bool FilePreferences::loadFromBackup(const fs::path& backup) {
+    if (!fs::exists(backup)) return false;
+    try {
+        if (loadFrom(backup)) return true;
+    } catch (const FileIoError& e) {
+        log::error("preferences: " + std::string(e.what()));
+        return false;
+    }
+    fs::path aside = moveAside(backup);
+    log::error("preferences: the backup " + backup.string() + " is damaged" +
                (aside.empty() ? std::string() : ", kept as " + aside.string()));
-    entries_.clear();
-    if (loadFrom(backupPath(file_))) log::info("preferences: restored from the backup copy");
-    persist();
+    return false;
 }
 
 FilePreferences::~FilePreferences() { waitForDurableWrites(); }
@@ -95,7 +125,10 @@ bool FilePreferences::loadFrom(const fs::path& p) {
             if (i < INT32_MIN || i > INT32_MAX) return false;
             read[k] = int(i);
         } else if (v.is_number_float()) {
-            read[k] = v.get<float>();
+            double d = v.get<double>();
+            // Beyond a float's range it would read as infinity and be written back as null.
+            if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<float>::max())) return false;
+            read[k] = float(d);
         } else if (v.is_string()) {
             read[k] = v.get<std::string>();
         } else {
@@ -111,8 +144,10 @@ void FilePreferences::persist() {
     for (auto& [k, v] : entries_) std::visit([&](auto& x) { j[k] = x; }, v);
     std::string text = j.dump(2) + "\n";
     try {
+        // Only a file known to load may become the backup.
         replaceFile(file_, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()),
-                    {.keepBackup = true, .sync = SyncMode::Background});
+                    {.keepBackup = fileLoads_, .sync = SyncMode::Background});
+        fileLoads_ = true;
     } catch (const FileIoError& e) {
         // The value stays set for this run; the store tries again on the next change.
         log::error("preferences: " + std::string(e.what()));

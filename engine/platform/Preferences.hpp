@@ -58,7 +58,9 @@ protected:
 
 private:
     bool loadFrom(const std::filesystem::path& p);
+    bool loadFromBackup(const std::filesystem::path& backup);
     std::filesystem::path file_;
+    bool fileLoads_ = false;  // what is under file_ now would load
 };
 
 // The preferences the engine provides for its data directory: a file store
