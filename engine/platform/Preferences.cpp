@@ -141,7 +141,7 @@ bool FilePreferences::loadFrom(const fs::path& p) {
 
 void FilePreferences::persist() {
     nlohmann::json j = nlohmann::json::object();
-    for (auto& [k, v] : entries_) std::visit([&](auto& x) { j[k] = x; }, v);
+    for (auto& entry : entries_) std::visit([&](auto& x) { j[entry.first] = x; }, entry.second);
     std::string text = j.dump(2) + "\n";
     try {
         // Only a file known to load may become the backup.

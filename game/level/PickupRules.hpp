@@ -3,7 +3,7 @@
 #include "game/core/GameData.hpp"
 
 namespace eng {
-class AudioClipRef;
+struct AudioClipRef;
 class Collider2D;
 }  // namespace eng
 
