@@ -395,7 +395,9 @@ TEST_F(MapTest, PetsButtonShowsTheSelectedPetAwakeOrTheEgg) {
     const std::pair<int, const char*> cases[] = {
         {-1, "art/map/egg.svg"}, {2, "art/pets/digby_awake.svg"}, {0, "art/pets/biscuit_awake.svg"},
         {9, "art/map/egg.svg"}};  // an id the catalogue does not know
-    for (auto [id, picture] : cases) {
+    for (const auto& c : cases) {
+        const int id = c.first;
+        const char* picture = c.second;
         SCOPED_TRACE(id);
         MapRun run(2, {}, {{0, 0}}, {}, [id] {
             PetsData pets = SaveFileSystem::LoadPetData();
