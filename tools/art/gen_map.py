@@ -569,6 +569,12 @@ def scene():
                  "scrollViewTransform": "/Canvas/Map/Content", "petsDefaultData": "catalogues/pets.json",
                  "upghradesPrifab": None, "shopPrifab": None,
                  "settingsPrifab": None}]},
+            {"name": "DailyRewardSystem", "components": [
+                rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0]),
+                {"type": "DailyRewardSystem", "dailyRewardDialogPrifab": "prefabs/ui/meta/DailyRewardDialog.json",
+                 "dailyRewardItemPrifab": "prefabs/ui/meta/DailyRewardItem.json",
+                 "lastDayRewardPrifab": "prefabs/ui/meta/DailyRewardLastDay.json",
+                 "openChestPrifab": None, "dailyRewardItems": "catalogues/daily_rewards.json"}]},
         ],
     }
     return {
@@ -579,6 +585,7 @@ def scene():
              "components": [{"type": "Camera", "orthographicSize": 5, "backgroundColor": SKY_BOTTOM}]},
             {"prefab": "prefabs/core/SoundManager.json"},
             {"prefab": "prefabs/services/AdsManager.json"},
+            {"name": "LocalNotifications", "components": [{"type": "LocalNotifications"}]},
             canvas,
         ],
     }

@@ -1,9 +1,54 @@
 #pragma once
-#include "engine/core/Event.hpp"
+#include <optional>
 
-// The daily reward popup. Its class-wide event tells the map that a reward
-// added coins.
-class DailyRewardSystem {
+#include "engine/core/DateTime.hpp"
+#include "engine/core/Event.hpp"
+#include "engine/core/Object.hpp"
+#include "engine/core/Registry.hpp"
+#include "engine/core/Routine.hpp"
+#include "game/core/Catalogue.hpp"
+#include "game/core/DailyRewardItems.hpp"
+
+// The daily reward of the level map: a streak of up to seven days, the popup
+// with the week's day cards, and the tap that grants the day's rewards.
+class DailyRewardSystem : public eng::Component {
 public:
+    static constexpr int MAX_DAYS_IN_ROW = 7;
+    // The stored time of the last popup: local, in one fixed form that reads
+    // back on every machine whatever its language.
+    static constexpr const char* kStoredTimePattern = "yyyy-MM-dd HH:mm:ss";
+
+    eng::PrefabRef dailyRewardDialogPrifab;
+    eng::PrefabRef dailyRewardItemPrifab;
+    eng::PrefabRef lastDayRewardPrifab;
+    eng::PrefabRef openChestPrifab;
+    game::CatalogueRef<game::DailyRewardItems> dailyRewardItems;
+
+    int dayCount = 0;
+    eng::DateTime lastLoginTime;
+    eng::Ref<eng::GameObject> currentDailyRewardItem;
+    eng::Ref<eng::GameObject> dailyRewardDialog;
+    bool rewardCollected = false;
+    bool canCollect = false;
+    std::optional<game::DailyRewardItems::DailyRewardItem> currentReward;
+
+    // Raised after each single reward is written; the map refreshes its coins.
     static inline eng::Event<> CoinsValuesChanged;
+    // Raised with the chest dialog just opened for a chest reward and the
+    // chest's id; the chest dialog takes the id from here.
+    static inline eng::Event<eng::GameObject*, int> ChestDialogOpened;
+
+    void Start() override;
+    void OnScreenClick();
+    void GiveUserReward(const std::optional<game::DailyRewardItems::DailyRewardItem>& item);
+
+    static void Fields(eng::FieldSet& f);
+
+private:
+    std::optional<game::DailyRewardItems::DailyRewardItem> CreateRewardDialog(int currentDay);
+    void WriteRewardToFile(const game::DailyRewardItems::Reward& reward);
+    void ShowRewardDialog();
+    eng::Routine EnableCollecting();
+    eng::Routine CloseDialog();
+    eng::Routine OpenChest(int chestId);
 };
