@@ -11,6 +11,7 @@
 #include "engine/platform/Notifications.hpp"
 #include "engine/platform/Preferences.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/cards/ChestOpenDialog.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/core/SaveFileSystem.hpp"
 #include "game/services/LocalNotifications.hpp"
@@ -238,17 +239,15 @@ TEST_F(DailyRewardTest, APetRewardGivesThatPetHatchedAndAChestOpensTheChestDialo
     EXPECT_EQ(pets.pet[2].petID, 2);
     EXPECT_FALSE(pets.pet[1].hatched);
 
-    s->openChestPrifab = eng::PrefabRef{engine->assets().prefab("prefabs/ui/meta/DailyRewardLastDay.json")};
-    int openedFor = -1;
-    DailyRewardSystem::ChestDialogOpened.Subscribe([&](eng::GameObject*, int id) { openedFor = id; }, this);
     game::DailyRewardItems::DailyRewardItem chest;
-    chest.rewards = {{game::SetDefaultData::RewardType::CHEST, 4}};
+    chest.rewards = {{game::SetDefaultData::RewardType::CHEST, 1}};
     s->GiveUserReward(chest);
     engine.frames(78);  // 1.3 s
-    EXPECT_EQ(openedFor, -1);
+    EXPECT_EQ(engine->scene().FindObjectOfType<game::ChestOpenDialog>(), nullptr);
     engine.frames(12);
-    EXPECT_EQ(openedFor, 4);
-    DailyRewardSystem::ChestDialogOpened.Unsubscribe(this);
+    auto* dialog = engine->scene().FindObjectOfType<game::ChestOpenDialog>();
+    ASSERT_NE(dialog, nullptr) << "the shipped chest dialog opens";
+    EXPECT_EQ(dialog->currentChestId, 1);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/ui/Text.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/core/SaveFileSystem.hpp"
+#include "game/cards/ChestOpenDialog.hpp"
 #include "game/core/SoundManager.hpp"
 #include "game/services/LocalNotifications.hpp"
 
@@ -229,10 +230,5 @@ eng::Routine DailyRewardSystem::CloseDialog() {
 
 eng::Routine DailyRewardSystem::OpenChest(int chestId) {
     co_await eng::WaitForSeconds{1.4f};
-    if (!openChestPrifab) {
-        eng::log::info("DailyRewardSystem: no chest dialog is set for chest " + std::to_string(chestId));
-        co_return;
-    }
-    eng::GameObject* dialog = scene().Instantiate(openChestPrifab, &transform(), true);
-    ChestDialogOpened.Raise(dialog, chestId);
+    game::ChestOpenDialog::Open(scene(), chestId, &transform(), openChestPrifab);
 }

@@ -34,9 +34,6 @@ public:
 
     // Raised after each single reward is written; the map refreshes its coins.
     static inline eng::Event<> CoinsValuesChanged;
-    // Raised with the chest dialog just opened for a chest reward and the
-    // chest's id; the chest dialog takes the id from here.
-    static inline eng::Event<eng::GameObject*, int> ChestDialogOpened;
 
     void Start() override;
     void OnScreenClick();
