@@ -26,7 +26,15 @@ Decor (drawn from the cell's bottom-left corner, so put it just above the ground
           v sign (left)  x fence  y toadstools  z crystals
 Anything else ('.', space) is air. Header lines before the grid: 'key: value'
 (chest = catalogue id of the chest kind, chestArt = its picture, output = the data folder the map
-goes to: levels by default, scenes for a showcase scene).
+goes to: levels by default, scenes for a showcase scene, route = the way through the level).
+
+The route is what the level tests' autopilot steers the hero along with the real input, a list
+of 'COLUMN ACTION [FRAMES]' steps separated by commas, e.g. 'route: 12 jump, 20 double, 41 door'.
+The hero runs to each step's column (left or right, whichever way it lies) and there:
+          run     nothing, a turning point     jump    holds jump (FRAMES, 18 by default)
+          hop     a short jump (6)             double  a held jump, then the second jump
+          wait    stands still (30)            door    stops and goes through the door
+While jumping it runs on towards the next step. The steps go to a 'Route' object layer.
 
 Usage: python3 tools/levels/build_levels.py [Level_N ...]
 """
@@ -90,6 +98,29 @@ def flyer_marks(g, name, c, r):
         raise SystemExit(f"{name}: the flyer at row {r}, col {c} needs a '<' left of it and a '>' right of it")
     return left, right
 # --- end of ground and flying enemies -------------------------------------------
+
+
+ROUTE_ACTIONS = {"run": 0, "jump": 18, "hop": 6, "double": 18, "wait": 30, "door": 0}
+
+
+def route_steps(name, text, width, first_id, y):
+    """The route's steps as point objects of no class, in the order they are taken."""
+    steps = []
+    for i, part in enumerate(p.split() for p in text.split(",") if p.strip()):
+        if len(part) not in (2, 3) or not part[0].isdigit() or part[1] not in ROUTE_ACTIONS:
+            raise SystemExit(f"{name}: route step {i + 1} '{' '.join(part)}' is not 'COLUMN ACTION [FRAMES]'")
+        col, action = int(part[0]), part[1]
+        frames = int(part[2]) if len(part) == 3 else ROUTE_ACTIONS[action]
+        if col >= width:
+            raise SystemExit(f"{name}: route step {i + 1} is at column {col}, past the map's width {width}")
+        steps.append({"id": first_id + i, "name": f"Step{i + 1}", "type": "", "x": (col + 0.5) * TILE, "y": y,
+                      "width": 0, "height": 0, "rotation": 0, "visible": True, "point": True,
+                      "properties": [{"name": "routeStep", "type": "int", "value": i + 1},
+                                     {"name": "routeAction", "type": "string", "value": action},
+                                     {"name": "routeFrames", "type": "int", "value": frames}]})
+    if steps and steps[-1]["properties"][1]["value"] != "door":
+        raise SystemExit(f"{name}: the route ends at the door")
+    return steps
 
 
 def read_layout(path):
@@ -223,6 +254,8 @@ def build(name):
                 add("FallZone", (c + 1.5) * TILE, (r + 0.5) * TILE)
     if counts.get("Hero") != 1:
         raise SystemExit(f"{name}: needs exactly one hero start 'P'")
+    route = route_steps(name, header.get("route", ""), w, len(objects) + 1,
+                        next(o["y"] for o in objects if o["type"] == "Hero"))
 
     tilesets = [{"firstgid": 1, "source": "../art/tiles/ground.tsj"},
                 {"firstgid": GROUND_TILES + 1, "source": "../art/decor/decor.tsj"}]
@@ -248,6 +281,11 @@ def build(name):
              "opacity": 1, "visible": True, "objects": objects},
         ],
     }
+    if route:
+        m["layers"].append({"id": 4, "name": "Route", "type": "objectgroup", "draworder": "index", "x": 0, "y": 0,
+                            "opacity": 1, "visible": True, "objects": route})
+        m["nextlayerid"] = 5
+        m["nextobjectid"] = len(objects) + len(route) + 1
     # Tile rows one per line, so the map file stays readable in a diff.
     rows_of = {}
     for layer in m["layers"]:
