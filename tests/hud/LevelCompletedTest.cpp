@@ -120,12 +120,14 @@ TEST_F(LevelCompletedTest, NextLeadsOnToTheLevelTheBonusLevelOrTheMap) {
 TEST_F(LevelCompletedTest, ReplayAndHomeGoWhereTheySay) {
     play(4);
     eng::Ref<LevelCompleted> d = showDialog();
-    d->OnReplyClick();
-    ASSERT_TRUE(d) << "there is no Level_4 to load";
-    EXPECT_EQ(d->sceneToLoad, "Level_4");
     d->OnHomeClick();
     EXPECT_FALSE(d) << "the map loads at once outside a frame";
     EXPECT_EQ(engine.scene().name(), "DashboardScene");
+    play(4);
+    d = showDialog();
+    d->OnReplyClick();
+    // Outside a frame a shipped level loads at once and takes the dialog with it.
+    EXPECT_EQ(d ? d->sceneToLoad : engine.scene().name(), "Level_4");
 }
 
 TEST_F(LevelCompletedTest, RateUsAsksOncePerListedLevelAndNeverAfterRating) {

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/TileMap.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/physics/Collider2D.hpp"
 #include "game/core/GameManager.hpp"
@@ -101,7 +102,8 @@ TEST_P(LevelContent, LoadsWithItsObjects) {
     GameManager::Reset();
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, LevelContent, testing::Values("Level_1", "Level_2", "Level_3"));
+INSTANTIATE_TEST_SUITE_P(Shipped, LevelContent, testing::Values("Level_1", "Level_2", "Level_3", "Level_4", "Level_5",
+                                                          "Level_6"));
 
 // The third level holds every one-off pickup, the freeze and the bad mushroom.
 TEST(LevelContentThree, HoldsEveryPowerUp) {
@@ -130,28 +132,65 @@ struct Play {
     int stars;
 };
 
+// A level loaded for a play, with the coins, the key and the doorway reported
+// to the hero as the HUD reports them; on its way out it checks the run.
+struct LevelRun {
+    const Play& play;
+    test::TestEngine e;
+    game::Player* player = nullptr;
+    int coins = 0, lives = 0;
+
+    explicit LevelRun(const Play& p) : play(p) {
+        GameManager::Reset();
+        SaveFileSystem::SetSyncMode(eng::SyncMode::Immediate);
+        GameManager::EnsureInitialized();
+        GameManager::Level::level = play.number;
+        e->loadSceneNow(play.level);
+        if (!e.scene().FindObjectOfType<game::LevelAttempt>())
+            e.scene().CreateObject("Attempt")->AddComponent<game::LevelAttempt>();
+        player = game::Player::Instance;
+        if (!player) return;
+        lives = player->numLives;
+        game::Coin::PlayerCollectCoin.Subscribe([this] { ++coins; }, this);
+        game::Key::PlayerCollectKey.Subscribe([this] { player->isKeyCollectd = true; }, this);
+        game::Door::PlayerEnterDoor.Subscribe([this] { player->isPlayerOnDoor = true; }, this);
+        game::Door::PlayerExitDoor.Subscribe([this] { player->isPlayerOnDoor = false; }, this);
+    }
+    ~LevelRun() {
+        for (auto* ev : {&game::Coin::PlayerCollectCoin, &game::Key::PlayerCollectKey, &game::Door::PlayerEnterDoor,
+                         &game::Door::PlayerExitDoor})
+            ev->Unsubscribe(this);
+        GameManager::Reset();
+    }
+    eng::Vec3 at() const { return player->transform().position(); }
+
+    void expectPassed() {
+        EXPECT_TRUE(player->isPlayerOnDoor);
+        EXPECT_TRUE(player->isKeyCollectd);
+        // A clean run: walkers are trapped or jumped, pits cleared, no life lost.
+        EXPECT_EQ(player->numLives, lives);
+        // The plain run earns fewer than three stars: the third needs the coins
+        // off the path (high ledges, the dip, the pool).
+        EXPECT_EQ(coins, play.coins);
+        // The record is looked up by its number: a level played first (or whose
+        // one-off pickups were taken) adds its record after those already there.
+        GameData saved = SaveFileSystem::LoadGameData();
+        auto record = std::find_if(saved.levels.begin(), saved.levels.end(),
+                                   [&](const GameData::Level& l) { return l.level == play.number; });
+        ASSERT_NE(record, saved.levels.end()) << "no record of level " << play.number;
+        EXPECT_EQ(record->numPassed, 1);
+        EXPECT_EQ(record->stars, play.stars);
+    }
+};
+
 class LevelPlay : public testing::TestWithParam<Play> {};
 
 TEST_P(LevelPlay, ScriptedRunFromStartThroughTheDoor) {
     const Play& play = GetParam();
-    test::TestEngine e;
-    GameManager::Reset();
-    SaveFileSystem::SetSyncMode(eng::SyncMode::Immediate);
-    GameManager::EnsureInitialized();
-    GameManager::Level::level = play.number;
-    e->loadSceneNow(play.level);
-    auto* attempt = e.scene().FindObjectOfType<game::LevelAttempt>();
-    if (!attempt) attempt = e.scene().CreateObject("Attempt")->AddComponent<game::LevelAttempt>();
-    game::Player* player = game::Player::Instance;
+    LevelRun run(play);
+    auto& e = run.e;
+    game::Player* player = run.player;
     ASSERT_NE(player, nullptr);
-
-    // The door's doorway and the key, as the HUD reports them to the hero.
-    int coins = 0;
-    const void* tag = &coins;
-    game::Coin::PlayerCollectCoin.Subscribe([&] { ++coins; }, tag);
-    game::Key::PlayerCollectKey.Subscribe([&] { player->isKeyCollectd = true; }, tag);
-    game::Door::PlayerEnterDoor.Subscribe([&] { player->isPlayerOnDoor = true; }, tag);
-    game::Door::PlayerExitDoor.Subscribe([&] { player->isPlayerOnDoor = false; }, tag);
 
     const std::string file = std::string(play.level) + "_play.json";
     auto script = readJson(fs::path(TAMBERLO_TEST_DIR) / "fixtures/levels_content" / file);
@@ -161,7 +200,6 @@ TEST_P(LevelPlay, ScriptedRunFromStartThroughTheDoor) {
     int last = 0;
     for (auto& ev : script) last = std::max(last, ev["frame"].get<int>());
 
-    const int lives = player->numLives;
     std::string trail;
     for (int f = 0; f < last + 120; ++f) {
         e.frames(1);
@@ -171,32 +209,111 @@ TEST_P(LevelPlay, ScriptedRunFromStartThroughTheDoor) {
                      std::to_string(p.y).substr(0, 4) + ") ";
         }
     }
-    for (auto* ev : {&game::Coin::PlayerCollectCoin, &game::Key::PlayerCollectKey, &game::Door::PlayerEnterDoor,
-                     &game::Door::PlayerExitDoor})
-        ev->Unsubscribe(tag);
-
     SCOPED_TRACE("hero positions: " + trail);
-    EXPECT_TRUE(player->isPlayerOnDoor);
-    EXPECT_TRUE(player->isKeyCollectd);
-    // A clean run: walkers are trapped or jumped, pits cleared, no life lost.
-    EXPECT_EQ(player->numLives, lives);
-    // The plain run earns fewer than three stars: the third needs the coins
-    // off the path (high ledges, the dip, the pool).
-    EXPECT_EQ(coins, play.coins);
-    // The record is looked up by its number: a level played first (or whose
-    // one-off pickups were taken) adds its record after those already there.
-    GameData saved = SaveFileSystem::LoadGameData();
-    auto record = std::find_if(saved.levels.begin(), saved.levels.end(),
-                               [&](const GameData::Level& l) { return l.level == play.number; });
-    ASSERT_NE(record, saved.levels.end()) << "no record of level " << play.number;
-    EXPECT_EQ(record->numPassed, 1);
-    EXPECT_EQ(record->stars, play.stars);
-    GameManager::Reset();
+    run.expectPassed();
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, LevelPlay,
                          testing::Values(Play{"Level_1", 1, 21, 2}, Play{"Level_2", 2, 22, 2},
                                          Play{"Level_3", 3, 21, 2}),
+                         [](const testing::TestParamInfo<Play>& i) { return std::string(i.param.level); });
+
+// The autopilot: it steers the hero with the real arrow keys and space bar
+// along the route drawn in the level's Route layer, step by step: it runs to a
+// step's column, then does the step's action, running on towards the next step.
+struct RouteStep {
+    int order;
+    float x;
+    std::string action;
+    int frames;
+};
+
+std::vector<RouteStep> routeOf(eng::Scene& scene) {
+    std::vector<RouteStep> steps;
+    for (auto* mo : scene.FindObjectsOfType<eng::MapObject>())
+        if (mo->properties.contains("routeAction"))
+            steps.push_back({mo->properties.value("routeStep", 0), mo->transform().position().x,
+                             mo->properties["routeAction"].get<std::string>(), mo->properties.value("routeFrames", 0)});
+    std::sort(steps.begin(), steps.end(), [](const RouteStep& a, const RouteStep& b) { return a.order < b.order; });
+    return steps;
+}
+
+class LevelRoute : public testing::TestWithParam<Play> {};
+
+TEST_P(LevelRoute, AutopilotAlongTheRouteThroughTheDoor) {
+    using Src = eng::InputSystem::Source;
+    LevelRun run(GetParam());
+    ASSERT_NE(run.player, nullptr);
+    auto* input = run.e->system<eng::InputSystem>();
+    ASSERT_NE(input, nullptr);
+    auto* pc = run.player->GetComponent<game::PlayerController>();
+    ASSERT_NE(pc, nullptr);
+    const auto steps = routeOf(run.e.scene());
+    ASSERT_FALSE(steps.empty()) << "the level has no route";
+    ASSERT_EQ(steps.back().action, "door");
+
+    std::string trail;
+    int frame = 0;
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i, ++frame) {
+            run.e.frames(1);
+            if (frame % 30 == 0)
+                trail += std::to_string(frame) + ":(" + std::to_string(run.at().x).substr(0, 5) + "," +
+                         std::to_string(run.at().y).substr(0, 4) + ") ";
+        }
+    };
+    auto steer = [&](int dir) {
+        input->setSource(Src::Left, dir < 0);
+        input->setSource(Src::Right, dir > 0);
+    };
+    auto press = [&](Src key, int n) {
+        input->setSource(key, true);
+        frames(n);
+        input->setSource(key, false);
+    };
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const RouteStep& s = steps[i];
+        const int dir = s.x > run.at().x ? 1 : -1;
+        steer(dir);
+        // A step not reached in 15 seconds: the hero is stuck or fell.
+        for (int n = 0; (run.at().x - s.x) * float(dir) < 0; ++n) {
+            ASSERT_LT(n, 900) << "step " << s.order << " (" << s.action << " at x " << s.x << ") not reached; hero "
+                              << trail;
+            frames(1);
+        }
+        const int next = i + 1 < steps.size() ? (steps[i + 1].x > run.at().x ? 1 : -1) : 0;
+        const bool jumps = s.action == "jump" || s.action == "hop" || s.action == "double";
+        // A jump is taken from the ground: still landing, the key would be the second jump.
+        for (int n = 0; jumps && !pc->isOnGround; ++n) {
+            ASSERT_LT(n, 120) << "the hero never lands before step " << s.order << "; hero " << trail;
+            frames(1);
+        }
+        if (s.action == "jump" || s.action == "hop") {
+            steer(next);
+            press(Src::Up, s.frames);
+        } else if (s.action == "double") {
+            steer(next);
+            press(Src::Up, s.frames);
+            frames(4);
+            press(Src::Up, 8);
+        } else if (s.action == "wait") {
+            steer(0);
+            frames(s.frames);
+        } else if (s.action == "door") {
+            steer(0);
+            frames(30);
+            press(Src::Space, 2);
+            frames(90);
+        } else {
+            ASSERT_EQ(s.action, "run") << "step " << s.order;
+        }
+    }
+    SCOPED_TRACE("hero positions: " + trail);
+    run.expectPassed();
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, LevelRoute, testing::Values(Play{"Level_4", 4, 23, 2}, Play{"Level_5", 5, 23, 2},
+                                                                 Play{"Level_6", 6, 20, 2}),
                          [](const testing::TestParamInfo<Play>& i) { return std::string(i.param.level); });
 
 }  // namespace
