@@ -12,7 +12,9 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
+#include <algorithm>
 #include <unordered_map>
 
 #include "engine/core/Log.hpp"
@@ -60,11 +62,18 @@ struct Job {
     SyncMode sync;
     std::shared_ptr<const std::vector<uint8_t>> bytes;
     uint64_t seq;
+    bool remove = false;  // unlink `path` instead (a finished group's journal)
 };
 
 // The second half of a replacement: flush, keep the backup, rename, flush
 // the directory. Returns false (after logging) when the rename failed.
 bool commit(const Job& j) {
+    if (j.remove) {
+        if (::unlink(j.path.c_str()) != 0 && errno != ENOENT)
+            log::error("cannot remove " + j.path.string() + ": " + std::strerror(errno));
+        if (j.sync != SyncMode::None) syncDirectory(j.path.parent_path());
+        return true;
+    }
     if (j.sync != SyncMode::None && ::fsync(j.fd) != 0)
         log::error("cannot flush " + j.tmp.string() + ": " + std::strerror(errno));
     ::close(j.fd);
@@ -93,7 +102,7 @@ public:
         // Saves come far apart in play; a burst faster than the disk waits
         // here rather than holding an open file per save.
         cv_.wait(lock, [&] { return jobs_.size() < MaxPending; });
-        pending_[j.path.string()] = {j.seq, j.bytes};
+        if (!j.remove) pending_[j.path.string()] = {j.seq, j.bytes};
         jobs_.push_back(std::move(j));
         ++queued_;
         cv_.notify_all();
@@ -264,6 +273,125 @@ void removeStaleTemporaries(const fs::path& path) {
         std::string name = it->path().filename().string();
         if (name.rfind(prefix, 0) == 0 && name.rfind(mine, 0) != 0) fs::remove(it->path(), ec);
     }
+}
+
+// --- group replacements ----------------------------------------------------
+//
+// Journal layout, little-endian: "TBGJ", u32 file count, then per file a u16
+// name length, the name (a plain file name in the journal's folder), a u32
+// content length and the content; last a u32 FNV-1a hash of everything before.
+
+namespace {
+
+constexpr char kJournalMagic[4] = {'T', 'B', 'G', 'J'};
+
+uint32_t fnv1a(std::span<const uint8_t> bytes) {
+    uint32_t h = 2166136261u;
+    for (uint8_t b : bytes) h = (h ^ b) * 16777619u;
+    return h;
+}
+
+void putU32(std::vector<uint8_t>& out, uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
+}
+
+// Only plain names: a journal never makes a file outside its own folder.
+bool isPlainName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+           name.find('\0') == std::string::npos && name.size() <= 0xffff;
+}
+
+std::vector<uint8_t> encodeJournal(std::span<const FileContent> files) {
+    std::vector<uint8_t> out(kJournalMagic, kJournalMagic + 4);
+    putU32(out, uint32_t(files.size()));
+    for (const auto& f : files) {
+        std::string name = f.path.filename().string();
+        out.push_back(uint8_t(name.size()));
+        out.push_back(uint8_t(name.size() >> 8));
+        out.insert(out.end(), name.begin(), name.end());
+        putU32(out, uint32_t(f.bytes.size()));
+        out.insert(out.end(), f.bytes.begin(), f.bytes.end());
+    }
+    putU32(out, fnv1a(out));
+    return out;
+}
+
+// The files a journal holds, or nullopt when it is damaged.
+std::optional<std::vector<FileContent>> decodeJournal(std::span<const uint8_t> in, const fs::path& dir) {
+    size_t pos = 0;
+    auto need = [&](size_t n) { return in.size() - pos >= n; };
+    auto u32 = [&] {
+        uint32_t v = 0;
+        for (int i = 0; i < 4; ++i) v |= uint32_t(in[pos + size_t(i)]) << (8 * i);
+        pos += 4;
+        return v;
+    };
+    if (in.size() < 12 || !std::equal(kJournalMagic, kJournalMagic + 4, in.begin())) return std::nullopt;
+    uint32_t stored = 0;
+    for (int i = 0; i < 4; ++i) stored |= uint32_t(in[in.size() - 4 + size_t(i)]) << (8 * i);
+    if (fnv1a(in.first(in.size() - 4)) != stored) return std::nullopt;
+    in = in.first(in.size() - 4);
+    pos = 4;
+    uint32_t count = u32();
+    std::vector<FileContent> files;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (!need(2)) return std::nullopt;
+        size_t nameLen = size_t(in[pos]) | size_t(in[pos + 1]) << 8;
+        pos += 2;
+        if (!need(nameLen)) return std::nullopt;
+        std::string name(reinterpret_cast<const char*>(in.data() + pos), nameLen);
+        pos += nameLen;
+        if (!isPlainName(name) || !need(4)) return std::nullopt;
+        uint32_t size = u32();
+        if (!need(size)) return std::nullopt;
+        files.push_back({dir / name, std::vector<uint8_t>(in.begin() + long(pos), in.begin() + long(pos + size))});
+        pos += size;
+    }
+    if (pos != in.size()) return std::nullopt;
+    return files;
+}
+
+void removeJournal(const fs::path& journal, SyncMode sync) {
+    if (sync == SyncMode::Background) {
+        // After the replacements queued before it, so that a crash never
+        // finds the files replaced halfway without their journal.
+        Worker::instance().push(Job{-1, {}, journal, false, sync, nullptr, ++g_sequence, true});
+        return;
+    }
+    if (::unlink(journal.c_str()) != 0 && errno != ENOENT) ioFail("cannot remove", journal, errno);
+    if (sync == SyncMode::Immediate) syncDirectory(journal.parent_path());
+}
+
+}  // namespace
+
+void replaceFiles(std::span<const FileContent> files, const fs::path& journal, const ReplaceOptions& options) {
+    for (const auto& f : files)
+        if (f.path.parent_path() != journal.parent_path() || !isPlainName(f.path.filename().string()))
+            throw std::invalid_argument("replaceFiles: " + f.path.string() + " is not beside " + journal.string());
+    if (files.size() == 1) {
+        replaceFile(files[0].path, files[0].bytes, options);
+        return;
+    }
+    // The journal is complete under its name before any file changes.
+    replaceFile(journal, encodeJournal(files), {.keepBackup = false, .sync = options.sync});
+    for (const auto& f : files) replaceFile(f.path, f.bytes, options);
+    removeJournal(journal, options.sync);
+}
+
+bool recoverFileGroup(const fs::path& journal, const ReplaceOptions& options) {
+    removeStaleTemporaries(journal);
+    auto bytes = readWholeFile(journal);
+    if (!bytes) return false;
+    auto files = decodeJournal(*bytes, journal.parent_path());
+    if (!files) {
+        log::error("cannot use the unfinished change " + journal.string() + ": it is damaged");
+        moveAside(journal);
+        return false;
+    }
+    log::info("finishing the change interrupted in " + journal.string());
+    for (const auto& f : *files) replaceFile(f.path, f.bytes, options);
+    removeJournal(journal, options.sync);
+    return true;
 }
 
 }  // namespace eng

@@ -60,6 +60,28 @@ void waitForDurableWrites();
 // next to `path` (none of this process's own replacements in flight).
 void removeStaleTemporaries(const std::filesystem::path& path);
 
+// One file of a group replacement: its path and its new content.
+struct FileContent {
+    std::filesystem::path path;
+    std::vector<uint8_t> bytes;
+};
+
+// Replaces several files in one folder as one change. The new contents are
+// first written whole to `journal` (a file of its own in that folder), then
+// each file is replaced, then the journal is removed. A crash at any moment
+// leaves the old contents of every file, or a journal from which
+// recoverFileGroup finishes the change. Throws FileIoError (or
+// std::invalid_argument for a file outside the journal's folder).
+void replaceFiles(std::span<const FileContent> files, const std::filesystem::path& journal,
+                  const ReplaceOptions& options = {});
+
+// Finishes a group replacement that a crash interrupted: when `journal` is
+// there, writes each file it holds and removes it. Call it before a process
+// first reads or writes the group's files. True when it finished one. A
+// journal that cannot be used is moved aside and logged (its name is given
+// only once it is complete, so that means damage on the disk).
+bool recoverFileGroup(const std::filesystem::path& journal, const ReplaceOptions& options = {});
+
 // The backup path kept by replaceFile.
 inline std::filesystem::path backupPath(const std::filesystem::path& p) { return p.string() + ".bak"; }
 

@@ -51,7 +51,20 @@ eng::DateTime localNow() {
     return eng::DateTime::Now(realClock);
 }
 
+// The journal of changes that span several files.
+constexpr const char* kGroupJournal = "pldt+petdt.journal";
+
+// A change of several files that a crash interrupted is finished before this
+// process first reads or writes any save file of the folder.
+void finishInterruptedChanges() {
+    static std::set<fs::path> checked;
+    fs::path dir = SaveFileSystem::DataPath();
+    if (!checked.insert(dir).second) return;
+    eng::recoverFileGroup(SaveFileSystem::PathOf(kGroupJournal), {.keepBackup = true, .sync = state().sync});
+}
+
 void write(const char* name, const std::vector<uint8_t>& bytes) {
+    finishInterruptedChanges();
     eng::replaceFile(SaveFileSystem::PathOf(name), bytes, {.keepBackup = true, .sync = state().sync});
 }
 
@@ -77,6 +90,7 @@ std::optional<T> tryParse(const std::vector<uint8_t>& bytes, T (*read)(std::span
 // The shared load: file, else previous copy, else default (always saved).
 template <class T>
 T load(const char* name, T (*read)(std::span<const uint8_t>), void (*save)(const T&), const std::function<T()>& makeDefault) {
+    finishInterruptedChanges();
     fs::path path = SaveFileSystem::PathOf(name);
     fs::path bak = eng::backupPath(path);
     static std::set<fs::path> cleaned;
@@ -165,6 +179,12 @@ PetsData SaveFileSystem::DefaultPetsData() {
 void SaveFileSystem::SaveGameData(const GameData& d) { write(Constants::GAME_DATA_FILENAME, SaveFormat::Write(d)); }
 void SaveFileSystem::SavePlayerData(const PlayerData& d) { write(Constants::PLAYER_DATA_FILENAME, SaveFormat::Write(d)); }
 void SaveFileSystem::SavePetsData(const PetsData& d) { write(Constants::PET_DATA_FILENAME, SaveFormat::Write(d)); }
+void SaveFileSystem::SavePlayerAndPetsData(const PlayerData& player, const PetsData& pets) {
+    finishInterruptedChanges();
+    std::vector<eng::FileContent> files{{PathOf(Constants::PLAYER_DATA_FILENAME), SaveFormat::Write(player)},
+                                        {PathOf(Constants::PET_DATA_FILENAME), SaveFormat::Write(pets)}};
+    eng::replaceFiles(files, PathOf(kGroupJournal), {.keepBackup = true, .sync = state().sync});
+}
 void SaveFileSystem::SaveCardData(const CardsData& d) { write(Constants::CARD_DATA_FILENAME, SaveFormat::Write(d)); }
 
 void SaveFileSystem::SaveSetsData(const SetsData& d) {

@@ -28,6 +28,9 @@ public:
     static PlayerData LoadPlayerData();
     static void SavePetsData(const PetsData& data);
     static PetsData LoadPetData();
+    // The wallet and the pets as one change (a purchase of pet goods): after a
+    // crash both files hold the new records or both the old ones.
+    static void SavePlayerAndPetsData(const PlayerData& player, const PetsData& pets);
     static void SaveSetsData(const SetsData& data);
     static SetsData LoadSetData();
     static void SaveCardData(const CardsData& data);

@@ -1,5 +1,6 @@
 #include "game/enemies/GameEnemyControler.hpp"
 
+#include "engine/core/GameObject.hpp"
 #include "engine/core/Scene.hpp"
 #include "game/enemies/Enemy.hpp"
 
@@ -16,6 +17,16 @@ void GameEnemyControler::PauseLevelObjects() {
 
 void GameEnemyControler::ResumeLevelObjects() {
     Enemy::UnFreezeAll(scene());
+}
+
+bool GameEnemyControler::AnotherHoldsEnemiesFrozen() const {
+    for (auto* c : scene().FindObjectsOfType<GameEnemyControler>())
+        if (c != this && c->HoldsEnemiesFrozen() && !c->gameObject().isDestroying()) return true;
+    return false;
+}
+
+void GameEnemyControler::ResumeLevelObjectsUnlessHeld() {
+    if (!AnotherHoldsEnemiesFrozen()) ResumeLevelObjects();
 }
 
 }  // namespace game

@@ -567,7 +567,7 @@ def scene():
                 {"type": "Dashboard", "coinsText": "/Canvas/Top Bar/Coins/Count",
                  "petButtonImage": "/Canvas/Top Bar/Pets/Picture", "eggButtonSprite": "art/map/egg.svg",
                  "scrollViewTransform": "/Canvas/Map/Content", "petsDefaultData": "catalogues/pets.json",
-                 "upghradesPrifab": None, "shopPrifab": None,
+                 "upghradesPrifab": "prefabs/ui/meta/UpgradesDialog.json", "shopPrifab": "prefabs/ui/meta/ShopDialog.json",
                  "settingsPrifab": None}]},
             {"name": "DailyRewardSystem", "components": [
                 rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0]),

@@ -43,6 +43,8 @@
 #include "game/ui/level/MushroomEffect.hpp"
 #include "game/ui/level/ScreenMessage.hpp"
 #include "game/ui/level/ToastMessage.hpp"
+#include "game/ui/meta/Shop.hpp"
+#include "game/ui/meta/ShopSmall.hpp"
 #include "game/ui/meta/ShopTypes.hpp"
 
 namespace game {
@@ -192,6 +194,8 @@ void GameUI::Subscribe() {
     Life::PlayerCollectLife.Subscribe([this] { OnPlayerCollectLife(); }, this);
     DiePlayer::DieAnimationEnd.Subscribe([this] { OnPlayerDieAnimationEnd(); }, this);
     SecretAreaTileMap::PlayerFindSecretArea.Subscribe([this] { OnPlayerFindSecretArea(); }, this);
+    Shop::ShopValuesChanged.Subscribe([this] { OnShopValuesChanged(); }, this);
+    ShopSmall::SmallShopValuesChanged.Subscribe([this] { OnShopValuesChanged(); }, this);
 }
 
 void GameUI::Unsubscribe() {
@@ -213,6 +217,8 @@ void GameUI::Unsubscribe() {
     Life::PlayerCollectLife.Unsubscribe(this);
     DiePlayer::DieAnimationEnd.Unsubscribe(this);
     SecretAreaTileMap::PlayerFindSecretArea.Unsubscribe(this);
+    Shop::ShopValuesChanged.Unsubscribe(this);
+    ShopSmall::SmallShopValuesChanged.Unsubscribe(this);
 }
 
 void GameUI::ApplyControlsTransparency() {
@@ -405,21 +411,16 @@ eng::GameObject* GameUI::OpenDialog(const eng::PrefabRef& prefab, const char* wh
     return scene().Instantiate(prefab, &transform(), false);
 }
 
-void GameUI::OpenSmallShop(int itemType) {
+void GameUI::OpenSmallShop(ShopItemType itemType) {
     SavePlayer();
-    if (!shopSmallPrifab) {
-        eng::log::info("GameUI: no small shop is set (item type " + std::to_string(itemType) + ")");
-        ShowToastMessage("Not enough power-ups!");
-    } else {
-        // The small shop reads the item it offers from its own field once it exists.
-        scene().Instantiate(shopSmallPrifab, &transform(), false);
-    }
+    if (!ShopSmall::Open(scene(), shopSmallPrifab, &transform(), itemType))
+        eng::log::error("GameUI: no small shop is set");
     Play(&SoundManager::buttonClick, 0.3f);
 }
 
 void GameUI::OnUseBalloonClick() {
     if (playerData.numPowerUpBaloon <= 0) {
-        OpenSmallShop(int(ShopItemType::BALLOON));
+        OpenSmallShop(ShopItemType::BALLOON);
         return;
     }
     if (!player || player->playerState == Player::PlayerState::BALOON) return;
@@ -433,7 +434,7 @@ void GameUI::OnUseBalloonClick() {
 
 void GameUI::OnUseShieldClick() {
     if (playerData.numPowerUpShield <= 0) {
-        OpenSmallShop(int(ShopItemType::SHIELD));
+        OpenSmallShop(ShopItemType::SHIELD);
         return;
     }
     if (!player || player->playerState == Player::PlayerState::SHIELD) return;
@@ -447,7 +448,7 @@ void GameUI::OnUseShieldClick() {
 
 void GameUI::OnUseHiddenBlockClick() {
     if (playerData.numPowerUpHiddenBlock <= 0) {
-        OpenSmallShop(int(ShopItemType::HIDDEN_BLOCK));
+        OpenSmallShop(ShopItemType::HIDDEN_BLOCK);
         return;
     }
     if (isHiddenBlockUsed) return;
@@ -465,8 +466,8 @@ void GameUI::OnUseHiddenBlockClick() {
 void GameUI::OnCoinsClick() {
     SavePlayer();
     Play(&SoundManager::buttonClick, 0.3f);
-    if (shopPrifab) scene().Instantiate(shopPrifab, &transform(), false);
-    else eng::log::info("GameUI: no shop is set");
+    // The coin counter in a level: power-ups are what a player buys mid-level.
+    if (!Shop::Open(scene(), shopPrifab, &transform(), Shop::Tab::POWERUPS)) eng::log::error("GameUI: no shop is set");
 }
 
 void GameUI::OnPauseClick() {

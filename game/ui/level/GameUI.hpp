@@ -9,6 +9,7 @@
 #include "engine/render/Sprite.hpp"
 #include "game/core/GameData.hpp"
 #include "game/level/LevelAttempt.hpp"
+#include "game/ui/meta/ShopTypes.hpp"
 
 namespace eng {
 class Button;
@@ -111,7 +112,7 @@ private:
     void ApplyControlsTransparency();
     void WireMoveButtons();
     void SavePlayer();
-    void OpenSmallShop(int itemType);
+    void OpenSmallShop(ShopItemType itemType);
     eng::GameObject* AddOverlay(const eng::PrefabRef& prefab);
     eng::GameObject* OpenDialog(const eng::PrefabRef& prefab, const char* what);
     void ShowCount(const eng::Ref<eng::Text>& text, int value);

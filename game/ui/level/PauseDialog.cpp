@@ -8,6 +8,7 @@
 #include "game/ui/level/DialogSupport.hpp"
 #include "game/ui/level/GameUI.hpp"
 #include "game/ui/level/LevelTimer.hpp"
+#include "game/ui/meta/Shop.hpp"
 
 namespace game {
 
@@ -53,16 +54,13 @@ void PauseDialog::OnHomeClick() {
 
 void PauseDialog::OnShopClick() {
     dialogs::Play(&SoundManager::buttonClick, 0.3f);
-    if (!shopPrifab) {
-        eng::log::info("PauseDialog: no shop is set");
-        return;
-    }
-    scene().Instantiate(shopPrifab, &transform(), false);
+    // Over the pause dialog, on the power-ups a player needs for the level.
+    if (!Shop::Open(scene(), shopPrifab, &transform(), Shop::Tab::POWERUPS)) eng::log::error("PauseDialog: no shop is set");
 }
 
 void PauseDialog::OnHideAnimationEnd() {
     if (gameObject().isDestroying()) return;
-    ResumeLevelObjects();
+    ResumeLevelObjectsUnlessHeld();
     scene().Destroy(&gameObject());
 }
 

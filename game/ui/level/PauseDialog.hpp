@@ -28,6 +28,9 @@ public:
     void OnShopClick();
     void OnHideAnimationEnd();
 
+    // Until its hide animation ends: a shop opened over it and closed again
+    // leaves the enemies frozen.
+    bool HoldsEnemiesFrozen() const override { return !hiding_; }
     void Start() override;
     static void Fields(eng::FieldSet& f);
 

@@ -231,6 +231,7 @@ void Dashboard::OnSetsClick() {
 void Dashboard::OnUpgradesClick() {
     PlayClick();
     if (upghradesPrifab) scene().Instantiate(upghradesPrifab, &transform());
+    else eng::log::error("Dashboard: no upgrades dialog is set");
 }
 
 void Dashboard::OnSettingsClick() {
@@ -240,7 +241,8 @@ void Dashboard::OnSettingsClick() {
 
 void Dashboard::OnShopClick() {
     PlayClick();
-    if (shopPrifab) scene().Instantiate(shopPrifab, &transform());
+    // From the map the player gets ready for the next level: power-ups first.
+    if (!Shop::Open(scene(), shopPrifab, &transform(), Shop::Tab::POWERUPS)) eng::log::error("Dashboard: no shop is set");
 }
 
 void Dashboard::InitializeGameServices(std::function<void()> onSuccess,

@@ -1,0 +1,176 @@
+// The full shop: tabs, buying each kind with enough and too few coins, one
+// tap buying once, the enemies frozen while it is open, and its openers.
+#include "ShopFixture.hpp"
+
+#include "engine/ui/Graphic.hpp"
+#include "game/enemies/Enemy.hpp"
+#include "game/ui/meta/Shop.hpp"
+#include "game/ui/meta/ShopSmall.hpp"
+
+namespace shoptest {
+namespace {
+
+class FullShop : public ShopTest {
+protected:
+    Shop* open(Shop::Tab tab) {
+        auto* host = engine.scene().CreateObject("Host");
+        Shop* shop = Shop::Open(engine.scene(), prefab("prefabs/ui/meta/ShopDialog.json"), &host->transform, tab);
+        EXPECT_NE(shop, nullptr);
+        engine.frames(1);
+        return shop;
+    }
+    std::vector<eng::GameObject*> rows(Shop& shop) {
+        std::vector<eng::GameObject*> out;
+        for (auto* t : shop.itemsGridParent->transform.children())
+            if (!t->gameObject().isDestroying()) out.push_back(&t->gameObject());
+        return out;
+    }
+    // The card titled `title` on the tab on show.
+    eng::GameObject& card(Shop& shop, const std::string& title) {
+        for (auto* r : rows(shop))
+            if (textOf(*r, "Title") == title) return *r;
+        ADD_FAILURE() << "no card " << title;
+        return shop.gameObject();
+    }
+};
+
+TEST_F(FullShop, TabsShowTheirCataloguesAndOnlyTheirButtonIsLocked) {
+    Shop* shop = open(Shop::Tab::POWERUPS);
+    ASSERT_EQ(rows(*shop).size(), shop->shopPowerupsItems->powerUpItems.size());
+    eng::GameObject& first = *rows(*shop)[0];
+    const auto& item = shop->shopPowerupsItems->powerUpItems[0];
+    EXPECT_EQ(textOf(first, "Title"), item.itemName);
+    EXPECT_EQ(textOf(first, "RewardQuantity"), std::to_string(item.quantityReward));
+    EXPECT_EQ(textOf(first, "OrderImage/PriceText"), std::to_string(item.costCoins));
+    EXPECT_EQ(shop->titleText->text, shop->shopPowerupsItems->title);
+    screenshot("shop_powerups");
+
+    struct Case {
+        const char* tabButton;
+        size_t rowsExpected;
+        bool powerupCounters, petCounters;
+    };
+    const Case cases[] = {
+        {"Panel/Tabs/Chests", shop->shopChestsItems->chestItems.size(), false, false},
+        {"Panel/Tabs/XpMeals", shop->shopXpMealsItems->petItems.size(), false, true},
+        {"Panel/Tabs/PowerUps", shop->shopPowerupsItems->powerUpItems.size(), true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tabButton);
+        std::vector<eng::GameObject*> before = rows(*shop);
+        tap(child(*shop, c.tabButton));
+        for (auto* r : before) EXPECT_TRUE(r->isDestroying());
+        EXPECT_EQ(rows(*shop).size(), c.rowsExpected);
+        for (auto* b : {&shop->powerupsTabButton, &shop->chestTabButton, &shop->xpMealsTabButton})
+            EXPECT_EQ((*b)->interactable, &(*b)->gameObject() != &child(*shop, c.tabButton));
+        EXPECT_EQ(shop->powerupsButtons->activeSelf(), c.powerupCounters);
+        EXPECT_EQ(shop->petXpMealButtons->activeSelf(), c.petCounters);
+        engine.frames(30);
+        screenshot(std::string("shop_") + (c.tabButton + 11));
+    }
+}
+
+TEST_F(FullShop, BuyingEachKindAtTheEdgeOfTheWallet) {
+    struct Case {
+        Shop::Tab tab;
+        const char* title;
+        int coinsShort;  // 0: exactly the price, 1: one coin short
+    };
+    const Case cases[] = {
+        {Shop::Tab::POWERUPS, "Shield Pack", 0},    {Shop::Tab::POWERUPS, "Shield Pack", 1},
+        {Shop::Tab::POWERUPS, "Balloon", 0},        {Shop::Tab::POWERUPS, "Block Stack", 0},
+        {Shop::Tab::XP_MEALS, "Pet XP Jar", 0},     {Shop::Tab::XP_MEALS, "Pet XP Jar", 1},
+        {Shop::Tab::XP_MEALS, "Meal Basket", 0},    {Shop::Tab::CHESTS, "Wooden Chest", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.title) + (c.coinsShort ? ", one coin short" : ", exact price"));
+        Shop* shop = open(c.tab);
+        eng::GameObject& row = card(*shop, c.title);
+        int price = std::stoi(textOf(row, "OrderImage/PriceText"));
+        saveWallet(price - c.coinsShort);
+        shop->playerData = SaveFileSystem::LoadPlayerData();
+        const PlayerData playerBefore = shop->playerData;
+        const PetsData petsBefore = SaveFileSystem::LoadPetData();
+        tap(row);
+        PlayerData player = SaveFileSystem::LoadPlayerData();
+        PetsData pets = SaveFileSystem::LoadPetData();
+        if (c.coinsShort) {
+            EXPECT_EQ(lastToast(), "Not enough coins!");
+            EXPECT_EQ(player, playerBefore);
+            EXPECT_EQ(pets, petsBefore);
+        } else {
+            EXPECT_EQ(player.coins, 0);
+            int bought = (player.numPowerUpShield - playerBefore.numPowerUpShield) +
+                         (player.numPowerUpBaloon - playerBefore.numPowerUpBaloon) +
+                         (player.numPowerUpHiddenBlock - playerBefore.numPowerUpHiddenBlock) +
+                         (pets.totalUnusedXP - petsBefore.totalUnusedXP) +
+                         (pets.totalFullMeals - petsBefore.totalFullMeals);
+            EXPECT_EQ(bought, std::stoi(textOf(row, "RewardQuantity")));
+            EXPECT_EQ(shop->totalCoins->text, "0");
+        }
+        engine.scene().Destroy(shop->transform().parent() ? &shop->transform().parent()->gameObject() : &shop->gameObject());
+        engine.frames(1);
+    }
+}
+
+TEST_F(FullShop, TapsDuringThePurchaseAnimationBuyOnce) {
+    saveWallet(1000);
+    Shop* shop = open(Shop::Tab::POWERUPS);
+    eng::GameObject& row = card(*shop, "Shield");
+    tap(row);
+    tap(row);  // the same frame: the animation starts with the next step
+    engine.frames(5);
+    tap(row);  // while it plays
+    EXPECT_EQ(SaveFileSystem::LoadPlayerData().numPowerUpShield, 1);
+    EXPECT_EQ(purchasesLogged("shield"), 1);
+    seconds(1);  // it has ended: the next tap buys again
+    tap(row);
+    EXPECT_EQ(SaveFileSystem::LoadPlayerData().numPowerUpShield, 2);
+    EXPECT_EQ(SaveFileSystem::LoadPlayerData().coins, 1000 - 2 * 40);
+}
+
+TEST_F(FullShop, ABoughtChestIsPaidAtTheTapAndWaitsForTheCardAnimation) {
+    saveWallet(500);
+    Shop* shop = open(Shop::Tab::CHESTS);
+    eng::GameObject& row = card(*shop, "Wooden Chest");
+    tap(row);
+    EXPECT_EQ(SaveFileSystem::LoadPlayerData().coins, 440);
+    EXPECT_EQ(purchasesLogged("chest"), 1);
+    // Closing waits for the chest to open over the shop.
+    tap(child(*shop, "Panel/Close"));
+    engine.frames(2);
+    EXPECT_FALSE(shop->gameObject().isDestroying());
+    tap(child(*shop, "Panel/Tabs/PowerUps"));  // the chest's row goes, the chest does not
+    seconds(1);
+    tap(child(*shop, "Panel/Close"));
+    seconds(0.5);
+    EXPECT_EQ(engine.scene().FindObjectOfType<Shop>(), nullptr);
+}
+
+TEST_F(FullShop, ChestInfoTellsTheCards) {
+    Shop* shop = open(Shop::Tab::CHESTS);
+    eng::GameObject& row = card(*shop, "Silver Chest");
+    tap(row.transform.Find("InfoButton")->gameObject());
+    const auto& chest = *shop->shopChestsItems->chestItems[1].chestData;
+    EXPECT_EQ(lastToast(), "Opens x" + std::to_string(chest.numCards) + " cards");
+    EXPECT_EQ(SaveFileSystem::LoadPlayerData().coins, 0);
+}
+
+TEST_F(FullShop, FreezesTheEnemiesAndAnnouncesTheChangeWhenClosed) {
+    auto* enemy = engine.scene().CreateObject("Enemy")->AddComponent<game::Enemy>();
+    int announced = 0;
+    int owner = 0;
+    Shop::ShopValuesChanged.Subscribe([&] { ++announced; }, &owner);
+    Shop* shop = open(Shop::Tab::POWERUPS);
+    EXPECT_TRUE(enemy->freeze);
+    tap(child(*shop, "Panel/Close"));
+    tap(child(*shop, "Panel/Close"));  // a second tap while it hides
+    EXPECT_FALSE(enemy->freeze);
+    EXPECT_EQ(announced, 1);
+    seconds(0.5);
+    EXPECT_EQ(engine.scene().FindObjectOfType<Shop>(), nullptr);
+    Shop::ShopValuesChanged.Unsubscribe(&owner);
+}
+
+}  // namespace
+}  // namespace shoptest
