@@ -120,9 +120,7 @@ void SetsUIScript::OnBackClick() {
 
 void SetsUIScript::OnShopChestClick() {
     dialogs::Play(&SoundManager::buttonClick, 0.3f);
-    // The shop opens on its chest tab once it is part of the game.
-    if (shopPrifab) scene().Instantiate(shopPrifab, &transform(), false);
-    else eng::log::info("SetsUIScript: no shop in this build yet");
+    if (!Shop::Open(scene(), shopPrifab, &transform(), Shop::Tab::CHESTS)) eng::log::error("SetsUIScript: no shop is set");
 }
 
 // --- tile tap -------------------------------------------------------------

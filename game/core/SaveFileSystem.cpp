@@ -54,13 +54,16 @@ eng::DateTime localNow() {
 // The journal of changes that span several files.
 constexpr const char* kGroupJournal = "pldt+petdt.journal";
 
-// A change of several files that a crash interrupted is finished before this
-// process first reads or writes any save file of the folder.
+// A change of several files that a crash interrupted is finished before any
+// save file is read or written. This process's own changes finish in order
+// in the background; one still in flight is waited for, not taken for a crash.
 void finishInterruptedChanges() {
-    static std::set<fs::path> checked;
-    fs::path dir = SaveFileSystem::DataPath();
-    if (!checked.insert(dir).second) return;
-    eng::recoverFileGroup(SaveFileSystem::PathOf(kGroupJournal), {.keepBackup = true, .sync = state().sync});
+    fs::path journal = SaveFileSystem::PathOf(kGroupJournal);
+    std::error_code ec;
+    if (!fs::exists(journal, ec)) return;
+    eng::waitForDurableWrites();
+    if (!fs::exists(journal, ec)) return;
+    eng::recoverFileGroup(journal, {.keepBackup = true, .sync = state().sync});
 }
 
 void write(const char* name, const std::vector<uint8_t>& bytes) {

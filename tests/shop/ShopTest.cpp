@@ -3,6 +3,8 @@
 #include "ShopFixture.hpp"
 
 #include "engine/ui/Graphic.hpp"
+#include "game/cards/ChestOpenDialog.hpp"
+#include "game/cards/SetsUIScript.hpp"
 #include "game/enemies/Enemy.hpp"
 #include "game/ui/meta/Shop.hpp"
 #include "game/ui/meta/ShopSmall.hpp"
@@ -129,20 +131,32 @@ TEST_F(FullShop, TapsDuringThePurchaseAnimationBuyOnce) {
     EXPECT_EQ(SaveFileSystem::LoadPlayerData().coins, 1000 - 2 * 40);
 }
 
-TEST_F(FullShop, ABoughtChestIsPaidAtTheTapAndWaitsForTheCardAnimation) {
+TEST_F(FullShop, ABoughtChestIsPaidAtTheTapAndOpensAfterTheCardAnimation) {
     saveWallet(500);
     Shop* shop = open(Shop::Tab::CHESTS);
     eng::GameObject& row = card(*shop, "Wooden Chest");
     tap(row);
     EXPECT_EQ(SaveFileSystem::LoadPlayerData().coins, 440);
     EXPECT_EQ(purchasesLogged("chest"), 1);
-    // Closing waits for the chest to open over the shop.
-    tap(child(*shop, "Panel/Close"));
+    // Closing waits for the chest, and switching tabs does not lose it.
+    shop->OnBackClick();
+    tap(child(*shop, "Panel/Tabs/PowerUps"));
     engine.frames(2);
     EXPECT_FALSE(shop->gameObject().isDestroying());
-    tap(child(*shop, "Panel/Tabs/PowerUps"));  // the chest's row goes, the chest does not
-    seconds(1);
-    tap(child(*shop, "Panel/Close"));
+    EXPECT_EQ(engine.scene().FindObjectOfType<game::ChestOpenDialog>(), nullptr);
+    seconds(0.6);
+    auto* chest = engine.scene().FindObjectOfType<game::ChestOpenDialog>();
+    ASSERT_NE(chest, nullptr);
+    EXPECT_EQ(chest->currentChestId, shop->shopChestsItems->chestItems[0].chestData->chestId);
+
+    // A set reward paid into the files meanwhile shows once the chest dialog closes.
+    PlayerData p = SaveFileSystem::LoadPlayerData();
+    p.coins += 25;
+    SaveFileSystem::SavePlayerData(p);
+    game::ChestOpenDialog::OpenChestDialogClosed.Raise();
+    EXPECT_EQ(shop->playerData.coins, p.coins);
+    EXPECT_EQ(shop->totalCoins->text, std::to_string(p.coins));
+    shop->OnBackClick();
     seconds(0.5);
     EXPECT_EQ(engine.scene().FindObjectOfType<Shop>(), nullptr);
 }
@@ -170,6 +184,27 @@ TEST_F(FullShop, FreezesTheEnemiesAndAnnouncesTheChangeWhenClosed) {
     seconds(0.5);
     EXPECT_EQ(engine.scene().FindObjectOfType<Shop>(), nullptr);
     Shop::ShopValuesChanged.Unsubscribe(&owner);
+}
+
+}  // namespace
+}  // namespace shoptest
+
+namespace shoptest {
+namespace {
+
+TEST_F(ShopTest, TheSetsViewOpensTheChestsTab) {
+    engine->loadSceneNow("CardSetsScene");
+    engine.frames(2);
+    auto* sets = engine.scene().FindObjectOfType<game::SetsUIScript>();
+    ASSERT_NE(sets, nullptr);
+    sets->OnShopChestClick();
+    engine.frames(1);
+    Shop* shop = engine.scene().FindObjectOfType<Shop>();
+    ASSERT_NE(shop, nullptr);
+    EXPECT_FALSE(shop->chestTabButton->interactable);
+    EXPECT_TRUE(shop->powerupsTabButton->interactable);
+    seconds(0.5);
+    screenshot("sets_shop");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/ui/Selectable.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/cards/ChestOpenDialog.hpp"
 #include "game/core/SaveFileSystem.hpp"
 #include "game/services/AnalyticsLogger.hpp"
 #include "game/ui/level/DialogSupport.hpp"
@@ -66,12 +67,17 @@ void Shop::Start() {
     animator = GetComponent<eng::Animator>();
     if (!animator) animator = gameObject().GetComponentInParent<eng::Animator>();
     UpdateValues();
-    // The chest dialog's close event is connected here once that dialog is
-    // part of the game (OnOpenChestDialogClosed reloads the records).
-    subscribed_ = true;
+    if (!subscribed_) {
+        game::ChestOpenDialog::OpenChestDialogClosed.Subscribe([this] { OnOpenChestDialogClosed(); }, this);
+        subscribed_ = true;
+    }
 }
 
-void Shop::OnDisable() { subscribed_ = false; }
+void Shop::OnDisable() {
+    if (!subscribed_) return;
+    game::ChestOpenDialog::OpenChestDialogClosed.Unsubscribe(this);
+    subscribed_ = false;
+}
 
 void Shop::UpdateValues() {
     SetText(totalBalloonsText, playerData.numPowerUpBaloon);
@@ -248,12 +254,8 @@ eng::Routine Shop::OpenChestAfter(float seconds, int chestId) {
 }
 
 void Shop::OpenBoughtChest(int chestId) {
-    if (!openChestPrifab) {
-        eng::log::error("Shop: no chest dialog is set; chest " + std::to_string(chestId) + " stays unopened");
-        return;
-    }
     // Over the shop's own object: other objects of the scene may be named "Shop" too.
-    scene().Instantiate(openChestPrifab, &transform(), true);
+    game::ChestOpenDialog::Open(scene(), chestId, &transform(), openChestPrifab);
 }
 
 // --- messages and closing ------------------------------------------------------

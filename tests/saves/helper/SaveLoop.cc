@@ -1,17 +1,49 @@
-// saves_loop_helper DIR [background|none]: continues from the saved state in DIR and saves
-// state after state, as fast as it can, until killed. Every state is derived
-// from one counter so a reader can tell a whole state from a mix.
+// saves_loop_helper DIR [background|none] [purchase]: continues from the saved state in DIR and
+// saves state after state, as fast as it can, until killed. Every state is
+// derived from one counter so a reader can tell a whole state from a mix.
+// "purchase" buys pet experience again and again: coins go down as the
+// experience goes up, the wallet and the pets written as one change.
 #include <unistd.h>
 
 #include <string>
 
 #include "game/core/SaveFileSystem.hpp"
 
+// Coins plus pet experience stay this sum in every saved purchase state.
+constexpr int kPurchaseBudget = 1000000;
+
+namespace {
+
+// Tells the test the loop is running, once there is a first state on disk.
+bool tellRunning(bool fresh) {
+    static bool told = false;
+    if (told) return true;
+    told = true;
+    if (fresh) eng::waitForDurableWrites();
+    return ::write(1, "r", 1) == 1;
+}
+
+int purchases(bool fresh) {
+    PlayerData p = SaveFileSystem::LoadPlayerData();
+    PetsData pets = SaveFileSystem::LoadPetData();
+    if (SaveFileSystem::HasRecoveryNotices()) return 3;
+    if (fresh) p.coins = kPurchaseBudget;
+    for (;;) {
+        p.coins -= 1;
+        pets.totalUnusedXP += 1;
+        SaveFileSystem::SavePlayerAndPetsData(p, pets);
+        if (!tellRunning(fresh)) return 4;
+    }
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    if (argc != 3) return 2;
+    if (argc != 3 && argc != 4) return 2;
     SaveFileSystem::SetDataPath(argv[1]);
     SaveFileSystem::SetSyncMode(std::string(argv[2]) == "none" ? eng::SyncMode::None : eng::SyncMode::Background);
     const bool fresh = !std::filesystem::exists(SaveFileSystem::PathOf("pldt"));
+    if (argc == 4) return std::string(argv[3]) == "purchase" ? purchases(fresh) : 2;
     PlayerData p = SaveFileSystem::LoadPlayerData();
     if (SaveFileSystem::HasRecoveryNotices()) return 3;
     for (int n = p.coins + 1;; ++n) {
@@ -24,14 +56,6 @@ int main(int argc, char** argv) {
             g.levels[i].numPlayed = n;
         }
         SaveFileSystem::SaveGameData(g);
-        {
-            static bool told = false;
-            // Tell the test the loop is running, once there is a first state on disk.
-            if (!told) {
-                if (fresh) eng::waitForDurableWrites();
-                if (::write(1, "r", 1) != 1) return 4;
-            }
-            told = true;
-        }
+        if (!tellRunning(fresh)) return 4;
     }
 }
