@@ -9,6 +9,11 @@
 namespace eng {
 
 namespace {
+std::vector<SpriteFrameSink>& spriteSinks() {
+    static std::vector<SpriteFrameSink> sinks;
+    return sinks;
+}
+
 std::map<std::string, AnimatedProperty, std::less<>>& properties() {
     static std::map<std::string, AnimatedProperty, std::less<>> p;
     return p;
@@ -110,6 +115,17 @@ std::vector<std::string> expandAnimatedProperty(std::string_view name, size_t co
     std::vector<std::string> out;
     for (size_t i = 0; i < std::min(count, max); ++i) out.push_back(base + "." + parts[i]);
     return out;
+}
+
+void registerSpriteFrameSink(SpriteFrameSink sink) { spriteSinks().push_back(std::move(sink)); }
+
+void applySpriteFrame(GameObject& target, const Sprite& sprite) {
+    if (auto* sr = target.GetComponent<SpriteRenderer>()) {
+        sr->sprite = sprite;
+        return;
+    }
+    for (const auto& sink : spriteSinks())
+        if (sink(target, sprite)) return;
 }
 
 }  // namespace eng

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/render/Sprite.hpp"
+
 namespace eng {
 
 class GameObject;
@@ -28,5 +30,11 @@ std::vector<std::string> animatedPropertyNames();
 // "localPosition.x", ".y", ".z" from [x, y, z]. Returns the component names,
 // or nothing when `name` is not compound.
 std::vector<std::string> expandAnimatedProperty(std::string_view name, size_t valueCount);
+
+// Where a state's sprite frames go: the object's SpriteRenderer, or what a
+// module adds (the UI's Image). A sink returns whether it took the picture.
+using SpriteFrameSink = std::function<bool(GameObject& target, const Sprite& sprite)>;
+void registerSpriteFrameSink(SpriteFrameSink sink);
+void applySpriteFrame(GameObject& target, const Sprite& sprite);
 
 }  // namespace eng

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/anim/AnimatedProperty.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Registry.hpp"
@@ -189,8 +190,7 @@ void Animator::sample() {
         const C::SpriteFrame* shown = &s->frames.front();
         for (const auto& f : s->frames)
             if (f.time <= t + 1e-5f) shown = &f;
-        if (GameObject* o = target(s->spriteTarget))
-            if (auto* sr = o->GetComponent<SpriteRenderer>()) sr->sprite = shown->sprite;
+        if (GameObject* o = target(s->spriteTarget)) applySpriteFrame(*o, shown->sprite);
     }
     for (const auto& tr : s->tracks)
         if (GameObject* o = target(tr.target)) tr.binding->set(*o, tr.curve.Evaluate(t));

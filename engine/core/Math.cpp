@@ -56,6 +56,28 @@ Quat Quat::operator*(const Quat& o) const {
             w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
 }
 
+Quat Quat::Slerp(const Quat& a, const Quat& b, float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    float d = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+    Quat e = b;
+    if (d < 0) {  // the same rotation the short way round
+        d = -d;
+        e = {-b.x, -b.y, -b.z, -b.w};
+    }
+    float wa, wb;
+    if (d > 0.9995f) {
+        wa = 1 - t;
+        wb = t;
+    } else {
+        float theta = std::acos(d), s = std::sin(theta);
+        wa = std::sin((1 - t) * theta) / s;
+        wb = std::sin(t * theta) / s;
+    }
+    Quat q{wa * a.x + wb * e.x, wa * a.y + wb * e.y, wa * a.z + wb * e.z, wa * a.w + wb * e.w};
+    float n = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+    return n > 0 ? Quat{q.x / n, q.y / n, q.z / n, q.w / n} : b;
+}
+
 Vec3 Quat::operator*(Vec3 v) const {
     // v' = v + 2w(q x v) + 2 q x (q x v)
     float tx = 2 * (y * v.z - z * v.y), ty = 2 * (z * v.x - x * v.z), tz = 2 * (x * v.y - y * v.x);

@@ -71,6 +71,8 @@ struct Quat {
     Quat operator*(const Quat& o) const;
     Vec3 operator*(Vec3 v) const;
     Quat inverse() const { return {-x, -y, -z, w}; }
+    // Spherical interpolation along the shorter arc; t is clamped to 0..1.
+    static Quat Slerp(const Quat& a, const Quat& b, float t);
 };
 
 namespace mathf {

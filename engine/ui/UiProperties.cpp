@@ -85,6 +85,11 @@ const bool registered = [] {
     rectVector("RectTransform.sizeDelta", &RectTransform::sizeDelta, &RectTransform::setSizeDelta);
     rectVector("RectTransform.anchorMin", &RectTransform::anchorMin, &RectTransform::setAnchorMin);
     rectVector("RectTransform.anchorMax", &RectTransform::anchorMax, &RectTransform::setAnchorMax);
+    registerSpriteFrameSink([](GameObject& o, const Sprite& sprite) {
+        auto* image = o.GetComponent<Image>();
+        if (image) image->sprite = sprite;
+        return image != nullptr;
+    });
     return true;
 }();
 

@@ -14,6 +14,7 @@
 #include "game/core/GameManager.hpp"
 #include "game/core/SoundManager.hpp"
 #include "game/core/UpgradeDefaultData.hpp"
+#include "game/pets/PetGameUI.hpp"
 #include "game/player/BubbleFire.hpp"
 #include "game/player/Player.hpp"
 
@@ -41,7 +42,7 @@ void PlayClip(eng::AudioClipRef SoundManager::*clip, float volume) {
 }
 
 // Components of other subsystems reached by their registered name and named
-// methods, so the hero does not depend on the HUD or the pet panel.
+// methods, so the hero does not depend on the HUD.
 eng::Component* FindComponentNamed(eng::Scene& scene, std::string_view typeName) {
     for (auto* c : scene.FindObjectsOfType<eng::Component>())
         if (c->type() && c->type()->name == typeName) return c;
@@ -81,7 +82,7 @@ void PlayerController::Start() {
     rb = GetComponent<eng::Rigidbody2D>();
     animator_ = GetComponent<eng::Animator>();
     player = Player::Instance;
-    petGameUIScript = FindComponentNamed(scene(), "PetGameUI");
+    petGameUIScript = scene().FindObjectOfType<PetGameUI>();
     isBonusLevel = GameManager::Level::levelTime > 0;
     groundType = GT::GROUND;
     canFire = canJump = true;
@@ -431,7 +432,7 @@ void PlayerController::ApplySlowest() {
 // --- helpers -------------------------------------------------------------------
 
 void PlayerController::HidePetPanel() {
-    if (petGameUIScript) petGameUIScript->invokeMethod("HidePetsUI");
+    if (petGameUIScript) petGameUIScript->HidePetsUI();
 }
 
 void PlayerController::SpawnDust(const eng::PrefabRef& prefab, float dx) {

@@ -17,6 +17,8 @@ class Animator;
 
 namespace game {
 
+class PetGameUI;
+
 class Player;
 
 // The hero's movement: buttons and keys to rigid body velocities, the jump
@@ -83,7 +85,7 @@ public:
     bool isPlayerIdle = false;
     bool isBonusLevel = false;
     eng::Ref<Player> player;
-    eng::Ref<eng::Component> petGameUIScript;
+    eng::Ref<PetGameUI> petGameUIScript;
 
     // Input operations (on-screen buttons and keyboard).
     void LeftPressed();

@@ -677,7 +677,7 @@ def chest(kind, opened):
 
 # --- pets -------------------------------------------------------------------------------
 
-def pet_body(s, name, awake):
+def pet_body(s, name, awake, zz=True):
     eyes = (lambda x, y, r: s.eye(x, y, r)) if awake else (lambda x, y, r: s.closed_eye(x, y, r))
     if name == 'biscuit':   # puppy
         s.ellipse(30, 52, 14, 26, '#8d5a3b', rot=20); s.ellipse(98, 52, 14, 26, '#8d5a3b', rot=-20)
@@ -716,7 +716,7 @@ def pet_body(s, name, awake):
         s.shine(44, 42, 12, 6)
         eyes(70, 56, 6)
         s.poly(star_shape(34, 26, 10, 4), '#fff176')
-    if not awake:
+    if not awake and zz:
         s.stroke_path('M96 16 L108 16 L96 28 L108 28', width=3)
         s.stroke_path('M110 2 L118 2 L110 10 L118 10', width=2.5)
 

@@ -17,6 +17,7 @@
 #include "game/core/SaveFileSystem.hpp"
 #include "game/core/SoundManager.hpp"
 #include "game/level/Door.hpp"
+#include "game/pets/PetAwakeController.hpp"
 #include "game/player/Player.hpp"
 #include "game/services/AdsManager.hpp"
 #include "game/ui/level/GameUI.hpp"
@@ -63,9 +64,13 @@ void LevelCompleted::Start() {
     if (starsImage && !starsSprites.empty())
         starsImage->sprite = starsSprites[size_t(std::clamp(stars, 1, int(starsSprites.size())) - 1)];
 
-    // The pet's experience of this play is banked by the in-level pet once it
-    // is in the game; until then the play earns none.
-    if (petXPCollected) petXPCollected->text = "0";
+    // The pet's experience of this play goes into the pool now.
+    int petXP = 0;
+    if (auto* pets = scene().FindObjectOfType<PetAwakeController>()) {
+        pets->SavePetXP();
+        petXP = pets->petXpOnLevel;
+    }
+    if (petXPCollected) petXPCollected->text = std::to_string(petXP);
 
     player = Player::Instance;
     if (levelTitleText) levelTitleText->text = "LEVEL " + std::to_string(currentLevel);

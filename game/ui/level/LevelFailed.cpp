@@ -6,6 +6,7 @@
 #include "engine/ui/Text.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/core/SaveFileSystem.hpp"
+#include "game/pets/PetAwakeController.hpp"
 #include "game/services/AnalyticsLogger.hpp"
 #include "game/ui/level/DialogSupport.hpp"
 #include "game/ui/level/GameUI.hpp"
@@ -50,8 +51,13 @@ void LevelFailed::Start() {
     } else {
         eng::log::error("LevelFailed: no HUD in the scene");
     }
-    // 2. The pet's experience of this level: no pet travels with the hero yet.
-    SetText(petXPCollected, "0");
+    // 2. The pet's experience of this level goes into the pool.
+    int petXP = 0;
+    if (auto* pets = scene().FindObjectOfType<PetAwakeController>()) {
+        pets->SavePetXP();
+        petXP = pets->petXpOnLevel;
+    }
+    SetText(petXPCollected, std::to_string(petXP));
     // 3. Texts.
     SetText(levelTitleText, "LEVEL " + std::to_string(currentLevel));
     SetText(coinsCollected, std::to_string(gameUI ? gameUI->coinsCollectedInLevel : 0));

@@ -5,6 +5,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/ui/Selectable.hpp"
 #include "game/core/GameManager.hpp"
+#include "game/pets/PetAwakeController.hpp"
 #include "game/ui/level/DialogSupport.hpp"
 #include "game/ui/level/GameUI.hpp"
 #include "game/ui/level/LevelTimer.hpp"
@@ -23,10 +24,12 @@ void PauseDialog::Fields(eng::FieldSet& f) {
 }
 
 void PauseDialog::Start() {
+    petAwakeControllerScript = scene().FindObjectOfType<PetAwakeController>();
     PauseLevelObjects();
     anim = GetComponent<eng::Animator>();
     gameUI = scene().FindObjectOfType<GameUI>();
     currentLevel = GameManager::Level::level;
+    if (petAwakeControllerScript) petAwakeControllerScript->PausePetXP();
     if (GameManager::Level::isBonus && replyButton) replyButton->interactable = false;
     if (gameUI && gameUI->levelBackgroundTimer) gameUI->levelBackgroundTimer->PauseTimer();
 }
@@ -35,6 +38,8 @@ void PauseDialog::OnResumeClick() {
     dialogs::Play(&SoundManager::buttonClick, 0.3f);
     if (hiding_) return;
     hiding_ = true;
+    // The pet's period ran on the clock meanwhile: place it again if still awake.
+    if (petAwakeControllerScript) petAwakeControllerScript->CheckForActivePet();
     if (anim) anim->Play("PauseDialogHide");
     if (gameUI && gameUI->levelBackgroundTimer) gameUI->levelBackgroundTimer->ResumeTimer();
     if (!anim) OnHideAnimationEnd();

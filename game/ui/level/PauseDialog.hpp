@@ -11,9 +11,10 @@ class Button;
 namespace game {
 
 class GameUI;
+class PetAwakeController;
 
 // Covers the level while the player takes a break: every enemy freezes and
-// the play-time stopwatch stops; physics, the hero and a bonus countdown go on.
+// the play-time stopwatch and the pet's experience count stop; physics, the hero and a bonus countdown go on.
 class PauseDialog : public GameEnemyControler {
 public:
     eng::Ref<eng::Button> replyButton;
@@ -21,6 +22,7 @@ public:
     int currentLevel = 0;
     eng::Ref<GameUI> gameUI;
     eng::PrefabRef shopPrifab;
+    eng::Ref<PetAwakeController> petAwakeControllerScript;
 
     void OnResumeClick();
     void OnReplyClick();
