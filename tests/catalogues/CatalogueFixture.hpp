@@ -25,11 +25,12 @@ inline std::map<std::string, nlohmann::json> shippedCatalogues() {
     return files;
 }
 
-// A data folder with the shipped pictures and layers and the given catalogues.
+// A data folder with the shipped pictures, layers, templates and animations
+// (the pets' templates are named by their catalogue) and the given catalogues.
 class DataFolder {
 public:
     explicit DataFolder(const std::map<std::string, nlohmann::json>& catalogues) {
-        for (const char* shared : {"art", "layers.json"})
+        for (const char* shared : {"art", "layers.json", "sorting_layers.json", "prefabs", "anim", "fonts"})
             std::filesystem::create_symlink(shippedData() / shared, dir.path() / shared);
         for (const auto& [path, j] : catalogues) dir.write(path, j.dump(2));
     }
