@@ -7,10 +7,7 @@
 #include "engine/core/Time.hpp"
 #include "game/level/Chest.hpp"
 #include "game/level/Key.hpp"
-#if __has_include("game/level/SecretAreaTileMap.hpp")
 #include "game/level/SecretAreaTileMap.hpp"
-#define TAMBERLO_HAS_SECRET_AREA 1
-#endif
 
 namespace game {
 
@@ -91,15 +88,10 @@ void PetHelpSecretArea::OnPlayerFindSecretArea() {
     if (gameObject().isDestroying()) return;
     Finish();
 }
-#ifdef TAMBERLO_HAS_SECRET_AREA
 void PetHelpSecretArea::Subscribe() {
     SecretAreaTileMap::PlayerFindSecretArea.Subscribe([this] { OnPlayerFindSecretArea(); }, this);
 }
 void PetHelpSecretArea::Unsubscribe() { SecretAreaTileMap::PlayerFindSecretArea.Unsubscribe(this); }
-#else
-void PetHelpSecretArea::Subscribe() {}
-void PetHelpSecretArea::Unsubscribe() {}
-#endif
 
 void PetHelpDoor::Fields(eng::FieldSet& f) {
     CommonFields(f);

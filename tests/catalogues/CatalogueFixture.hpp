@@ -30,8 +30,13 @@ inline std::map<std::string, nlohmann::json> shippedCatalogues() {
 class DataFolder {
 public:
     explicit DataFolder(const std::map<std::string, nlohmann::json>& catalogues) {
-        for (const char* shared : {"art", "layers.json", "sorting_layers.json", "prefabs", "anim", "fonts"})
+        for (const char* shared : {"art", "layers.json", "sorting_layers.json", "fonts"})
             std::filesystem::create_symlink(shippedData() / shared, dir.path() / shared);
+        // Only the pets' folders are shared: tests write their own templates beside them.
+        for (const char* folder : {"prefabs", "anim"}) {
+            std::filesystem::create_directories(dir.path() / folder);
+            std::filesystem::create_symlink(shippedData() / folder / "pets", dir.path() / folder / "pets");
+        }
         for (const auto& [path, j] : catalogues) dir.write(path, j.dump(2));
     }
     const std::filesystem::path& path() const { return dir.path(); }

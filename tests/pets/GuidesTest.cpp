@@ -9,6 +9,7 @@
 #include "engine/core/Scene.hpp"
 #include "game/level/Chest.hpp"
 #include "game/level/Key.hpp"
+#include "game/level/SecretAreaTileMap.hpp"
 #include "game/pets/Pet.hpp"
 #include "game/pets/PetHelp.hpp"
 #include "support/TestEngine.hpp"
@@ -34,9 +35,7 @@ const Guide kGuides[] = {
     {"prefabs/pets/GlintLevel.json", [](eng::Scene& s) { return Tagged(s, "Chest"); },
      [](eng::Scene&) { game::Chest::PlayerCollectChest.Raise(); }, true},
     {"prefabs/pets/DigbyLevel.json", [](eng::Scene& s) { return s.CreateObject("EntrancePoint"); },
-     [](eng::Scene& s) {
-         if (auto* g = s.FindObjectOfType<game::PetHelpSecretArea>()) g->OnPlayerFindSecretArea();
-     }, true},
+     [](eng::Scene&) { game::SecretAreaTileMap::PlayerFindSecretArea.Raise(); }, true},
     {"prefabs/pets/HootLevel.json", [](eng::Scene& s) { return Tagged(s, "DoorContainer"); },
      [](eng::Scene&) {
          game::Key::PlayerCollectKey.Raise();
