@@ -11,6 +11,7 @@
 
 #include "engine/core/Clock.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/core/Time.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/core/GameManager.hpp"
@@ -35,8 +36,13 @@ T* PlayUntil(test::TestEngine& e, int level, int extraFrames) {
     const std::string file = "Level_" + std::to_string(level) + "_play.json";
     std::ifstream in(fs::path(TAMBERLO_TEST_DIR) / "fixtures/levels_content" / file);
     auto script = nlohmann::json::parse(in);
+    // The script counts frames from the level's start; the engine counts from its own.
+    const int start = int(eng::Time::frameCount());
     int last = 0;
-    for (auto& ev : script) last = std::max(last, ev["frame"].get<int>());
+    for (auto& ev : script) {
+        last = std::max(last, ev["frame"].get<int>());
+        ev["frame"] = ev["frame"].get<int>() + start;
+    }
     e->system<eng::InputSystem>()->loadScript(script, file);
     for (int f = 0; f < last + extraFrames; ++f) {
         e.frames(1);
