@@ -84,7 +84,7 @@ XPUse UseXP(PetsData::PetData& pet, int& pool, const PetDefaultData& def) {
 std::string FormatTimer(double seconds) {
     long long s = seconds > 0 ? (long long)seconds : 0;
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%02lld:%02lld:%02lld", s / 3600 % 24, s / 60 % 60, s % 60);
+    std::snprintf(buf, sizeof buf, "%02lld:%02lld:%02lld", s / 3600, s / 60 % 60, s % 60);
     return buf;
 }
 

@@ -49,8 +49,8 @@ struct XPUse {
 };
 XPUse UseXP(PetsData::PetData& pet, int& pool, const PetDefaultData& def);
 
-// "hh:mm:ss" of a span of seconds: the hours part below a day, minutes and
-// seconds; negative spans show as 00:00:00.
+// "hh:mm:ss" of a span of seconds, counting all its hours (a full day's wait
+// reads 24:00:00, not 00:00:00); negative spans show as 00:00:00.
 std::string FormatTimer(double seconds);
 
 }  // namespace PetCare

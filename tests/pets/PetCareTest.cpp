@@ -147,6 +147,7 @@ TEST(PetCare, TimerShowsHoursMinutesSeconds) {
     EXPECT_EQ(care::FormatTimer(0), "00:00:00");
     EXPECT_EQ(care::FormatTimer(59.9), "00:00:59");
     EXPECT_EQ(care::FormatTimer(3 * 3600 + 25 * 60 + 7), "03:25:07");
-    EXPECT_EQ(care::FormatTimer(86400 + 61), "00:01:01");  // whole days are not shown
+    EXPECT_EQ(care::FormatTimer(86400), "24:00:00");  // the free meal's whole wait
+    EXPECT_EQ(care::FormatTimer(26 * 3600 + 61), "26:01:01");
     EXPECT_EQ(care::FormatTimer(-5), "00:00:00");
 }
