@@ -2,10 +2,8 @@
 #include <vector>
 
 #include "engine/core/Object.hpp"
+#include "engine/physics/Collider2D.hpp"
 
-namespace eng {
-class Collider2D;
-}
 
 namespace game {
 

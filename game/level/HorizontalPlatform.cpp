@@ -36,7 +36,19 @@ void HorizontalPlatform::Update() {
 void HorizontalPlatform::OnCollisionEnter2D(const eng::Collision2D& collision) {
     if (!TerrainRules::TakeHero(collision, player, playerController)) return;
     contacts_.Enter(*collision.collider);
+    TryStand(collision);
+}
+
+// A touch that began at the side can end with him on top; and the ground's
+// edge, while he still overlapped it, may have taken over his ground type.
+void HorizontalPlatform::OnCollisionStay2D(const eng::Collision2D& collision) {
+    if (!TerrainRules::TakeHero(collision, player, playerController)) return;
+    TryStand(collision);
+}
+
+void HorizontalPlatform::TryStand(const eng::Collision2D& collision) {
     if (!PlatformRules::LandedOnTop(collision)) return;
+    if (isPlayerOnThisPlatform && playerController->groundType == GT::PLATFORM_HORIZONTAL) return;
     isPlayerOnThisPlatform = true;
     if (rb) playerController->platformVelocity = rb->velocity();
     PlatformRules::Stand(*this, *playerController, GT::PLATFORM_HORIZONTAL);

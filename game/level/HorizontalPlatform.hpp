@@ -33,12 +33,14 @@ public:
     void Start() override;
     void Update() override;
     void OnCollisionEnter2D(const eng::Collision2D& collision) override;
+    void OnCollisionStay2D(const eng::Collision2D& collision) override;
     void OnCollisionExit2D(const eng::Collision2D& collision) override;
     void OnDisable() override;
 
     static void Fields(eng::FieldSet& f);
 
 private:
+    void TryStand(const eng::Collision2D& collision);
     HeroContacts contacts_;
 };
 

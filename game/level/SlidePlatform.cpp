@@ -16,7 +16,19 @@ void SlidePlatform::Start() {
 void SlidePlatform::OnCollisionEnter2D(const eng::Collision2D& collision) {
     if (!TerrainRules::TakeHero(collision, player, playerController)) return;
     contacts_.Enter(*collision.collider);
+    TryStand(collision);
+}
+
+// A touch that began at the side can end with him on top; and the ground's
+// edge, while he still overlapped it, may have taken over his ground type.
+void SlidePlatform::OnCollisionStay2D(const eng::Collision2D& collision) {
+    if (!TerrainRules::TakeHero(collision, player, playerController)) return;
+    TryStand(collision);
+}
+
+void SlidePlatform::TryStand(const eng::Collision2D& collision) {
     if (!PlatformRules::LandedOnTop(collision)) return;
+    if (isPlayerOnThisPlatform && playerController->groundType == pushes_) return;
     PlatformRules::Stand(*this, *playerController, pushes_);
     isPlayerOnThisPlatform = true;
 }

@@ -19,6 +19,7 @@ public:
 
     void Start() override;
     void OnCollisionEnter2D(const eng::Collision2D& collision) override;
+    void OnCollisionStay2D(const eng::Collision2D& collision) override;
     void OnCollisionExit2D(const eng::Collision2D& collision) override;
     void OnDisable() override;
 
@@ -29,6 +30,7 @@ protected:
 
 private:
     void StepOff();
+    void TryStand(const eng::Collision2D& collision);
     PlayerController::PlayerGroundType pushes_;
     HeroContacts contacts_;
 };

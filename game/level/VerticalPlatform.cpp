@@ -37,7 +37,7 @@ void VerticalPlatform::Update() {
 void VerticalPlatform::FixedUpdate() {
     if (!carrying_ || !rb || !playerController || !playerController->rb) return;
     PlayerController& pc = *playerController;
-    if (pc.groundType != GT::PLATFORM_VERTICAL || pc.numJumps > 0 || pc.jumpPressed) return;
+    if (pc.groundType == GT::IN_FLY_BUBBLE || pc.numJumps > 0 || pc.jumpPressed) return;
     eng::Vec2 v = pc.rb->velocity();
     pc.rb->setVelocity({v.x, rb->velocity().y});
 }
@@ -45,7 +45,19 @@ void VerticalPlatform::FixedUpdate() {
 void VerticalPlatform::OnCollisionEnter2D(const eng::Collision2D& collision) {
     if (!TerrainRules::TakeHero(collision, player, playerController)) return;
     contacts_.Enter(*collision.collider);
+    TryStand(collision);
+}
+
+// A touch that began at the side can end with him on top; and the ground's
+// edge, while he still overlapped it, may have taken over his ground type.
+void VerticalPlatform::OnCollisionStay2D(const eng::Collision2D& collision) {
+    if (!TerrainRules::TakeHero(collision, player, playerController)) return;
+    TryStand(collision);
+}
+
+void VerticalPlatform::TryStand(const eng::Collision2D& collision) {
     if (!PlatformRules::LandedOnTop(collision)) return;
+    if (carrying_ && playerController->groundType == GT::PLATFORM_VERTICAL) return;
     carrying_ = true;
     PlatformRules::Stand(*this, *playerController, GT::PLATFORM_VERTICAL);
 }

@@ -32,12 +32,14 @@ public:
     void Update() override;
     void FixedUpdate() override;
     void OnCollisionEnter2D(const eng::Collision2D& collision) override;
+    void OnCollisionStay2D(const eng::Collision2D& collision) override;
     void OnCollisionExit2D(const eng::Collision2D& collision) override;
     void OnDisable() override;
 
     static void Fields(eng::FieldSet& f);
 
 private:
+    void TryStand(const eng::Collision2D& collision);
     HeroContacts contacts_;
     bool carrying_ = false;
 };

@@ -20,6 +20,7 @@ public:
     eng::Ref<PlayerController> playerController;
 
     void OnCollisionEnter2D(const eng::Collision2D& collision) override;
+    void OnCollisionStay2D(const eng::Collision2D& collision) override;
     void OnCollisionExit2D(const eng::Collision2D& collision) override;
     void OnDisable() override;
 
@@ -27,7 +28,9 @@ protected:
     explicit StandingPlatform(PlayerController::PlayerGroundType reports) : reports_(reports) {}
 
 private:
+    void TryStand(const eng::Collision2D& collision);
     PlayerController::PlayerGroundType reports_;
+    bool standing_ = false;
     HeroContacts contacts_;
 };
 

@@ -12,7 +12,7 @@ Terrain:  #  ground            /  45° slope up      \\  45° slope down
           c d  gentle slope down (high half, low half)
           =  floating platform (ends picked from its neighbours)
           ~  water cell (kept empty; the pool object covers it)
-          ^  thorn cell of a fall zone (kept empty; three in a row make one)
+          ^  thorn cell of a fall zone (kept empty; each three in a row make one)
 Objects:  P hero   o coin   K key   D door   E patrolling walker   W pool's top-left cell
           C chest  S shield  B balloon  H hidden-block power-up  X pet treat
           Z freeze  M bad mushroom  L extra life
@@ -20,6 +20,17 @@ Ground and flying enemies (on the cell's floor; flyers in the cell's middle):
           1 jumper  2 log  3 orc  4 spider  5 biting herb  6 spike plant
           7 mosquito  8 pterodactyl  9 slime fly
           <  >  a flyer's left and right turning marks: the nearest ones on the flyer's row
+Blocks, platforms and spikes (one block; the header keys after each set the values for every one):
+          ?  hidden block       %  breaking block (breakTime: 1.5)    &  volcano vent (stands on the cell's floor)
+          $  secret-area cover: drawn like ground on its own layer; fades away when the hero bumps into it.
+             Coins between $ cells on a row are hidden under the cover too.
+          _  wood platform, 3 cells          *  wooden-spikes platform, 2 cells (spikePeriod: 2)
+          (  )  conveyor pushing left / right, 2 cells
+          -  horizontal platform, 2 cells, turning at the nearest [ and ] on its row (platformSpeed: 2)
+          !  lift, 2 cells; its top rises to the top of the nearest ' above its left cell and sinks
+             to the top of the nearest , below it (liftSpeed: 4)
+          @  circling platform, 2 cells, around the nearest + (radius: the distance; circleSpeed: 2)
+          Platforms have their top at the cell's top edge; the marks and the centre are points in the map.
 Decor (drawn from the cell's bottom-left corner, so put it just above the ground):
           e bush_small  g bush_big  i bush_berries  k flower_pink  l flower_yellow
           n flower_blue  r rock_small  s rock_big  t grass_tuft  u sign (right)
@@ -99,6 +110,27 @@ def flyer_marks(g, name, c, r):
     return left, right
 # --- end of ground and flying enemies -------------------------------------------
 
+# --- blocks, platforms and spikes -------------------------------------------
+# Single-cell kinds: (prefab, point in the cell as above, header key -> property).
+BLOCKS = {
+    "?": ("HiddenBlock", 0.5, 0.5, None),
+    "%": ("BreakingBlock", 0.5, 0.5, ("breakTime", "Block:BreakingBlock.breakTimeSec")),
+    "&": ("Vulcano", 0.5, 1.0, None),
+}
+# Kinds drawn as a run of cells: (prefab, cells in one, header key -> property).
+RUNS = {
+    "_": ("WoodPlatform", 3, None),
+    "*": ("WoodenSpikesPlatform", 2, ("spikePeriod", "Spikes:WoodenSpikes.spikeChangeTimeSec")),
+    "(": ("SlidePlatformLeft", 2, None),
+    ")": ("SlidePlatformRight", 2, None),
+    "-": ("HorizontalPlatform", 2, ("platformSpeed", "speed")),
+    "!": ("VerticalPlatform", 2, ("liftSpeed", "speed")),
+    "@": ("CirclePlatform", 2, ("circleSpeed", "angularSpeed")),
+}
+SECRET = "$"
+MARKS = set("[]',+")
+# --- end of blocks, platforms and spikes ------------------------------------
+
 
 ROUTE_ACTIONS = {"run": 0, "jump": 18, "hop": 6, "double": 18, "wait": 30, "door": 0}
 
@@ -157,7 +189,7 @@ def ground_tile(g, c, r):
         return g[rr][cc]
 
     def solid(cc, rr):
-        return at(cc, rr) in SOLID
+        return at(cc, rr) in SOLID or at(cc, rr) == SECRET
 
     up = at(c, r - 1)
     if up in SLOPES:
@@ -191,6 +223,112 @@ def float_tile(g, c, r):
     if left:
         return FLOAT_RIGHT
     return FLOAT_SINGLE
+
+
+# --- blocks, platforms and spikes -------------------------------------------
+def place_blocks(name, header, g, add, objects):
+    """Adds the blocks, platforms, spikes and their marks; returns the secret-area cover's tile ids."""
+    h, w = len(g), len(g[0])
+    secret = [0] * (w * h)
+
+    def prop(key_and_name, kind):
+        if not key_and_name or key_and_name[0] not in header:
+            return []
+        key, pname = key_and_name
+        try:
+            value = float(header[key])
+        except ValueError:
+            raise SystemExit(f"{name}: header {key} must be a number, found {header[key]!r}")
+        return [{"name": pname, "type": "float", "value": value}]
+
+    def point(label, c, r, fx=0.5, fy=0.0):
+        add("Mark", (c + fx) * TILE, (r + fy) * TILE, obj_name=label)
+        o = objects[-1]
+        del o["type"]  # a plain point: a turning mark or a centre
+        return o["id"]
+
+    def ref(pname, oid):
+        return {"name": pname, "type": "object", "value": oid}
+
+    def find_in_row(r, c, step, ch):
+        cc = c + step
+        while 0 <= cc < w and g[r][cc] != ch:
+            cc += step
+        return cc if 0 <= cc < w else None
+
+    def find_in_col(r, c, step, ch):
+        rr = r + step
+        while 0 <= rr < h and g[rr][c] != ch:
+            rr += step
+        return rr if 0 <= rr < h else None
+
+    # Coins flanked by cover on their row lie under it: the cover's tiles are picked as if they were cover.
+    covered = [list(row) for row in g]
+    for r in range(h):
+        for c in range(w):
+            if g[r][c] == "o":
+                left = c - 1
+                while left >= 0 and g[r][left] == "o":
+                    left -= 1
+                right = c + 1
+                while right < w and g[r][right] == "o":
+                    right += 1
+                if left >= 0 and right < w and g[r][left] == SECRET and g[r][right] == SECRET:
+                    covered[r][c] = SECRET
+    covered = ["".join(row) for row in covered]
+    centres = [(c, r) for r in range(h) for c in range(w) if g[r][c] == "+"]
+    centre_ids = {}
+    for r in range(h):
+        c = 0
+        while c < w:
+            ch = g[r][c]
+            if covered[r][c] == SECRET:
+                secret[r * w + c] = ground_tile(covered, c, r) + 1
+            if ch in BLOCKS:
+                kind, fx, fy, tuning = BLOCKS[ch]
+                add(kind, (c + fx) * TILE, (r + fy) * TILE, prop(tuning, kind) or None)
+            if ch not in RUNS:
+                c += 1
+                continue
+            kind, size, tuning = RUNS[ch]
+            run = 0
+            while c + run < w and g[r][c + run] == ch:
+                run += 1
+            if run % size:
+                raise SystemExit(f"{name}: a {kind} is {size} cells wide, found a run of {run} at row {r}, col {c}")
+            for k in range(c, c + run, size):
+                props = prop(tuning, kind)
+                x, y = (k + size / 2) * TILE, r * TILE
+                if ch == "-":
+                    left, right = find_in_row(r, k, -1, "["), find_in_row(r, k + size - 1, 1, "]")
+                    if left is None or right is None:
+                        raise SystemExit(f"{name}: the horizontal platform at row {r}, col {k} needs a [ and a ] on its row")
+                    # The marks are the outer edges of the [ and ] cells.
+                    props += [ref("posA", point(f"{kind}{k}Left", left, r, 0.0, 0.5)),
+                              ref("posB", point(f"{kind}{k}Right", right, r, 1.0, 0.5))]
+                elif ch == "!":
+                    up, down = find_in_col(r, k, -1, "'"), find_in_col(r, k, 1, ",")
+                    if up is None or down is None:
+                        raise SystemExit(f"{name}: the lift at row {r}, col {k} needs a ' above and a , below it")
+                    # The lift's top rises to the top of the ' cell and sinks to the top of the , cell.
+                    # (The lift turns when its point, 1/16 below its top, is half its height from a
+                    # mark. It turns a step past the ledge at the top and short of it at the bottom,
+                    # so the hero steps down onto it and down off it, never up against its edge.)
+                    props += [ref("posA", point(f"{kind}{k}Top", k, up, 1.0, -0.22)),
+                              ref("posB", point(f"{kind}{k}Bottom", k, down, 1.0, 0.34))]
+                elif ch == "@":
+                    if not centres:
+                        raise SystemExit(f"{name}: the circling platform at row {r}, col {k} needs a + for its centre")
+                    cc, cr = min(centres, key=lambda p: (p[0] + 0.5 - (k + size / 2)) ** 2 + (p[1] - r) ** 2)
+                    if (cc, cr) not in centre_ids:
+                        centre_ids[(cc, cr)] = point(f"Centre{cc}_{cr}", cc, cr, 0.5, 0.0)
+                    radius = (((cc + 0.5) - (k + size / 2)) ** 2 + (cr - r) ** 2) ** 0.5
+                    props += [ref("rotationCenter", centre_ids[(cc, cr)]),
+                              {"name": "rotationRadius", "type": "float", "value": round(radius, 3)}]
+                add(kind, x, y, props or None)
+            c += run
+    return secret
+# --- end of blocks, platforms and spikes ------------------------------------
 
 
 def build(name):
@@ -248,10 +386,14 @@ def build(name):
                 run = 0
                 while c + run < w and g[r][c + run] == "^":
                     run += 1
-                if run != 3:
-                    raise SystemExit(f"{name}: a fall zone is 3 cells wide, found {run} at row {r}, col {c}")
+                if run % 3:
+                    raise SystemExit(f"{name}: fall zones are 3 cells wide, found a run of {run} at row {r}, col {c}")
                 # Thorns sit on the pit floor: the zone's box spans the lower 0.8 of the cell.
-                add("FallZone", (c + 1.5) * TILE, (r + 0.5) * TILE)
+                for k in range(0, run, 3):
+                    add("FallZone", (c + k + 1.5) * TILE, (r + 0.5) * TILE)
+            elif ch in BLOCKS or ch in RUNS or ch == SECRET or ch in MARKS:
+                pass  # blocks, platforms and spikes: below
+    secret = place_blocks(name, header, g, add, objects)
     if counts.get("Hero") != 1:
         raise SystemExit(f"{name}: needs exactly one hero start 'P'")
     route = route_steps(name, header.get("route", ""), w, len(objects) + 1,
@@ -281,11 +423,22 @@ def build(name):
              "opacity": 1, "visible": True, "objects": objects},
         ],
     }
+    next_layer = 4
+    if any(secret):
+        # The cover is drawn over what it hides, so it comes after the objects.
+        m["layers"].append(
+            {"id": next_layer, "name": "SecretArea", "type": "tilelayer", "class": "SecretAreaTileMap", "width": w,
+             "height": h, "x": 0, "y": 0, "opacity": 1, "visible": True, "data": secret,
+             "properties": [{"name": "solid", "type": "bool", "value": True},
+                            {"name": "layer", "type": "string", "value": "SecretArea"},
+                            {"name": "sortingLayer", "type": "string", "value": "Foreground"}]})
+        next_layer += 1
     if route:
-        m["layers"].append({"id": 4, "name": "Route", "type": "objectgroup", "draworder": "index", "x": 0, "y": 0,
-                            "opacity": 1, "visible": True, "objects": route})
-        m["nextlayerid"] = 5
+        m["layers"].append({"id": next_layer, "name": "Route", "type": "objectgroup", "draworder": "index", "x": 0,
+                            "y": 0, "opacity": 1, "visible": True, "objects": route})
+        next_layer += 1
         m["nextobjectid"] = len(objects) + len(route) + 1
+    m["nextlayerid"] = next_layer
     # Tile rows one per line, so the map file stays readable in a diff.
     rows_of = {}
     for layer in m["layers"]:
