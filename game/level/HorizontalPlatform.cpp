@@ -21,7 +21,7 @@ void HorizontalPlatform::Start() {
     rb = GetComponent<eng::Rigidbody2D>();
     platformWidth = PlatformShape::Size(gameObject()).x;
     PlatformShape::MarksFromLine(marks, posA, posB, /*alongX=*/true);
-    PlatformRules::SilenceUnlessEffectsOn(GetComponent<eng::AudioSource>());
+    PlatformRules::StartLoopIfEffectsOn(GetComponent<eng::AudioSource>());
 }
 
 void HorizontalPlatform::Update() {

@@ -14,9 +14,12 @@ inline bool LandedOnTop(const eng::Collision2D& c) {
     return c.contactCount() > 0 && c.GetContact(0).normal.y < -0.5f;
 }
 
-// An object's own looping sound follows the sound-effect switch.
-inline void SilenceUnlessEffectsOn(eng::AudioSource* source) {
-    if (source && !GameManager::Audio::isMusicOn) source->Stop();
+// An object's own looping sound starts only with the sound effects switched
+// on (started by its template, it would be heard for an instant first).
+inline void StartLoopIfEffectsOn(eng::AudioSource* source) {
+    if (!source) return;
+    if (GameManager::Audio::isMusicOn) source->Play();
+    else source->Stop();
 }
 
 // The platform the hero last came to stand on. When he steps from one

@@ -10,7 +10,7 @@ void SlidePlatform::Start() {
     isPlayerOnThisPlatform = false;
     if (auto* hero = scene().FindWithTag("Player")) TerrainRules::TakeHero(*hero, player, playerController);
     if (playerController) defPlayerSpeed = playerController->speed;
-    PlatformRules::SilenceUnlessEffectsOn(GetComponent<eng::AudioSource>());
+    PlatformRules::StartLoopIfEffectsOn(GetComponent<eng::AudioSource>());
 }
 
 void SlidePlatform::OnCollisionEnter2D(const eng::Collision2D& collision) {

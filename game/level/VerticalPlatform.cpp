@@ -20,7 +20,7 @@ void VerticalPlatform::Start() {
     rb = GetComponent<eng::Rigidbody2D>();
     platformHeight = PlatformShape::Size(gameObject()).y;
     PlatformShape::MarksFromLine(marks, posA, posB, /*alongX=*/false);
-    PlatformRules::SilenceUnlessEffectsOn(GetComponent<eng::AudioSource>());
+    PlatformRules::StartLoopIfEffectsOn(GetComponent<eng::AudioSource>());
 }
 
 void VerticalPlatform::Update() {

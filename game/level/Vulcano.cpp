@@ -25,7 +25,7 @@ void Vulcano::Start() {
     if (!boxCollider) boxCollider = GetComponent<eng::BoxCollider2D>();
     started_ = true;
     Subscribe();
-    PlatformRules::SilenceUnlessEffectsOn(GetComponent<eng::AudioSource>());
+    PlatformRules::StartLoopIfEffectsOn(GetComponent<eng::AudioSource>());
 }
 
 void Vulcano::OnEnable() {

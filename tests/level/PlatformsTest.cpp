@@ -4,6 +4,8 @@
 #include <numbers>
 
 #include "engine/anim/Animator.hpp"
+#include "engine/audio/AudioSource.hpp"
+#include "engine/audio/AudioSystem.hpp"
 #include "engine/physics/Rigidbody2D.hpp"
 #include "game/enemies/Enemy.hpp"
 #include "game/level/CirclePlatform.hpp"
@@ -253,4 +255,25 @@ TEST(CirclePlatforms, TheHeroRidesItAndIsSetDownWhenHeLeaves) {
     w.pc->JumpRelease();
     w.seconds(0.3f);
     EXPECT_EQ(w.hero->transform.parent(), nullptr);
+}
+
+TEST(ObjectSounds, LoopsPlayOnlyWithTheSoundEffectsOn) {
+    const char* prefabs[] = {"prefabs/level/HorizontalPlatform.json", "prefabs/level/VerticalPlatform.json",
+                             "prefabs/level/SlidePlatformLeft.json", "prefabs/level/SlidePlatformRight.json",
+                             "prefabs/level/Vulcano.json"};
+    for (bool effects : {true, false}) {
+        for (const char* prefab : prefabs) {
+            SCOPED_TRACE(std::string(prefab) + (effects ? " with effects" : " without effects"));
+            LevelWorld w;
+            GameManager::Audio::isMusicOn = effects;
+            auto* source = w.place(prefab, {0, 0})->GetComponent<eng::AudioSource>();
+            ASSERT_NE(source, nullptr);
+            w.frames(2);
+            EXPECT_EQ(source->isPlaying(), effects);
+            int loops = 0;  // not even for an instant before it is stopped
+            for (const auto& r : eng::AudioSystem::of(*w.engine)->nullDevice()->records()) loops += r.loop;
+            EXPECT_EQ(loops, effects ? 1 : 0);
+        }
+    }
+    GameManager::Audio::isMusicOn = true;
 }
