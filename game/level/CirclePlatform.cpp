@@ -7,6 +7,8 @@
 #include "engine/core/Time.hpp"
 #include "engine/physics/Collider2D.hpp"
 #include "engine/physics/Collision2D.hpp"
+#include "game/level/PlatformRules.hpp"
+#include "game/player/PlayerController.hpp"
 
 namespace game {
 
@@ -52,6 +54,14 @@ void CirclePlatform::OnCollisionEnter2D(const eng::Collision2D& collision) {
     contacts_.Enter(*collision.collider);
     rider_ = collision.gameObject;
     rider_->transform.SetParent(&transform(), true);
+    // Standing on top he counts as grounded (his jumps come back), though
+    // what he stands on stays as it was.
+    auto* pc = rider_->GetComponentInParent<PlayerController>();
+    if (pc && PlatformRules::LandedOnTop(collision) &&
+        pc->groundType != PlayerController::PlayerGroundType::IN_FLY_BUBBLE) {
+        pc->isGroiundedOnPlatform = true;
+        grounded_ = pc;
+    }
 }
 
 void CirclePlatform::OnCollisionExit2D(const eng::Collision2D& collision) {
@@ -68,6 +78,8 @@ void CirclePlatform::OnDisable() {
 void CirclePlatform::Release() {
     if (rider_ && rider_->transform.parent() == &transform()) rider_->transform.SetParent(nullptr, true);
     rider_ = nullptr;
+    if (grounded_) grounded_->isGroiundedOnPlatform = false;
+    grounded_ = nullptr;
 }
 
 }  // namespace game

@@ -5,6 +5,8 @@
 
 namespace game {
 
+class PlayerController;
+
 // A platform circling a centre. The hero touching it becomes its child, so
 // he rides along wherever it goes.
 class CirclePlatform : public eng::Component {
@@ -32,6 +34,7 @@ private:
     void Release();
     eng::Ref<eng::GameObject> rider_;
     eng::Vec2 startCentre_{};
+    eng::Ref<PlayerController> grounded_;  // the hero it counts as grounded
     HeroContacts contacts_;
 };
 

@@ -247,6 +247,7 @@ TEST(CirclePlatforms, TheHeroRidesItAndIsSetDownWhenHeLeaves) {
     w.spawnHero({0, 0.3f});  // the platform starts at the bottom of its circle
     w.seconds(0.3f);
     ASSERT_EQ(w.hero->transform.parent(), &p->transform());
+    EXPECT_TRUE(w.pc->isOnGround);  // he may jump off it again
     w.seconds(1);
     EXPECT_NEAR(w.pos().x, p->transform().position().x, 0.3f);
     EXPECT_GT(w.pos().x, 0.8f);  // carried round
@@ -255,6 +256,7 @@ TEST(CirclePlatforms, TheHeroRidesItAndIsSetDownWhenHeLeaves) {
     w.pc->JumpRelease();
     w.seconds(0.3f);
     EXPECT_EQ(w.hero->transform.parent(), nullptr);
+    EXPECT_FALSE(w.pc->isGroiundedOnPlatform);
 }
 
 TEST(ObjectSounds, LoopsPlayOnlyWithTheSoundEffectsOn) {
