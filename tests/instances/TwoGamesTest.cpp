@@ -55,7 +55,9 @@ GameRun runToEnd(const std::vector<std::string>& args) {
 
 class TwoGamesTest : public ::testing::Test {
 protected:
-    fs::path dir = fs::path(TAMBERLO_BINARY_DIR) / "test-scratch" / "two-games";
+    // Each case its own folder: ctest runs them side by side.
+    fs::path dir = fs::path(TAMBERLO_BINARY_DIR) / "test-scratch" /
+                   ("two-games-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     void SetUp() override {
         fs::remove_all(dir);
         fs::create_directories(dir);
