@@ -49,6 +49,14 @@ struct Vec3 {
     static constexpr Vec3 Scale(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
     static float Distance(Vec3 a, Vec3 b) { return (a - b).magnitude(); }
     static constexpr Vec3 Lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
+    // At most maxDelta closer to target; exactly target once it is that near.
+    static Vec3 MoveTowards(Vec3 current, Vec3 target, float maxDelta) {
+        const Vec3 d = target - current;
+        const float dist = d.magnitude();
+        if (dist <= maxDelta || dist == 0) return target;
+        return current + d / dist * maxDelta;
+    }
+    constexpr float sqrMagnitude() const { return x * x + y * y + z * z; }
     static constexpr Vec3 one() { return {1, 1, 1}; }
 };
 constexpr Vec3 operator*(float s, Vec3 v) { return v * s; }

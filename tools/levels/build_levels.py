@@ -47,6 +47,20 @@ The hero runs to each step's column (left or right, whichever way it lies) and t
           wait    stands still (30)            door    stops and goes through the door
 While jumping it runs on towards the next step. The steps go to a 'Route' object layer.
 
+--- Hazards and ambient creatures ---
+          Y  circular saw   U  flame thrower   Q  mace (the bolt it turns about)
+          h  bee   j  ladybug   w  worm   f  butterflies
+The saw, thrower, mace, bee and butterflies sit at their cell's centre, the ladybug and the worm
+on the cell's floor. Objects are named by kind and count in reading order (EnemyCircularSaw1,
+BugBee1...); a header line with that name sets the object up:
+    EnemyCircularSaw2: mode=loop path=24,5 30,5 30,9 24,9 speedMoving=2.5
+    EnemyFlameThrower1: rotation=-90 fireDelayTime=1.5
+path = waypoints as cells 'col,row' (their centres); mode = static, loop or line (saws);
+rotation = the Tiled rotation in degrees (clockwise); any other key=value becomes a custom property
+of the object's main component. A path becomes a polyline object the property refers to, as a
+designer would draw it in Tiled.
+--- end of hazards and ambient creatures ---
+
 Usage: python3 tools/levels/build_levels.py [Level_N ...]
 """
 import json
@@ -109,6 +123,71 @@ def flyer_marks(g, name, c, r):
         raise SystemExit(f"{name}: the flyer at row {r}, col {c} needs a '<' left of it and a '>' right of it")
     return left, right
 # --- end of ground and flying enemies -------------------------------------------
+# --- Hazards and ambient creatures ---
+HAZARDS = {
+    "Y": ("EnemyCircularSaw", 0.5, 0.5),
+    "U": ("EnemyFlameThrower", 0.5, 0.5),
+    "Q": ("EnemyMace", 0.5, 0.5),
+    "h": ("BugBee", 0.5, 0.5),
+    "j": ("BugLadyBug", 0.5, 1.0),
+    "w": ("BugWorm", 0.5, 1.0),
+    "f": ("FlyingBugs", 0.5, 0.5),
+}
+# The component (with its child, where it is not on the root) that takes an object's settings.
+HAZARD_TARGET = {"FlyingBugs": "Butterflies:FlyingBugs", "EnemyCircularSaw": "EnemyCircularSaw",
+                 "EnemyFlameThrower": "EnemyFlameThrower", "EnemyMace": "EnemyMace", "BugBee": "BugBee",
+                 "BugLadyBug": "BugLadyBug", "BugWorm": "BugWorm"}
+SAW_MODES = {"static": (True, False), "loop": (False, True), "line": (False, False)}
+
+
+def parse_setup(text):
+    """'mode=loop path=1,2 3,4 speed=2' -> {'mode': 'loop', 'path': '1,2 3,4', 'speed': '2'}."""
+    out, key = {}, None
+    for token in text.split():
+        if "=" in token:
+            key, value = token.split("=", 1)
+            out[key] = value
+        elif key:
+            out[key] += " " + token
+        else:
+            raise SystemExit(f"setup '{text}': expected key=value")
+    return out
+
+
+def typed_property(name, value):
+    if value in ("true", "false"):
+        return {"name": name, "type": "bool", "value": value == "true"}
+    try:
+        return {"name": name, "type": "int", "value": int(value)}
+    except ValueError:
+        pass
+    try:
+        return {"name": name, "type": "float", "value": float(value)}
+    except ValueError:
+        return {"name": name, "type": "string", "value": value}
+
+
+def setup_hazard(name, kind, obj, setup, add_path):
+    """Applies a header line's settings to a placed hazard or creature."""
+    target = HAZARD_TARGET[kind]
+    props = obj.setdefault("properties", [])
+    for key, value in setup.items():
+        if key == "rotation":
+            obj["rotation"] = float(value)
+        elif key == "mode":
+            if kind != "EnemyCircularSaw" or value not in SAW_MODES:
+                raise SystemExit(f"{name}: mode is static, loop or line, and only for saws")
+            still, loop = SAW_MODES[value]
+            props.append({"name": target + ".isStatic", "type": "bool", "value": still})
+            props.append({"name": target + ".isCircleMoving", "type": "bool", "value": loop})
+        elif key == "path":
+            cells = [tuple(float(v) for v in p.split(",")) for p in value.split()]
+            props.append({"name": target + ".waypoints", "type": "object", "value": add_path(name, cells)})
+        else:
+            props.append(typed_property(target + "." + key, value))
+    if not props:
+        del obj["properties"]
+# --- end of hazards and ambient creatures ---
 
 # --- blocks, platforms and spikes -------------------------------------------
 # Single-cell kinds: (prefab, point in the cell as above, header key -> property).
@@ -379,6 +458,9 @@ def build(name):
                     add("", (col + 0.5) * TILE, (r + 0.5) * TILE, obj_name=f"{kind}{counts.get(kind, 0) + 1}.{mark}")
                     marks.append({"name": f"Patrol/Enemy:{kind}.{mark}", "type": "object", "value": objects[-1]["id"]})
                 add(kind, (c + 0.5) * TILE, (r + 0.5) * TILE, marks)
+            elif ch in HAZARDS:
+                kind, fx, fy = HAZARDS[ch]
+                add(kind, (c + fx) * TILE, (r + fy) * TILE)
             elif ch == "W":
                 # The pool's top-left cell: the pool is 4 wide and 2 deep, its point at the top middle.
                 add("Water", (c + 2) * TILE, r * TILE)
@@ -394,6 +476,20 @@ def build(name):
             elif ch in BLOCKS or ch in RUNS or ch == SECRET or ch in MARKS:
                 pass  # blocks, platforms and spikes: below
     secret = place_blocks(name, header, g, add, objects)
+    # --- Hazards and ambient creatures: their setup lines, paths as polylines ---
+    def add_path(owner, cells):
+        (c0, r0) = cells[0]
+        x0, y0 = (c0 + 0.5) * TILE, (r0 + 0.5) * TILE
+        oid = len(objects) + 1
+        objects.append({"id": oid, "name": owner + " path", "type": "", "x": x0, "y": y0, "width": 0, "height": 0,
+                        "rotation": 0, "visible": True,
+                        "polyline": [{"x": (c + 0.5) * TILE - x0, "y": (r + 0.5) * TILE - y0} for c, r in cells]})
+        return oid
+
+    for obj in list(objects):
+        if obj["type"] in HAZARD_TARGET and obj["name"] in header:
+            setup_hazard(obj["name"], obj["type"], obj, parse_setup(header[obj["name"]]), add_path)
+    # --- end of hazards and ambient creatures ---
     if counts.get("Hero") != 1:
         raise SystemExit(f"{name}: needs exactly one hero start 'P'")
     route = route_steps(name, header.get("route", ""), w, len(objects) + 1,
