@@ -51,8 +51,8 @@ While jumping it runs on towards the next step. The steps go to a 'Route' object
           Y  circular saw   U  flame thrower   Q  mace (the bolt it turns about)
           h  bee   j  ladybug   w  worm   f  butterflies
 The saw, thrower, mace, bee and butterflies sit at their cell's centre, the ladybug and the worm
-on the cell's floor. Objects are named by kind and count in reading order (EnemyCircularSaw1,
-BugBee1...); a header line with that name sets the object up:
+on the cell's floor. Objects are named by kind and count in reading order, row by row from the top
+(EnemyCircularSaw1, BugBee1...; the builder lists them); a header line with that name sets it up:
     EnemyCircularSaw2: mode=loop path=24,5 30,5 30,9 24,9 speedMoving=2.5
     EnemyFlameThrower1: rotation=-90 fireDelayTime=1.5
 path = waypoints as cells 'col,row' (their centres); mode = static, loop or line (saws);
@@ -487,8 +487,15 @@ def build(name):
         return oid
 
     for obj in list(objects):
-        if obj["type"] in HAZARD_TARGET and obj["name"] in header:
-            setup_hazard(obj["name"], obj["type"], obj, parse_setup(header[obj["name"]]), add_path)
+        if obj["type"] in HAZARD_TARGET:
+            cell = (int(obj["x"] // TILE), int((obj["y"] - 1) // TILE))  # floor-placed ones sit on the cell below
+            setup = header.get(obj["name"])
+            print(f"  {obj['name']} at {cell[0]},{cell[1]}" + (f": {setup}" if setup else ""))
+            if setup:
+                setup_hazard(obj["name"], obj["type"], obj, parse_setup(setup), add_path)
+    for key in header:
+        if any(key.startswith(kind) for kind in HAZARD_TARGET) and not any(o["name"] == key for o in objects):
+            raise SystemExit(f"{name}: set-up line for {key}, which the layout does not have")
     # --- end of hazards and ambient creatures ---
     if counts.get("Hero") != 1:
         raise SystemExit(f"{name}: needs exactly one hero start 'P'")
