@@ -175,8 +175,10 @@ TEST(LadyBug, ItsFootstepsStopWhileTheEffectsAreOff) {
         w.placed<BugLadyBug>("BugLadyBug", {0, 0});
         w.frames(2);
         const auto playing = w.audio().playingClips();
+        const int started = w.audio().countStarted("ladyBugWalk");
         GameManager::Audio::isMusicOn = true;
         EXPECT_EQ(std::count(playing.begin(), playing.end(), "ladyBugWalk"), effects ? 1 : 0) << effects;
+        EXPECT_EQ(started, effects ? 1 : 0) << effects;  // not even for an instant
     }
 }
 
