@@ -487,14 +487,14 @@ def build(name):
         return oid
 
     for obj in list(objects):
-        if obj["type"] in HAZARD_TARGET:
+        if obj.get("type") in HAZARD_TARGET:
             cell = (int(obj["x"] // TILE), int((obj["y"] - 1) // TILE))  # floor-placed ones sit on the cell below
             setup = header.get(obj["name"])
             print(f"  {obj['name']} at {cell[0]},{cell[1]}" + (f": {setup}" if setup else ""))
             if setup:
                 setup_hazard(obj["name"], obj["type"], obj, parse_setup(setup), add_path)
     for key in header:
-        if any(key.startswith(kind) for kind in HAZARD_TARGET) and not any(o["name"] == key for o in objects):
+        if any(key.startswith(kind) for kind in HAZARD_TARGET) and not any(o.get("name") == key for o in objects):
             raise SystemExit(f"{name}: set-up line for {key}, which the layout does not have")
     # --- end of hazards and ambient creatures ---
     if counts.get("Hero") != 1:
