@@ -1,6 +1,7 @@
 #include "game/pets/PetShopLink.hpp"
 
 #include "engine/core/Log.hpp"
+#include "game/ui/meta/ShopSmall.hpp"
 
 namespace game::PetShopLink {
 
@@ -9,12 +10,10 @@ eng::GameObject* Open(eng::Scene& scene, const eng::PrefabRef& shopPrefab, eng::
         eng::log::info("pets: no small shop to open on item type " + std::to_string(int(items)));
         return nullptr;
     }
-    return scene.Instantiate(shopPrefab, parent, false);
+    ShopSmall* shop = ShopSmall::Open(scene, shopPrefab, parent, items);
+    return shop ? &shop->gameObject() : nullptr;
 }
 
-eng::Event<>& ValuesChanged() {
-    static eng::Event<> changed;
-    return changed;
-}
+eng::Event<>& ValuesChanged() { return ShopSmall::SmallShopValuesChanged; }
 
 }  // namespace game::PetShopLink

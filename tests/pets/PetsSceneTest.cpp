@@ -14,6 +14,7 @@
 #include "game/core/GameManager.hpp"
 #include "game/core/SaveFileSystem.hpp"
 #include "game/pets/PetsSceneUI.hpp"
+#include "game/ui/meta/ShopSmall.hpp"
 #include "support/TestEngine.hpp"
 
 using eng::DateTime;
@@ -109,8 +110,6 @@ TEST_F(PetsScene, EveryRefusalLeavesTheRecordAlone) {
         {"experience on an egg", [](PetsData& d) { d.totalUnusedXP = 40; },
          [](PetsSceneUI& u) { u.currentPetId = 2; u.OnUseXPClick(); }, "Hatch this pet first!"},
         {"selecting an egg", {}, [](PetsSceneUI& u) { u.currentPetId = 3; u.OnSelectPetClick(); }, "Hatch this pet first!"},
-        {"full meal with an empty stock", {}, [](PetsSceneUI& u) { u.OnUseFullMealClick(); }, "No full meals left!"},
-        {"experience with an empty pool", {}, [](PetsSceneUI& u) { u.OnUseXPClick(); }, "No XP left!"},
         {"select on the selected pet", {}, [](PetsSceneUI& u) { u.OnSelectPetClick(); }, ""},
         {"previous at the first pet", {}, [](PetsSceneUI& u) { u.OnPreviousPetClick(); }, ""},
     };
@@ -289,4 +288,26 @@ TEST_F(PetsScene, SelectingAnotherHatchedPetSavesIt) {
     ui->OnSelectPetClick();
     EXPECT_FALSE(ui->selectPetButton->interactable);
     EXPECT_EQ(SaveFileSystem::LoadPetData().selectedPetId, 2);
+}
+
+// With nothing to give, the pets scene offers the small shop on that kind instead.
+TEST_F(PetsScene, AnEmptyStockOpensTheSmallShopOnItsKind) {
+    struct Case {
+        const char* what;
+        void (PetsSceneUI::*press)();
+        game::ShopItemType kind;
+    } cases[] = {{"full meal", &PetsSceneUI::OnUseFullMealClick, game::ShopItemType::MEAL},
+                 {"experience", &PetsSceneUI::OnUseXPClick, game::ShopItemType::XP}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PetsData before = record();
+        open();
+        (ui->*c.press)();
+        engine.frames(30);
+        auto shops = engine.scene().FindObjectsOfType<ShopSmall>();
+        ASSERT_EQ(shops.size(), 1u);
+        EXPECT_EQ(shops[0]->itemType(), c.kind);
+        EXPECT_EQ(ui->lastToast(), "");
+        EXPECT_EQ(SaveFileSystem::LoadPetData(), before);
+    }
 }

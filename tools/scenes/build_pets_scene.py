@@ -98,6 +98,7 @@ def scene():
           "panelEggInfo": "/Canvas/Info/PanelEggInfo", "petContainer": "/Canvas/Stage/PetContainer",
           "eggContainer": "/Canvas/Stage/EggContainer", "panelPetEggInfo": "/Canvas/Info",
           "toastMessagePrifab": "prefabs/ui/level/Toast.json", "feedArrow": "/Canvas/Actions/FeedArrow",
+          "shopSmallPrifab": "prefabs/ui/meta/ShopSmall.json",
           "petsDefaultData": "catalogues/pets.json"}
     free_timer = {"name": "Timer", "active": False, "components": [rt([0.5, 0], [0, -34], [260, 50])] + text("00:00:00", 34)}
     canvas = {"name": "Canvas", "components": [{"type": "Canvas", "screenMatchMode": "MatchWidthOrHeight", "matchWidthOrHeight": 1}, ui],
