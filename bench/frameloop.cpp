@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Component.hpp"
+#include "app/Tamberlo.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/core/Time.hpp"
@@ -32,7 +33,7 @@ struct PlainSpinner : PlainBase {
 std::unique_ptr<eng::Engine> spinners(int objects) {
     eng::EngineOptions o;
     o.headless = true;
-    auto engine = std::make_unique<eng::Engine>(o);
+    auto engine = std::make_unique<eng::Engine>(app::definition(), o);
     for (int i = 0; i < objects; ++i) engine->scene().CreateObject("O")->AddComponent<Spinner>();
     for (int i = 0; i < 20; ++i) engine->step();
     return engine;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/Tamberlo.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Layers.hpp"
 #include "engine/physics/Physics2D.hpp"
@@ -33,7 +34,7 @@ struct Level {
     Level() {
         EngineOptions o;
         o.headless = true;
-        engine = std::make_unique<Engine>(o);
+        engine = std::make_unique<Engine>(app::definition(), o);
         Scene& s = engine->scene();
         // A floor of 200 tiles with a step every 20.
         std::vector<std::vector<Vec2>> cells;

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "app/Tamberlo.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/render/Camera.hpp"
@@ -22,7 +23,7 @@ std::unique_ptr<eng::Engine> makeScene(int sprites, bool rotated) {
     o.windowWidth = 1280;
     o.windowHeight = 720;
     o.dataDir = std::filesystem::temp_directory_path() / "tamberlo-bench-render";
-    auto e = std::make_unique<eng::Engine>(o);
+    auto e = std::make_unique<eng::Engine>(app::definition(), o);
     auto* cam = e->scene().CreateObject("Main Camera");
     cam->tag = "MainCamera";
     cam->transform.setPosition({0, 0, -10});

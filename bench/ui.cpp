@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/Tamberlo.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/ui/Layout.hpp"
 #include "engine/ui/UiSystem.hpp"
@@ -21,7 +22,7 @@ std::unique_ptr<eng::Engine> makeList(int rows) {
     o.windowWidth = 1280;
     o.windowHeight = 720;
     o.dataDir = std::filesystem::temp_directory_path() / "tamberlo-bench-ui";
-    auto e = std::make_unique<eng::Engine>(o);
+    auto e = std::make_unique<eng::Engine>(app::definition(), o);
     auto* canvas = e->buildObject(nlohmann::json::parse(R"({
       "name": "Canvas", "components": [ { "type": "Canvas" } ],
       "children": [ { "name": "View", "components": [

@@ -9,13 +9,23 @@
 namespace eng {
 
 namespace {
-std::vector<SpriteFrameSink>& spriteSinks() {
-    static std::vector<SpriteFrameSink> sinks;
+// Keyed, so that adding a module's sink again (each engine adds its
+// modules) replaces it instead of calling it twice.
+std::map<std::string, SpriteFrameSink, std::less<>>& spriteSinks() {
+    static std::map<std::string, SpriteFrameSink, std::less<>> sinks;
     return sinks;
 }
 
+void addBuiltIns();
+
+// The runtime's own properties are in the table from its first use.
 std::map<std::string, AnimatedProperty, std::less<>>& properties() {
     static std::map<std::string, AnimatedProperty, std::less<>> p;
+    static bool builtIns = false;
+    if (!builtIns) {
+        builtIns = true;  // before adding: adding comes back here
+        addBuiltIns();
+    }
     return p;
 }
 
@@ -52,7 +62,7 @@ void colorProperty(const std::string& base) {
     }
 }
 
-const bool builtIns = [] {
+void addBuiltIns() {
     vectorProperty("localPosition", [](Transform& t) { return t.localPosition(); },
                    [](Transform& t, Vec3 p) { t.setLocalPosition(p); });
     vectorProperty("localScale", [](Transform& t) { return t.localScale(); },
@@ -79,8 +89,7 @@ const bool builtIns = [] {
                                                           if (auto* sr = o.GetComponent<SpriteRenderer>()) sr->flipX = v >= 0.5f;
                                                       },
                                                       nullptr, true});
-    return true;
-}();
+}
 }  // namespace
 
 void registerAnimatedProperty(std::string name, AnimatedProperty property) {
@@ -117,14 +126,14 @@ std::vector<std::string> expandAnimatedProperty(std::string_view name, size_t co
     return out;
 }
 
-void registerSpriteFrameSink(SpriteFrameSink sink) { spriteSinks().push_back(std::move(sink)); }
+void registerSpriteFrameSink(std::string name, SpriteFrameSink sink) { spriteSinks()[std::move(name)] = std::move(sink); }
 
 void applySpriteFrame(GameObject& target, const Sprite& sprite) {
     if (auto* sr = target.GetComponent<SpriteRenderer>()) {
         sr->sprite = sprite;
         return;
     }
-    for (const auto& sink : spriteSinks())
+    for (const auto& [name, sink] : spriteSinks())
         if (sink(target, sprite)) return;
 }
 

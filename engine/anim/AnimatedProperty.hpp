@@ -34,7 +34,7 @@ std::vector<std::string> expandAnimatedProperty(std::string_view name, size_t va
 // Where a state's sprite frames go: the object's SpriteRenderer, or what a
 // module adds (the UI's Image). A sink returns whether it took the picture.
 using SpriteFrameSink = std::function<bool(GameObject& target, const Sprite& sprite)>;
-void registerSpriteFrameSink(SpriteFrameSink sink);
+void registerSpriteFrameSink(std::string name, SpriteFrameSink sink);
 void applySpriteFrame(GameObject& target, const Sprite& sprite);
 
 }  // namespace eng

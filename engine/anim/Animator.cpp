@@ -1,4 +1,5 @@
 #include "engine/anim/Animator.hpp"
+#include "engine/anim/AnimModule.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -339,8 +340,6 @@ void Animator::OnDisable() {
     if (!gameObject().activeInHierarchy() && !keepStateOnDisable) resetOnEnable_ = true;
 }
 
-TAMBERLO_COMPONENT(Animator);
-
 // --- the system that advances them ---------------------------------------------
 namespace {
 class AnimationSystem : public EngineSystem {
@@ -362,10 +361,8 @@ private:
     Engine& engine_;
 };
 
-const bool registered = [] {
-    registerSystem({"animation", 200, [](Engine& e) { return std::make_unique<AnimationSystem>(e); }});
-    return true;
-}();
 }  // namespace
+
+std::unique_ptr<EngineSystem> createAnimationSystem(Engine& e) { return std::make_unique<AnimationSystem>(e); }
 
 }  // namespace eng

@@ -12,14 +12,13 @@
 namespace eng {
 
 namespace {
+// The runtime's own behaviours are in the table from its first use.
 std::map<std::string, StateBehaviourFactory, std::less<>>& factories() {
-    static std::map<std::string, StateBehaviourFactory, std::less<>> f;
+    static std::map<std::string, StateBehaviourFactory, std::less<>> f{
+        {"DestroyOnExit", [](const nlohmann::json&) { return std::make_unique<DestroyOnExit>(); }},
+    };
     return f;
 }
-const bool builtIns = [] {
-    registerStateBehaviour("DestroyOnExit", [](const nlohmann::json&) { return std::make_unique<DestroyOnExit>(); });
-    return true;
-}();
 }  // namespace
 
 void registerStateBehaviour(std::string name, StateBehaviourFactory factory) { factories()[std::move(name)] = std::move(factory); }

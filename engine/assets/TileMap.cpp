@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/anim/AnimatedProperty.hpp"
+#include "engine/assets/AssetsModule.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Registry.hpp"
 
@@ -63,13 +64,8 @@ std::vector<std::vector<Vec2>> TileLayer::solidCells() const {
     return out;
 }
 
-TAMBERLO_COMPONENT(TileLayer);
-TAMBERLO_COMPONENT(ImageLayer);
-TAMBERLO_COMPONENT(MapObject);
-
-namespace {
 // A tile layer fades in and out like a sprite (a secret passage's cover).
-const bool tileLayerOpacity = [] {
+void addTileAnimatedProperties() {
     registerAnimatedProperty("TileLayer.opacity", {[](GameObject& o, float v) {
                                                        if (auto* tl = o.GetComponent<TileLayer>()) tl->opacity = v;
                                                    },
@@ -78,8 +74,6 @@ const bool tileLayerOpacity = [] {
                                                        return tl ? tl->opacity : 0.0f;
                                                    },
                                                    false});
-    return true;
-}();
-}  // namespace
+}
 
 }  // namespace eng

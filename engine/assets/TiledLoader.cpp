@@ -7,6 +7,7 @@
 #include <regex>
 
 #include "engine/assets/TileMap.hpp"
+#include "engine/assets/AssetsModule.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Layers.hpp"
 #include "engine/core/Loader.hpp"
@@ -635,25 +636,20 @@ bool isLevelName(const std::string& name) {
     return std::regex_match(name, re);
 }
 
-const bool registered = [] {
-    registerSceneSource({"tiled",
-                         [](Engine& e, const std::string& name) {
-                             return isLevelName(name) && e.assets().exists("levels/" + name + ".tmj");
-                         },
-                         [](Engine& e, const std::string& name) { loadTiledLevel(e, "levels/" + name + ".tmj"); }});
-    // Other scenes drawn in Tiled (showcases) live with the scene files.
-    registerSceneSource({"tiled scene",
-                         [](Engine& e, const std::string& name) {
-                             return !isLevelName(name) && e.assets().exists("scenes/" + name + ".tmj");
-                         },
-                         [](Engine& e, const std::string& name) { loadTiledLevel(e, "scenes/" + name + ".tmj"); }});
-    return true;
-}();
 }  // namespace
 
-void loadTiledLevel(Engine& engine, const std::string& path) {
-    (void)registered;
-    TiledBuilder(engine, path).load();
+void loadTiledLevel(Engine& engine, const std::string& path) { TiledBuilder(engine, path).load(); }
+
+SceneSource tiledLevels() {
+    return {"tiled",
+            [](Engine& e, const std::string& name) { return isLevelName(name) && e.assets().exists("levels/" + name + ".tmj"); },
+            [](Engine& e, const std::string& name) { loadTiledLevel(e, "levels/" + name + ".tmj"); }};
+}
+
+SceneSource tiledScenes() {
+    return {"tiled scene",
+            [](Engine& e, const std::string& name) { return !isLevelName(name) && e.assets().exists("scenes/" + name + ".tmj"); },
+            [](Engine& e, const std::string& name) { loadTiledLevel(e, "scenes/" + name + ".tmj"); }};
 }
 
 }  // namespace eng

@@ -88,6 +88,4 @@ void AudioSource::silence() {
 void AudioSource::OnDisable() { silence(); }
 void AudioSource::OnDestroy() { silence(); }
 
-TAMBERLO_COMPONENT(AudioSource);
-
 }  // namespace eng

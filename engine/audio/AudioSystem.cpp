@@ -36,11 +36,4 @@ void AudioSystem::beginFrame() { device_->advance(Time::deltaTime()); }
 
 void AudioSystem::applicationPaused(bool paused) { device_->pauseAll(paused); }
 
-namespace {
-const bool registered = [] {
-    registerSystem({"audio", 600, [](Engine& e) { return std::unique_ptr<EngineSystem>(new AudioSystem(e)); }});
-    return true;
-}();
-}  // namespace
-
 }  // namespace eng

@@ -42,7 +42,7 @@ public:
     void StopCoroutine(RoutineId id);
     void StopAllCoroutines();
 
-    // The registered type, or nullptr for a class that was never registered.
+    // The type as the engine lists it, or nullptr for a class no component module lists.
     const ComponentType* type() const { return type_; }
     // Calls a method the type declared by name (animation events, button handlers).
     bool invokeMethod(std::string_view method, const void* argument = nullptr);

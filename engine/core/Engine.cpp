@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <stdexcept>
 #include <thread>
 
 #include "engine/core/Layers.hpp"
 #include "engine/core/Loader.hpp"
+#include "engine/core/Registry.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/core/Time.hpp"
@@ -33,21 +35,10 @@ Engine* Engine::current_ = nullptr;
 static std::atomic<bool> g_signalQuit{false};
 
 namespace {
-std::vector<SystemRegistration>& systemRegistry() {
-    static std::vector<SystemRegistration> r;
-    return r;
-}
-std::vector<SceneSource>& sceneSources() {
-    static std::vector<SceneSource> s;
-    return s;
-}
 constexpr double kMaxDeltaTime = 0.1;
 }  // namespace
 
-void registerSystem(SystemRegistration r) { systemRegistry().push_back(std::move(r)); }
-void registerSceneSource(SceneSource s) { sceneSources().push_back(std::move(s)); }
-
-Engine::Engine(EngineOptions options)
+Engine::Engine(EngineDefinition definition, EngineOptions options)
     : options_(std::move(options)),
       assets_(options_.assetsDir.empty() ? Assets::defaultRoot() : options_.assetsDir) {
     current_ = this;
@@ -64,16 +55,22 @@ Engine::Engine(EngineOptions options)
     if (options_.clockLocalMicros) clock_.setLocalNow(*options_.clockLocalMicros);
     else if (options_.headless) clock_.setUtcNow(clock_.utcNowMicros());  // moves with game time only
     if (assets_.exists("layers.json")) Layers::load(assets_.json("layers.json"), "layers.json");
+    components_ = std::make_unique<ComponentRegistry>();
+    sceneSources_ = std::move(definition.sceneSources);
     scene_ = std::make_unique<Scene>(*this);
-    auto regs = systemRegistry();
-    std::stable_sort(regs.begin(), regs.end(), [](auto& a, auto& b) { return a.order < b.order; });
     try {
-        for (auto& r : regs)
-            if (auto s = r.create(*this)) systems_.push_back(std::move(s));
+        for (ComponentModule add : definition.components) add(*components_);
+        for (auto& s : definition.services) s.start(*this);
+        for (auto& s : definition.systems) {
+            auto system = s.create(*this);
+            if (!system) throw std::logic_error("system \"" + s.name + "\" was not created");
+            systems_.push_back(std::move(system));
+        }
     } catch (...) {
-        // A system that cannot start (bad data) leaves no half-built engine behind.
+        // A service or system that cannot start (bad data) leaves no half-built engine behind.
         for (auto it = systems_.rbegin(); it != systems_.rend(); ++it) it->reset();
         systems_.clear();
+        services_.clear();
         if (current_ == this) current_ = nullptr;
         throw;
     }
@@ -171,7 +168,7 @@ void Engine::loadPendingScene() {
 }
 
 bool Engine::sceneExists(const std::string& name) {
-    for (auto& src : sceneSources())
+    for (auto& src : sceneSources_)
         if (src.exists(*this, name)) return true;
     return assets_.exists("scenes/" + name + ".json");
 }
@@ -184,7 +181,7 @@ void Engine::loadSceneNow(const std::string& name) {
     for (auto& s : systems_) s->sceneUnloaded();
     scene_->unloadForSceneChange();
     scene_->setName(name);
-    for (auto& src : sceneSources()) {
+    for (auto& src : sceneSources_) {
         if (src.exists(*this, name)) {
             src.load(*this, name);
             return;

@@ -13,6 +13,7 @@
 
 #include "engine/core/Assets.hpp"
 #include "engine/core/Clock.hpp"
+#include "engine/core/EngineDefinition.hpp"
 #include "engine/core/Scene.hpp"
 
 union SDL_Event;
@@ -24,7 +25,8 @@ class Engine;
 struct EngineOptions {
     bool headless = false;
     int64_t frames = -1;               // stop after this many frames; -1 runs until closed
-    std::string scene = "DashboardScene";
+    std::string scene;                 // the first scene, loaded by the app
+    std::string windowTitle;
     uint64_t seed = 0;
     bool seeded = false;
     std::optional<int64_t> clockLocalMicros;  // --clock
@@ -37,8 +39,8 @@ struct EngineOptions {
 };
 
 // A runtime service of the engine (physics world, renderer, audio, input...).
-// Systems are created with the engine in their registered order and called at
-// fixed points of the frame.
+// Systems are created with the engine in the order of its definition and
+// called in that order at fixed points of the frame.
 class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
@@ -55,25 +57,10 @@ public:
     virtual void shutdown() {}                         // the loop has ended
 };
 
-struct SystemRegistration {
-    std::string name;
-    int order;
-    std::function<std::unique_ptr<EngineSystem>(Engine&)> create;
-};
-void registerSystem(SystemRegistration r);
-
-// Turns a scene name into its objects. The JSON scenes under data/scenes are
-// built in; other kinds (Tiled levels) register their own.
-struct SceneSource {
-    std::string name;
-    std::function<bool(Engine&, const std::string& scene)> exists;
-    std::function<void(Engine&, const std::string& scene)> load;  // throws LoadError
-};
-void registerSceneSource(SceneSource s);
-
 class Engine {
 public:
-    explicit Engine(EngineOptions options = {});
+    // Builds the engine from what it is made of (see EngineDefinition.hpp).
+    Engine(EngineDefinition definition, EngineOptions options);
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
@@ -84,6 +71,7 @@ public:
     Scene& scene() { return *scene_; }
     Assets& assets() { return assets_; }
     Clock& clock() { return clock_; }
+    const ComponentRegistry& components() const { return *components_; }
     bool headless() const { return options_.headless; }
 
     // Loads the scene at the end of the current frame (now, if outside a frame).
@@ -135,6 +123,8 @@ private:
     EngineOptions options_;
     Assets assets_;
     Clock clock_;
+    std::unique_ptr<ComponentRegistry> components_;
+    std::vector<SceneSource> sceneSources_;
     std::unique_ptr<Scene> scene_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     std::unordered_map<std::type_index, std::shared_ptr<void>> services_;

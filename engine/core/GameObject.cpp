@@ -1,6 +1,7 @@
 #include "engine/core/GameObject.hpp"
 
 #include "engine/core/Component.hpp"
+#include "engine/core/Engine.hpp"
 #include "engine/core/Registry.hpp"
 #include "engine/core/Scene.hpp"
 
@@ -15,7 +16,7 @@ bool GameObject::isGone(const Component* c) { return c->destroying_; }
 void GameObject::attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->owner_ = this;
-    if (!raw->type_) raw->type_ = ComponentRegistry::instance().findByType(typeid(*raw));
+    if (!raw->type_) raw->type_ = scene_.engine().components().findByType(typeid(*raw));
     components_.push_back(std::move(c));
     scene_.componentAttached(raw);
 }

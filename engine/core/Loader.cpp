@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <cstdint>
+#include <stdexcept>
 
 #include "engine/core/Assets.hpp"
+#include "engine/core/Engine.hpp"
 #include "engine/core/Layers.hpp"
 
 namespace eng {
@@ -158,11 +160,11 @@ const MethodInfo* ComponentType::findMethod(std::string_view n) const {
     return nullptr;
 }
 
-ComponentRegistry& ComponentRegistry::instance() {
-    static ComponentRegistry r;
-    return r;
-}
 void ComponentRegistry::add(std::unique_ptr<ComponentType> t) {
+    if (byName_.count(t->name)) throw std::logic_error("component \"" + t->name + "\" is listed twice");
+    if (byType_.count(t->type))
+        throw std::logic_error("component class of \"" + t->name + "\" is already listed as \"" +
+                               byType_[t->type]->name + "\"");
     byType_[t->type] = t.get();
     byName_[t->name] = std::move(t);
 }
@@ -308,7 +310,7 @@ GameObject* Loader::buildObject(const Json& desc, Transform* parent, LoadContext
             if (!cd.is_object() || !cd.contains("type") || !cd["type"].is_string())
                 ctx.fail("a component needs a \"type\"");
             std::string typeName = cd["type"].get<std::string>();
-            const ComponentType* type = ComponentRegistry::instance().find(typeName);
+            const ComponentType* type = scene_.engine().components().find(typeName);
             if (!type) ctx.fail("unknown component \"" + typeName + "\"");
             ctx.place += "(" + typeName + ")";
             Component* c = o->AddComponent(*type);
@@ -351,7 +353,7 @@ void Loader::applyOverrides(GameObject& root, const Overrides& overrides, const 
         }
         Transform* t = path.empty() ? &root.transform : root.transform.Find(path);
         if (!t) ctx.fail("no child \"" + path + "\"");
-        const ComponentType* type = ComponentRegistry::instance().find(typeName);
+        const ComponentType* type = scene_.engine().components().find(typeName);
         if (!type) ctx.fail("unknown component \"" + typeName + "\"");
         Component* target = nullptr;
         for (auto& c : t->gameObject().components())

@@ -177,10 +177,25 @@ private:
     ComponentType& type_;
 };
 
+// The component classes of one engine, by designer name and by C++ type.
+// Filled from the engine's component modules; a name or class listed twice
+// is a wiring mistake and stops the engine from starting.
 class ComponentRegistry {
 public:
-    static ComponentRegistry& instance();
-    void add(std::unique_ptr<ComponentType> type);
+    template <class T>
+        requires std::is_base_of_v<Component, T>
+    void add(const char* name) {
+        auto t = std::make_unique<ComponentType>();
+        t->name = name;
+        t->type = typeid(T);
+        t->create = [] { return std::unique_ptr<Component>(new T()); };
+        if constexpr (requires(FieldSet& f) { T::Fields(f); }) {
+            FieldSet fs(*t);
+            T::Fields(fs);
+        }
+        add(std::move(t));
+    }
+    void add(std::unique_ptr<ComponentType> type);  // throws std::logic_error on a second entry
     const ComponentType* find(std::string_view name) const;
     const ComponentType* findByType(std::type_index t) const;
     std::vector<const ComponentType*> all() const;
@@ -190,24 +205,5 @@ private:
     std::unordered_map<std::type_index, const ComponentType*> byType_;
 };
 
-template <class T>
-struct ComponentRegistrar {
-    explicit ComponentRegistrar(const char* name) {
-        auto t = std::make_unique<ComponentType>();
-        t->name = name;
-        t->type = typeid(T);
-        t->create = [] { return std::unique_ptr<Component>(new T()); };
-        if constexpr (requires(FieldSet& f) { T::Fields(f); }) {
-            FieldSet fs(*t);
-            T::Fields(fs);
-        }
-        ComponentRegistry::instance().add(std::move(t));
-    }
-};
-
 }  // namespace eng
 
-// Registers a component class under its own name (put it in the .cpp file).
-#define TAMBERLO_COMPONENT_NAMED(Class, Name) \
-    static const ::eng::ComponentRegistrar<Class> tamberloRegistrar_##Name(#Name)
-#define TAMBERLO_COMPONENT(Class) TAMBERLO_COMPONENT_NAMED(Class, Class)

@@ -101,10 +101,6 @@ bool buttonKey(std::string_view name, KeyCode& k) {
     return true;
 }
 
-const bool registered = [] {
-    registerSystem({"input", 10, [](Engine& e) { return std::make_unique<InputSystem>(e); }});
-    return true;
-}();
 }  // namespace
 
 const char* keyName(KeyCode k) { return size_t(k) < std::size(kKeyNames) ? kKeyNames[size_t(k)] : "None"; }
@@ -116,7 +112,6 @@ KeyCode keyFromName(std::string_view name) {
 }
 
 InputSystem::InputSystem(Engine& engine) : engine_(engine) {
-    (void)registered;
     if (!engine.headless()) {
         if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) sdlInitialised_ = true;
         else log::error(std::string("gamepads unavailable: ") + SDL_GetError());

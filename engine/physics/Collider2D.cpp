@@ -275,10 +275,4 @@ void TilemapCollider2D::buildPieces(const Affine2& m, std::vector<ShapePiece>& o
     }
 }
 
-TAMBERLO_COMPONENT(BoxCollider2D);
-TAMBERLO_COMPONENT(CircleCollider2D);
-TAMBERLO_COMPONENT(PolygonCollider2D);
-TAMBERLO_COMPONENT(EdgeCollider2D);
-TAMBERLO_COMPONENT(TilemapCollider2D);
-
 }  // namespace eng

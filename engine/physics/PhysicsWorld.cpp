@@ -69,14 +69,9 @@ std::vector<b2Vec2> cleanChain(const std::vector<Vec2>& pts, bool loop) {
     return v;
 }
 
-const bool registered = [] {
-    registerSystem({"physics", 100, [](Engine& e) { return std::make_unique<PhysicsWorld>(e); }});
-    return true;
-}();
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), world_(std::make_unique<b2World>(b2Vec2(0, -9.81f))) {
-    (void)registered;
     world_->SetContactListener(this);
     world_->SetContactFilter(this);
 }

@@ -231,6 +231,4 @@ std::span<Collider2D* const> Rigidbody2D::attachedColliders() const {
     return host_->colliders;
 }
 
-TAMBERLO_COMPONENT(Rigidbody2D);
-
 }  // namespace eng

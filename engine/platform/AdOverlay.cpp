@@ -10,8 +10,6 @@
 
 namespace eng {
 
-TAMBERLO_COMPONENT(AdOverlay);
-
 void AdOverlay::Fields(FieldSet& f) {
     f("titleText", &AdOverlay::titleText)("countdownText", &AdOverlay::countdownText)("closeButton", &AdOverlay::closeButton);
     f("interstitialTitle", &AdOverlay::interstitialTitle)("rewardedTitle", &AdOverlay::rewardedTitle);

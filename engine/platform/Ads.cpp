@@ -1,4 +1,5 @@
 #include "engine/platform/Ads.hpp"
+#include "engine/platform/PlatformModule.hpp"
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/Loader.hpp"
@@ -40,7 +41,6 @@ private:
         net_.show(me, std::move(onReward));
     }
 };
-
 
 SimulatedAdNetwork::SimulatedAdNetwork(Config config, std::function<double()> random01)
     : config_(config), random_(std::move(random01)) {}
@@ -149,10 +149,8 @@ struct AdsProvider : EngineSystem {
     std::shared_ptr<SimulatedAdNetwork> network;
     Ref<GameObject> overlay;
 };
-const bool registered = [] {
-    registerSystem({"ads", 11, [](Engine& e) { return std::make_unique<AdsProvider>(e); }});
-    return true;
-}();
 }  // namespace
+
+std::unique_ptr<EngineSystem> createAdsSystem(Engine& e) { return std::make_unique<AdsProvider>(e); }
 
 }  // namespace eng

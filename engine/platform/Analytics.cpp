@@ -1,4 +1,5 @@
 #include "engine/platform/Analytics.hpp"
+#include "engine/platform/PlatformModule.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -82,10 +83,8 @@ struct AnalyticsProvider : EngineSystem {
             std::make_shared<FileAnalytics>(e.options().dataDir / "analytics.jsonl", [clock] { return clock->utcNowMicros(); }));
     }
 };
-const bool registered = [] {
-    registerSystem({"analytics", 10, [](Engine& e) { return std::make_unique<AnalyticsProvider>(e); }});
-    return true;
-}();
 }  // namespace
+
+std::unique_ptr<EngineSystem> createAnalyticsSystem(Engine& e) { return std::make_unique<AnalyticsProvider>(e); }
 
 }  // namespace eng

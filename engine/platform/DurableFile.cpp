@@ -1,4 +1,5 @@
 #include "engine/platform/DurableFile.hpp"
+#include "engine/platform/PlatformModule.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -410,9 +411,7 @@ public:
     void shutdown() override { waitForDurableWrites(); }
     ~DurableWritesSystem() override { waitForDurableWrites(); }
 };
-[[maybe_unused]] const bool registered = [] {
-    registerSystem({"durable-writes", -1100, [](Engine&) { return std::make_unique<DurableWritesSystem>(); }});
-    return true;
-}();
 }  // namespace
+
+std::unique_ptr<EngineSystem> createDurableWritesSystem(Engine&) { return std::make_unique<DurableWritesSystem>(); }
 }  // namespace eng

@@ -1,4 +1,5 @@
 #include "engine/platform/GamingServices.hpp"
+#include "engine/platform/PlatformModule.hpp"
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
@@ -33,10 +34,8 @@ struct GamingServicesProvider : EngineSystem {
     }
     Engine& engine;
 };
-const bool registered = [] {
-    registerSystem({"gaming-services", 12, [](Engine& e) { return std::make_unique<GamingServicesProvider>(e); }});
-    return true;
-}();
 }  // namespace
+
+std::unique_ptr<EngineSystem> createGamingServicesSystem(Engine& e) { return std::make_unique<GamingServicesProvider>(e); }
 
 }  // namespace eng

@@ -1,4 +1,5 @@
 #include "engine/platform/Notifications.hpp"
+#include "engine/platform/PlatformModule.hpp"
 
 #include <libnotify/notify.h>
 
@@ -152,10 +153,8 @@ struct NotificationsProvider : EngineSystem {
     }
     Engine& engine;
 };
-const bool registered = [] {
-    registerSystem({"notifications", 12, [](Engine& e) { return std::make_unique<NotificationsProvider>(e); }});
-    return true;
-}();
 }  // namespace
+
+std::unique_ptr<EngineSystem> createNotificationsSystem(Engine& e) { return std::make_unique<NotificationsProvider>(e); }
 
 }  // namespace eng

@@ -1,4 +1,5 @@
 #include "engine/platform/Preferences.hpp"
+#include "engine/platform/PlatformModule.hpp"
 
 #include <cmath>
 #include <limits>
@@ -166,15 +167,6 @@ Preferences& preferences() {
     return fallback;
 }
 
-namespace {
-// Provides the store before any scene or game system asks for it.
-[[maybe_unused]] const bool registered = [] {
-    registerSystem({"preferences", -1000, [](Engine& engine) -> std::unique_ptr<EngineSystem> {
-                        engine.provide<Preferences>(createPreferences(engine.options().dataDir));
-                        return nullptr;
-                    }});
-    return true;
-}();
-}  // namespace
+void providePreferences(Engine& engine) { engine.provide<Preferences>(createPreferences(engine.options().dataDir)); }
 
 }  // namespace eng

@@ -108,6 +108,4 @@ std::array<Plane, 6> Camera::CalculateFrustumPlanes() const {
             Plane{{0, -1, 0}, v.yMax}, Plane{{0, 0, 1}, -(z + nearClipPlane)}, Plane{{0, 0, -1}, z + farClipPlane}};
 }
 
-TAMBERLO_COMPONENT(Camera);
-
 }  // namespace eng

@@ -55,7 +55,7 @@ RenderSystem::RenderSystem(Engine& engine) : engine_(engine) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {
             videoInitialised_ = true;
             SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-            window_ = SDL_CreateWindow("Tamberlo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+            window_ = SDL_CreateWindow(o.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         }
         if (window_) {
@@ -234,12 +234,5 @@ void RenderSystem::shutdown() {
     if (window_) drawFrame();
     writeScreenshot();
 }
-
-namespace {
-const bool registered = [] {
-    registerSystem({"render", 900, [](Engine& e) { return std::make_unique<RenderSystem>(e); }});
-    return true;
-}();
-}  // namespace
 
 }  // namespace eng

@@ -44,6 +44,4 @@ void SpriteRenderer::collectDrawItems(const WorldRect& view, std::vector<DrawIte
     if (d.bounds().overlaps(view)) out.push_back(d);
 }
 
-TAMBERLO_COMPONENT(SpriteRenderer);
-
 }  // namespace eng

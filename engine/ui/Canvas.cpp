@@ -100,9 +100,8 @@ void Canvas::Fields(FieldSet& f) {
 
 static std::vector<CanvasGroup*> groupsOn(const GameObject& o) {
     std::vector<CanvasGroup*> out;
-    const ComponentType* t = registeredType<CanvasGroup>();
     for (auto& c : o.components())
-        if (c->type() == t && !c->isDestroying()) out.push_back(static_cast<CanvasGroup*>(c.get()));
+        if (isExactly<CanvasGroup>(*c) && !c->isDestroying()) out.push_back(static_cast<CanvasGroup*>(c.get()));
     return out;
 }
 
@@ -152,9 +151,5 @@ void CanvasGroup::Fields(FieldSet& f) {
 }
 
 void RectMask2D::Fields(FieldSet&) {}
-
-TAMBERLO_COMPONENT(Canvas);
-TAMBERLO_COMPONENT(CanvasGroup);
-TAMBERLO_COMPONENT(RectMask2D);
 
 }  // namespace eng

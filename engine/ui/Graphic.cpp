@@ -143,6 +143,4 @@ void Image::Fields(FieldSet& f) {
     f("border", &Image::border)("pixelsPerUnitMultiplier", &Image::pixelsPerUnitMultiplier);
 }
 
-TAMBERLO_COMPONENT(Image);
-
 }  // namespace eng

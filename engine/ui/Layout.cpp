@@ -356,10 +356,4 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& root) {
     syncTree(root.gameObject());
 }
 
-TAMBERLO_COMPONENT(LayoutElement);
-TAMBERLO_COMPONENT(GridLayoutGroup);
-TAMBERLO_COMPONENT(HorizontalLayoutGroup);
-TAMBERLO_COMPONENT(VerticalLayoutGroup);
-TAMBERLO_COMPONENT(ContentSizeFitter);
-
 }  // namespace eng

@@ -229,6 +229,4 @@ void RectTransform::Fields(FieldSet& f) {
     f("offsetMin", &RectTransform::initialOffsetMin_)("offsetMax", &RectTransform::initialOffsetMax_);
 }
 
-TAMBERLO_COMPONENT(RectTransform);
-
 }  // namespace eng

@@ -233,8 +233,4 @@ bool ToggleGroup::AnyTogglesOn() const {
 }
 void ToggleGroup::Fields(FieldSet& f) { f("allowSwitchOff", &ToggleGroup::allowSwitchOff); }
 
-TAMBERLO_COMPONENT(Button);
-TAMBERLO_COMPONENT(Toggle);
-TAMBERLO_COMPONENT(ToggleGroup);
-
 }  // namespace eng

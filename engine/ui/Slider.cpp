@@ -342,7 +342,4 @@ void ScrollRect::Fields(FieldSet& f) {
     f("scrollSensitivity", &ScrollRect::scrollSensitivity)("onValueChanged", &ScrollRect::onValueChanged);
 }
 
-TAMBERLO_COMPONENT(Slider);
-TAMBERLO_COMPONENT(ScrollRect);
-
 }  // namespace eng

@@ -24,15 +24,11 @@ std::span<const char* const> enumNames(Text::VerticalWrapMode) {
 
 void graphicsOf(const GameObject& o, std::vector<Graphic*>& out) {
     out.clear();
-    const ComponentType* image = registeredType<Image>();
-    const ComponentType* text = registeredType<Text>();
-    const ComponentType* rect = registeredType<RectTransform>();
     for (auto& c : o.components()) {
         if (c->isDestroying()) continue;
-        const ComponentType* t = c->type();
-        if (t && t == image) out.push_back(static_cast<Image*>(c.get()));
-        else if (t && t == text) out.push_back(static_cast<Text*>(c.get()));
-        else if (t && t == rect) continue;
+        if (isExactly<Image>(*c)) out.push_back(static_cast<Image*>(c.get()));
+        else if (isExactly<Text>(*c)) out.push_back(static_cast<Text*>(c.get()));
+        else if (isExactly<RectTransform>(*c)) continue;
         else if (auto* g = dynamic_cast<Graphic*>(c.get())) out.push_back(g);
     }
 }
@@ -197,8 +193,5 @@ void Text::Fields(FieldSet& f) {
 void Outline::Fields(FieldSet& f) {
     f("effectColor", &Outline::effectColor)("effectDistance", &Outline::effectDistance);
 }
-
-TAMBERLO_COMPONENT(Text);
-TAMBERLO_COMPONENT(Outline);
 
 }  // namespace eng

@@ -1,5 +1,6 @@
 #include "engine/ui/UiEvent.hpp"
 
+#include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Registry.hpp"
 
@@ -16,7 +17,8 @@ void readPersistentCall(const nlohmann::json& j, PersistentCall& call, LoadConte
     if (!j.contains("method") || !j["method"].is_string()) ctx.fail("a call needs a \"method\"");
     call.component = j["component"].get<std::string>();
     call.method = j["method"].get<std::string>();
-    const ComponentType* type = ComponentRegistry::instance().find(call.component);
+    if (!ctx.scene) ctx.fail("calls are not allowed here");
+    const ComponentType* type = ctx.scene->engine().components().find(call.component);
     if (!type) ctx.fail("unknown component \"" + call.component + "\"");
     const MethodInfo* m = type->findMethod(call.method);
     if (!m) ctx.fail("component " + call.component + " has no method \"" + call.method + "\"");

@@ -2,6 +2,7 @@
 // images and labels, fill amounts, a canvas group's alpha and the rectangle's
 // placement ("Image.fillAmount", "Text.color.a", "RectTransform.anchoredPosition.x" ...).
 #include "engine/anim/AnimatedProperty.hpp"
+#include "engine/ui/UiModule.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Graphic.hpp"
@@ -59,7 +60,9 @@ void rectVector(const std::string& base, Vec2 (RectTransform::*get)() const, voi
                                                         false});
 }
 
-const bool registered = [] {
+}  // namespace
+
+void addUiAnimatedProperties() {
     colorOf<Image>("Image.color");
     colorOf<Text>("Text.color");
     colorOf<Graphic>("Graphic.color");
@@ -85,13 +88,11 @@ const bool registered = [] {
     rectVector("RectTransform.sizeDelta", &RectTransform::sizeDelta, &RectTransform::setSizeDelta);
     rectVector("RectTransform.anchorMin", &RectTransform::anchorMin, &RectTransform::setAnchorMin);
     rectVector("RectTransform.anchorMax", &RectTransform::anchorMax, &RectTransform::setAnchorMax);
-    registerSpriteFrameSink([](GameObject& o, const Sprite& sprite) {
+    registerSpriteFrameSink("Image", [](GameObject& o, const Sprite& sprite) {
         auto* image = o.GetComponent<Image>();
         if (image) image->sprite = sprite;
         return image != nullptr;
     });
-    return true;
-}();
+}
 
-}  // namespace
 }  // namespace eng

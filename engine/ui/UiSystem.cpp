@@ -521,11 +521,4 @@ void UiSystem::sceneUnloaded() {
     std::erase_if(canvases_, [](const Ref<Canvas>& r) { return !r; });
 }
 
-namespace {
-const bool registered = [] {
-    registerSystem({"ui", 800, [](Engine& e) { return std::make_unique<UiSystem>(e); }});
-    return true;
-}();
-}  // namespace
-
 }  // namespace eng

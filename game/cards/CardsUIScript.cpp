@@ -173,4 +173,3 @@ eng::Routine CardsUIScript::HideCardsPanel() {
 
 }  // namespace game
 
-TAMBERLO_COMPONENT_NAMED(game::CardsUIScript, CardsUIScript);

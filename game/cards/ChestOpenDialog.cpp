@@ -215,4 +215,3 @@ void ChestOpenDialog::OnSetsOpenClick() {
 
 }  // namespace game
 
-TAMBERLO_COMPONENT_NAMED(game::ChestOpenDialog, ChestOpenDialog);

@@ -128,4 +128,3 @@ void SetCompleteDialog::OnCollectRewardsClick() {
 
 }  // namespace game
 
-TAMBERLO_COMPONENT_NAMED(game::SetCompleteDialog, SetCompleteDialog);

@@ -145,5 +145,3 @@ void SetsUIScript::OnSetClick::Click() {
 
 }  // namespace game
 
-TAMBERLO_COMPONENT_NAMED(game::SetsUIScript, SetsUIScript);
-TAMBERLO_COMPONENT_NAMED(game::SetsUIScript::OnSetClick, SetsUIScript_OnSetClick);

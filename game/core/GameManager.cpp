@@ -79,15 +79,3 @@ bool GameManager::IsUtcDateTimePassed(const std::string& utcDateTimeString) {
     return moment < utcNow();
 }
 
-namespace {
-// Each engine run is a fresh start of the game: forget what an earlier
-// engine in this process loaded, then initialise before the first scene.
-[[maybe_unused]] const bool registered = [] {
-    eng::registerSystem({"game-state", -900, [](eng::Engine&) -> std::unique_ptr<eng::EngineSystem> {
-                             GameManager::Reset();
-                             GameManager::EnsureInitialized();
-                             return nullptr;
-                         }});
-    return true;
-}();
-}  // namespace

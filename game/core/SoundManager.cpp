@@ -48,4 +48,3 @@ void SoundManager::PlayClip(const eng::AudioClipRef& clip, float volume) {
     if (effectSource) effectSource->PlayOneShot(clip, volume);
 }
 
-TAMBERLO_COMPONENT(SoundManager);

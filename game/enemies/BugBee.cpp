@@ -65,4 +65,3 @@ eng::Routine BugBee::BeeReturnTimer(int seconds) {
 
 }  // namespace game
 
-TAMBERLO_COMPONENT_NAMED(game::BugBee, BugBee);

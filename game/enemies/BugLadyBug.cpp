@@ -21,4 +21,3 @@ void BugLadyBug::OnStartled() { ambient::PlayClip(&SoundManager::ladyBugRun, 0.1
 
 }  // namespace game
 
-TAMBERLO_COMPONENT_NAMED(game::BugLadyBug, BugLadyBug);

@@ -6,4 +6,3 @@ void BugWorm::Fields(eng::FieldSet& f) { BugCrawler::Fields(f); }
 
 }  // namespace game
 
-TAMBERLO_COMPONENT_NAMED(game::BugWorm, BugWorm);

@@ -51,4 +51,3 @@ void Enemy::OnEnable() {
 
 }  // namespace game
 
-TAMBERLO_COMPONENT_NAMED(game::Enemy, Enemy);

@@ -62,4 +62,3 @@ void EnemyBase::Flip() { TurnWalker(transform(), rb.get(), moveInput); }
 
 }  // namespace game
 
-TAMBERLO_COMPONENT_NAMED(game::EnemyBase, EnemyBase);

@@ -49,4 +49,3 @@ void EnemyBiteHerb::Face(HerbDirection direction) {
 
 }  // namespace game
 
-TAMBERLO_COMPONENT_NAMED(game::EnemyBiteHerb, EnemyBiteHerb);

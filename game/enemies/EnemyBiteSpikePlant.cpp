@@ -1,3 +1,2 @@
 #include "game/enemies/EnemyBiteSpikePlant.hpp"
 
-TAMBERLO_COMPONENT_NAMED(game::EnemyBiteSpikePlant, EnemyBiteSpikePlant);

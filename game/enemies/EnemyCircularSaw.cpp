@@ -72,4 +72,3 @@ void EnemyCircularSaw::MoveLine() {
 
 }  // namespace game
 
-TAMBERLO_COMPONENT_NAMED(game::EnemyCircularSaw, EnemyCircularSaw);

@@ -53,4 +53,3 @@ void EnemyFlameThrower::OnFireAnimationEnd() {
 
 }  // namespace game
 
-TAMBERLO_COMPONENT_NAMED(game::EnemyFlameThrower, EnemyFlameThrower);

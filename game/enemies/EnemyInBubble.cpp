@@ -83,4 +83,3 @@ void EnemyInBubble::DestroyEnemy() {
 
 }  // namespace game
 
-TAMBERLO_COMPONENT_NAMED(game::EnemyInBubble, EnemyInBubble);

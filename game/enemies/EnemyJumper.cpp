@@ -77,4 +77,3 @@ void EnemyJumper::SetJumpFlags(bool jump, bool grounded) {
 
 }  // namespace game
 
-TAMBERLO_COMPONENT_NAMED(game::EnemyJumper, EnemyJumper);

@@ -73,4 +73,3 @@ void EnemyLogg::SetRunning(bool running) {
 
 }  // namespace game
 
-TAMBERLO_COMPONENT_NAMED(game::EnemyLogg, EnemyLogg);

@@ -30,4 +30,3 @@ void EnemyMace::Update() {
 
 }  // namespace game
 
-TAMBERLO_COMPONENT_NAMED(game::EnemyMace, EnemyMace);

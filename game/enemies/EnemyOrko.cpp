@@ -82,4 +82,3 @@ void EnemyOrko::Flip() { TurnWalker(transform(), rb.get(), moveInput); }
 
 }  // namespace game
 
-TAMBERLO_COMPONENT_NAMED(game::EnemyOrko, EnemyOrko);

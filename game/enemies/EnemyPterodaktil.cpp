@@ -1,3 +1,2 @@
 #include "game/enemies/EnemyPterodaktil.hpp"
 
-TAMBERLO_COMPONENT_NAMED(game::EnemyPterodaktil, EnemyPterodaktil);

@@ -29,4 +29,3 @@ void EnemySlimeFly::Update() {
 
 }  // namespace game
 
-TAMBERLO_COMPONENT_NAMED(game::EnemySlimeFly, EnemySlimeFly);

@@ -28,4 +28,3 @@ void EnemySpider::Update() {
 
 }  // namespace game
 
-TAMBERLO_COMPONENT_NAMED(game::EnemySpider, EnemySpider);

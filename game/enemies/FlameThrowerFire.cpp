@@ -66,4 +66,3 @@ void FlameThrowerFire::OnTriggerEnter2D(eng::Collider2D& other) {
 
 }  // namespace game
 
-TAMBERLO_COMPONENT_NAMED(game::FlameThrowerFire, FlameThrowerFire);

@@ -39,4 +39,3 @@ void FlyingBugs::Update() {
 
 }  // namespace game
 
-TAMBERLO_COMPONENT_NAMED(game::FlyingBugs, FlyingBugs);

@@ -31,4 +31,3 @@ void GameEnemyControler::ResumeLevelObjectsUnlessHeld() {
 
 }  // namespace game
 
-TAMBERLO_COMPONENT_NAMED(game::GameEnemyControler, GameEnemyControler);

@@ -37,4 +37,3 @@ void OrkoBone::OnTriggerEnter2D(eng::Collider2D& other) {
 
 }  // namespace game
 
-TAMBERLO_COMPONENT_NAMED(game::OrkoBone, OrkoBone);

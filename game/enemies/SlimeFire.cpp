@@ -35,4 +35,3 @@ void SlimeFire::OnTriggerEnter2D(eng::Collider2D& other) {
 
 }  // namespace game
 
-TAMBERLO_COMPONENT_NAMED(game::SlimeFire, SlimeFire);

@@ -76,4 +76,3 @@ void SlimeFlyGround::ResetPlayerMovement() {
 
 }  // namespace game
 
-TAMBERLO_COMPONENT_NAMED(game::SlimeFlyGround, SlimeFlyGround);

@@ -64,4 +64,3 @@ void SpiderNet::ResetPlayerMovement() {
 
 }  // namespace game
 
-TAMBERLO_COMPONENT_NAMED(game::SpiderNet, SpiderNet);

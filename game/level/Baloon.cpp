@@ -19,4 +19,3 @@ void Baloon::OnTriggerEnter2D(eng::Collider2D& other) {
 
 }  // namespace game
 
-TAMBERLO_COMPONENT_NAMED(game::Baloon, Baloon);

@@ -59,4 +59,3 @@ void BreakingBlock::OnBreakAnimationEnd() {
 
 }  // namespace game
 
-TAMBERLO_COMPONENT_NAMED(game::BreakingBlock, BreakingBlock);

@@ -26,4 +26,3 @@ void Chest::OnTriggerEnter2D(eng::Collider2D& other) {
 
 }  // namespace game
 
-TAMBERLO_COMPONENT_NAMED(game::Chest, Chest);

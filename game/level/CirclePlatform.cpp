@@ -84,4 +84,3 @@ void CirclePlatform::Release() {
 
 }  // namespace game
 
-TAMBERLO_COMPONENT_NAMED(game::CirclePlatform, CirclePlatform);

@@ -161,4 +161,3 @@ void Door::OnOpenDoorAnimationEnd() {
 
 }  // namespace game
 
-TAMBERLO_COMPONENT_NAMED(game::Door, Door);

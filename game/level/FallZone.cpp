@@ -28,4 +28,3 @@ void FallZone::FixedUpdate() {
 
 }  // namespace game
 
-TAMBERLO_COMPONENT_NAMED(game::FallZone, FallZone);

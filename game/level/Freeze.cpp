@@ -63,4 +63,3 @@ void Freeze::DeactivateEnemyFreeze() {
 
 }  // namespace game
 
-TAMBERLO_COMPONENT_NAMED(game::Freeze, Freeze);

@@ -21,4 +21,3 @@ void Ground::OnCollisionExit2D(const eng::Collision2D& collision) {
 
 }  // namespace game
 
-TAMBERLO_COMPONENT_NAMED(game::Ground, Ground);

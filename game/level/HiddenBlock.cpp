@@ -59,4 +59,3 @@ void HiddenBlock::Apply(BlockState blockState) {
 
 }  // namespace game
 
-TAMBERLO_COMPONENT_NAMED(game::HiddenBlock, HiddenBlock);

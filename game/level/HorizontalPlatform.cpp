@@ -71,4 +71,3 @@ void HorizontalPlatform::OnDisable() {
 
 }  // namespace game
 
-TAMBERLO_COMPONENT_NAMED(game::HorizontalPlatform, HorizontalPlatform);

@@ -10,4 +10,3 @@ void Key::OnTriggerEnter2D(eng::Collider2D& other) {
 
 }  // namespace game
 
-TAMBERLO_COMPONENT_NAMED(game::Key, Key);

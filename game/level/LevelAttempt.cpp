@@ -47,4 +47,3 @@ float LevelAttempt::StopLevelTimer() {
 
 }  // namespace game
 
-TAMBERLO_COMPONENT_NAMED(game::LevelAttempt, LevelAttempt);

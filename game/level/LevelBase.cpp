@@ -15,4 +15,3 @@ void LevelBase::LevelStartAnimationEnd() {
 
 }  // namespace game
 
-TAMBERLO_COMPONENT_NAMED(game::LevelBase, LevelBase);

@@ -10,4 +10,3 @@ void Life::OnTriggerEnter2D(eng::Collider2D& other) {
 
 }  // namespace game
 
-TAMBERLO_COMPONENT_NAMED(game::Life, Life);

@@ -65,4 +65,3 @@ void Mushroom::Update() {
 
 }  // namespace game
 
-TAMBERLO_COMPONENT_NAMED(game::Mushroom, Mushroom);

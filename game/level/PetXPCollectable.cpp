@@ -17,4 +17,3 @@ void PetXPCollectable::OnTriggerEnter2D(eng::Collider2D& other) {
 
 }  // namespace game
 
-TAMBERLO_COMPONENT_NAMED(game::PetXPCollectable, PetXPCollectable);

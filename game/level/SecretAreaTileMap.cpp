@@ -33,4 +33,3 @@ void SecretAreaTileMap::OnHideAnimationEnd() { scene().Destroy(&gameObject()); }
 
 }  // namespace game
 
-TAMBERLO_COMPONENT_NAMED(game::SecretAreaTileMap, SecretAreaTileMap);

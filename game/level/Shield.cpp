@@ -19,4 +19,3 @@ void Shield::OnTriggerEnter2D(eng::Collider2D& other) {
 
 }  // namespace game
 
-TAMBERLO_COMPONENT_NAMED(game::Shield, Shield);

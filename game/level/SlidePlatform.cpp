@@ -53,5 +53,3 @@ void SlidePlatform::StepOff() {
 
 }  // namespace game
 
-TAMBERLO_COMPONENT_NAMED(game::SlidePlatformLeft, SlidePlatformLeft);
-TAMBERLO_COMPONENT_NAMED(game::SlidePlatformRight, SlidePlatformRight);

@@ -77,4 +77,3 @@ void VerticalPlatform::OnDisable() {
 
 }  // namespace game
 
-TAMBERLO_COMPONENT_NAMED(game::VerticalPlatform, VerticalPlatform);

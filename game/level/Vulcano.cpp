@@ -85,4 +85,3 @@ bool Vulcano::InFlyingBubble() const {
 
 }  // namespace game
 
-TAMBERLO_COMPONENT_NAMED(game::Vulcano, Vulcano);

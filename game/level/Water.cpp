@@ -31,4 +31,3 @@ void Water::OnDisable() {
 
 }  // namespace game
 
-TAMBERLO_COMPONENT_NAMED(game::Water, Water);

@@ -42,5 +42,3 @@ void WoodPlatform::Start() { rb = GetComponent<eng::Rigidbody2D>(); }
 
 }  // namespace game
 
-TAMBERLO_COMPONENT_NAMED(game::WoodPlatform, WoodPlatform);
-TAMBERLO_COMPONENT_NAMED(game::WoodenSpikesPlatform, WoodenSpikesPlatform);

@@ -34,4 +34,3 @@ void WoodenSpikes::Update() {
 
 }  // namespace game
 
-TAMBERLO_COMPONENT_NAMED(game::WoodenSpikes, WoodenSpikes);

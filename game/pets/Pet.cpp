@@ -38,4 +38,3 @@ void Pet::FlipPet(bool right) { transform().setLocalEulerAngles({0, right ? 0.0f
 
 }  // namespace game
 
-TAMBERLO_COMPONENT_NAMED(game::Pet, Pet);

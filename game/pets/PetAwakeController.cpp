@@ -115,4 +115,3 @@ void PetAwakeController::checkForPetDeactivation() {
 
 }  // namespace game
 
-TAMBERLO_COMPONENT_NAMED(game::PetAwakeController, PetAwakeController);

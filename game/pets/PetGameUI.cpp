@@ -203,4 +203,3 @@ void PetGameUI::OnShopValuesChanged() {
 
 }  // namespace game
 
-TAMBERLO_COMPONENT_NAMED(game::PetGameUI, PetGameUI);

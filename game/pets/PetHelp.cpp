@@ -101,7 +101,3 @@ eng::GameObject* PetHelpDoor::FindTarget() const { return scene().FindWithTag("D
 
 }  // namespace game
 
-TAMBERLO_COMPONENT_NAMED(game::PetHelpKey, PetHelpKey);
-TAMBERLO_COMPONENT_NAMED(game::PetHelpChest, PetHelpChest);
-TAMBERLO_COMPONENT_NAMED(game::PetHelpSecretArea, PetHelpSecretArea);
-TAMBERLO_COMPONENT_NAMED(game::PetHelpDoor, PetHelpDoor);

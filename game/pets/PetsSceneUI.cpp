@@ -436,4 +436,3 @@ void PetsSceneUI::OnShopValuesChanged() {
 
 }  // namespace game
 
-TAMBERLO_COMPONENT_NAMED(game::PetsSceneUI, PetsSceneUI);

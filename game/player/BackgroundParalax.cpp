@@ -94,4 +94,3 @@ void BackgroundParalax::LateUpdate() {
 
 }  // namespace game
 
-TAMBERLO_COMPONENT_NAMED(game::BackgroundParalax, BackgroundParalax);

@@ -105,4 +105,3 @@ void BubbleFire::OnCollisionEnter2D(const eng::Collision2D& collision) {
 
 }  // namespace game
 
-TAMBERLO_COMPONENT_NAMED(game::BubbleFire, BubbleFire);

@@ -25,4 +25,3 @@ void CameraVisibilityCheck::Update() {
 
 }  // namespace game
 
-TAMBERLO_COMPONENT_NAMED(game::CameraVisibilityCheck, CameraVisibilityCheck);

@@ -13,4 +13,3 @@ void DiePlayer::OnPlayerDieAnimationEnd() {
 
 }  // namespace game
 
-TAMBERLO_COMPONENT_NAMED(game::DiePlayer, DiePlayer);

@@ -163,4 +163,3 @@ eng::Routine FollowPlayer::ZoomReturn() {
 
 }  // namespace game
 
-TAMBERLO_COMPONENT_NAMED(game::FollowPlayer, FollowPlayer);

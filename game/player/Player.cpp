@@ -129,4 +129,3 @@ void Player::PlayDieAnimation() {
 
 }  // namespace game
 
-TAMBERLO_COMPONENT_NAMED(game::Player, Player);

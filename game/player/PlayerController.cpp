@@ -447,4 +447,3 @@ void PlayerController::SetAnimBool(const char* name, bool value) {
 
 }  // namespace game
 
-TAMBERLO_COMPONENT_NAMED(game::PlayerController, PlayerController);

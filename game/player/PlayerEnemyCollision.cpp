@@ -30,4 +30,3 @@ eng::Routine PlayerEnemyCollision::ReEnable(float delay) {
 
 }  // namespace game
 
-TAMBERLO_COMPONENT_NAMED(game::PlayerEnemyCollision, PlayerEnemyCollision);

@@ -8,8 +8,6 @@
 #include "engine/platform/Preferences.hpp"
 #include "game/core/GameManager.hpp"
 
-TAMBERLO_COMPONENT(AdsManager);
-
 void AdsManager::Fields(eng::FieldSet& f) {
     f("interstitialAdUnitId", &AdsManager::interstitialAdUnitId)("rewardedAdUnitId", &AdsManager::rewardedAdUnitId);
     f.method("LevelPassed", &AdsManager::LevelPassed).method("ShowInterstitialAd", &AdsManager::ShowInterstitialAd);

@@ -101,4 +101,3 @@ void LocalNotifications::OnApplicationPause(bool paused) {
 
 }  // namespace game
 
-TAMBERLO_COMPONENT_NAMED(game::LocalNotifications, LocalNotifications);

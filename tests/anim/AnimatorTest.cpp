@@ -42,7 +42,7 @@ public:
         return 0;
     }
 };
-TAMBERLO_COMPONENT(EventLog);
+void addTestComponents(eng::ComponentRegistry& components);
 
 const char* kDoor = R"({
   "parameters": [ { "name": "openDoor", "type": "trigger" }, { "name": "open", "type": "bool" },
@@ -64,7 +64,7 @@ const char* kDoor = R"({
   ] })";
 
 struct Rig {
-    test::TestEngine engine;
+    test::TestEngine engine{test::withComponents(addTestComponents)};
     eng::GameObject* object = nullptr;
     Animator* animator = nullptr;
     EventLog* log = nullptr;
@@ -225,7 +225,7 @@ TEST(Animator, FramesAndTracksDriveTheObjectAndItsChildren) {
     const char* svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="128" height="128"><rect width="128" height="128"/></svg>)";
     dir.write("art/a.svg", svg);
     dir.write("art/b.svg", svg);
-    test::TestEngine engine(dir.path());
+    test::TestEngine engine(dir.path(), test::withComponents(addTestComponents));
     auto* obj = engine.scene().CreateObject("Coin");
     auto* sr = obj->AddComponent<eng::SpriteRenderer>();
     auto* child = engine.scene().CreateObject("Shine", &obj->transform);
@@ -257,7 +257,7 @@ TEST(Animator, AStateMachineNamedBySceneDataRunsItsEventsAndBehaviours) {
                                       "events": [ { "normalizedTime": 1, "method": "OnEnd" } ] } ] })");
     dir.write("scenes/Puff.json", R"({ "objects": [ { "name": "Puff", "components": [
                                         { "type": "EventLog" }, { "type": "Animator", "controller": "anim/puff.json" } ] } ] })");
-    test::TestEngine engine(dir.path());
+    test::TestEngine engine(dir.path(), test::withComponents(addTestComponents));
     engine->loadSceneNow("Puff");
     eng::Ref<eng::GameObject> puff = engine.scene().Find("Puff");
     ASSERT_TRUE(puff);
@@ -280,14 +280,17 @@ public:
     static void Fields(eng::FieldSet& f) { f.method("Say", &Gauge::Say); }
     void Say(const std::string& s) { said += s; }
 };
-TAMBERLO_COMPONENT(Gauge);
+void addTestComponents(eng::ComponentRegistry& components) {
+    components.add<EventLog>("EventLog");
+    components.add<Gauge>("Gauge");
+}
 
 TEST(Animator, RegisteredPropertiesAndTypedEventArguments) {
     eng::registerAnimatedProperty("Gauge.fill", {[](eng::GameObject& o, float v) {
                                                      if (auto* g = o.GetComponent<Gauge>()) g->fill = v;
                                                  },
                                                  nullptr, false});
-    test::TestEngine engine;
+    test::TestEngine engine{test::withComponents(addTestComponents)};
     auto* obj = engine.scene().CreateObject("Bar");
     auto* child = engine.scene().CreateObject("Fill", &obj->transform);
     auto* gauge = child->AddComponent<Gauge>();
@@ -321,7 +324,7 @@ TEST(Animator, MistakesInAStateMachineNameTheFileAndPlace) {
         {R"({ "states": [ { "name": "A", "events": [ { "normalizedTime": 2, "method": "X" } ] } ] })", "within the state"},
         {R"({ "states": [ { "name": "A", "lenght": 1 } ] })", "lenght"},
     };
-    test::TestEngine engine;
+    test::TestEngine engine{test::withComponents(addTestComponents)};
     for (auto& c : cases) {
         try {
             AnimatorController::parse(json::parse(c.json), "anim/bad.json", engine->assets());
@@ -339,7 +342,7 @@ TEST(Animator, MistakesInAStateMachineNameTheFileAndPlace) {
 TEST(Animator, AMachineWithoutParametersNamedByDataRuns) {
     test::TempDir data;
     data.write("anim/plain.json", R"({ "states": [ { "name": "Puff", "length": 0.5, "behaviours": ["DestroyOnExit"] } ] })");
-    test::TestEngine engine(data.path());
+    test::TestEngine engine(data.path(), test::withComponents(addTestComponents));
     eng::GameObject* o = engine->buildObject(
         json{{"name", "Dust"}, {"components", {{{"type", "Animator"}, {"controller", "anim/plain.json"}}}}}, "test");
     eng::Ref<eng::GameObject> ref = o;

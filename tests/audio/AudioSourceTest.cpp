@@ -4,6 +4,7 @@
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Time.hpp"
+#include "support/TestEngine.hpp"
 
 using eng::AudioSource;
 
@@ -12,7 +13,7 @@ namespace {
 // A headless engine on the test data (blip: a 0.2 s effect, tune: a 2 s song).
 class AudioSourceTest : public ::testing::Test {
 protected:
-    AudioSourceTest() : engine(options()) {
+    AudioSourceTest() : engine(test::gameDefinition(), options()) {
         audio = eng::AudioSystem::of(engine);
         device = audio->nullDevice();
     }

@@ -6,6 +6,7 @@
 #include "engine/audio/ClipLibrary.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Error.hpp"
+#include "support/TestEngine.hpp"
 
 namespace fs = std::filesystem;
 
@@ -100,7 +101,7 @@ TEST(SoundDefinitions, TheEngineStopsOnABadDefinitionAndAPrefabOnAnUnknownClip) 
     o.headless = true;
     o.assetsDir = data.root();
     {
-        eng::Engine e(o);
+        eng::Engine e(test::gameDefinition(), o);
         try {
             e.buildObject(nlohmann::json{{"prefab", "prefabs/Speaker.json"}}, "scenes/Test.json");
             ADD_FAILURE() << "an unknown clip was accepted";
@@ -114,7 +115,7 @@ TEST(SoundDefinitions, TheEngineStopsOnABadDefinitionAndAPrefabOnAnUnknownClip) 
     }
     data.write("audio/blip.json", R"({"type":"effect","voices":[{"gain":"loud"}]})");
     try {
-        eng::Engine e(o);
+        eng::Engine e(test::gameDefinition(), o);
         ADD_FAILURE() << "the engine started with a bad definition";
     } catch (const eng::LoadError& err) {
         EXPECT_STREQ(err.what(), "audio/blip.json: voices[0].gain: expected a number");

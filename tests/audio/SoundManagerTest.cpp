@@ -17,7 +17,7 @@ namespace {
 // The game's own data: the SoundManager prefab and every clip of data/audio.
 class SoundManagerTest : public ::testing::Test {
 protected:
-    SoundManagerTest() : engine(options()) {
+    SoundManagerTest() : engine(test::gameDefinition(), options()) {
         device = eng::AudioSystem::of(engine)->nullDevice();
         engine.loadSceneNow("Demo");
     }
@@ -181,7 +181,7 @@ TEST(SoundManagerLifetime, TheInstanceGoesWithItsEngine) {
     test::TempDir scratch;
     o.dataDir = scratch.path();
     {
-        eng::Engine e(o);
+        eng::Engine e(test::gameDefinition(), o);
         e.loadSceneNow("Demo");
         e.buildObject(nlohmann::json{{"prefab", "prefabs/core/SoundManager.json"}}, "scenes/Demo.json");
         EXPECT_TRUE(SoundManager::instance);

@@ -22,7 +22,9 @@ public:
 }  // namespace cattest
 
 using cattest::CatalogueUser;
-TAMBERLO_COMPONENT(CatalogueUser);
+namespace {
+void addTestComponents(eng::ComponentRegistry& components) { components.add<CatalogueUser>("CatalogueUser"); }
+}  // namespace
 
 namespace {
 
@@ -31,7 +33,7 @@ struct PrefabFields : ::testing::Test {
     std::string errorOf(const std::string& fields) {
         folder.dir.write("prefabs/User.json",
                          R"({"name": "User", "components": [{"type": "CatalogueUser", )" + fields + "}]}");
-        test::TestEngine e(folder.path());
+        test::TestEngine e(folder.path(), test::withComponents(addTestComponents));
         try {
             e.scene().Instantiate(eng::PrefabRef{e->assets().prefab("prefabs/User.json")});
         } catch (const eng::LoadError& err) {
@@ -47,7 +49,7 @@ struct PrefabFields : ::testing::Test {
 TEST_F(PrefabFields, NameCataloguesAndEntriesByPath) {
     folder.dir.write("prefabs/User.json", R"({"name": "User", "components": [{"type": "CatalogueUser",
         "petsDefaultData": "catalogues/pets.json", "chestTypeDefData": "catalogues/chests.json#1"}]})");
-    test::TestEngine e(folder.path());
+    test::TestEngine e(folder.path(), test::withComponents(addTestComponents));
     auto* a = e.scene().Instantiate(eng::PrefabRef{e->assets().prefab("prefabs/User.json")});
     auto* b = e.scene().Instantiate(eng::PrefabRef{e->assets().prefab("prefabs/User.json")});
     auto* ua = a->GetComponent<CatalogueUser>();

@@ -47,12 +47,14 @@ public:
 
 }  // namespace
 
-TAMBERLO_COMPONENT(Keeper);
+namespace {
+void addTestComponents(eng::ComponentRegistry& components) { components.add<Keeper>("Keeper"); }
+}  // namespace
 
 class Lifecycle : public ::testing::Test {
 protected:
     void SetUp() override { g_log.clear(); }
-    test::TestEngine engine;
+    test::TestEngine engine{test::withComponents(addTestComponents)};
     eng::Scene& scene = engine.scene();
 };
 
@@ -171,7 +173,7 @@ TEST_F(Lifecycle, SceneLoadKeepsPersistentObjectsAndALaterCopyRemovesItself) {
     data.write("scenes/One.json", R"({"objects":[{"name":"Keep","components":[{"type":"Keeper","id":1}]},{"name":"Plain"}]})");
     data.write("scenes/Two.json", R"({"objects":[{"name":"Keep","components":[{"type":"Keeper","id":2}]},{"name":"Other"}]})");
     Keeper::instance = nullptr;
-    test::TestEngine e(data.path());
+    test::TestEngine e(data.path(), test::withComponents(addTestComponents));
     e->loadSceneNow("One");
     e.frames(1);
     ASSERT_NE(Keeper::instance, nullptr);
@@ -190,7 +192,7 @@ TEST_F(Lifecycle, SceneRequestedDuringAFrameLoadsAtItsEnd) {
     test::TempDir data;
     data.write("scenes/One.json", R"({"objects":[{"name":"First"}]})");
     data.write("scenes/Two.json", R"({"objects":[{"name":"Second"}]})");
-    test::TestEngine e(data.path());
+    test::TestEngine e(data.path(), test::withComponents(addTestComponents));
     e->loadSceneNow("One");
     struct Loader : eng::Component {
         void Update() override { eng::Engine::current()->LoadScene("Two"); }
@@ -208,7 +210,7 @@ TEST_F(Lifecycle, ASceneLoadFromAComponentsOwnMethodLeavesItsMemoryUntilTheNextF
     test::TempDir data;
     data.write("scenes/One.json", R"({"objects":[{"name":"First"}]})");
     data.write("scenes/Two.json", R"({"objects":[{"name":"Second"}]})");
-    test::TestEngine e(data.path());
+    test::TestEngine e(data.path(), test::withComponents(addTestComponents));
     e->loadSceneNow("One");
     struct Leaver : eng::Component {
         int after = 0;

@@ -78,10 +78,14 @@ public:
 }  // namespace loadertest
 
 using namespace loadertest;
-TAMBERLO_COMPONENT(Target);
-TAMBERLO_COMPONENT(Everything);
-TAMBERLO_COMPONENT(Derived);
-TAMBERLO_COMPONENT(Validated);
+namespace {
+void addTestComponents(eng::ComponentRegistry& components) {
+    components.add<Target>("Target");
+    components.add<Everything>("Everything");
+    components.add<Derived>("Derived");
+    components.add<Validated>("Validated");
+}
+}  // namespace
 
 namespace {
 
@@ -115,7 +119,7 @@ protected:
     // Loads a scene whose text is given and returns the message of the load error.
     std::string errorOf(const std::string& sceneText, const std::string& file = "scenes/Bad.json") {
         data.write(file, sceneText);
-        test::TestEngine e(data.path());
+        test::TestEngine e(data.path(), test::withComponents(addTestComponents));
         try {
             e->loadSceneNow("Bad");
         } catch (const eng::LoadError& err) {
@@ -129,7 +133,7 @@ protected:
 }  // namespace
 
 TEST_F(Loading, PrefabSetsEveryKindOfFieldBeforeAwake) {
-    test::TestEngine e(data.path());
+    test::TestEngine e(data.path(), test::withComponents(addTestComponents));
     auto prefab = eng::PrefabRef{e->assets().prefab("prefabs/Hero.json")};
     auto* hero = e.scene().Instantiate(prefab);
     auto* c = hero->GetComponent<Everything>();
@@ -167,7 +171,7 @@ TEST_F(Loading, PrefabSetsEveryKindOfFieldBeforeAwake) {
 }
 
 TEST_F(Loading, InstantiateWithParentKeepsLocalOrWorldPlacement) {
-    test::TestEngine e(data.path());
+    test::TestEngine e(data.path(), test::withComponents(addTestComponents));
     auto coin = eng::PrefabRef{e->assets().prefab("prefabs/Coin.json")};
     auto* parent = e.scene().CreateObject("Parent");
     parent->transform.setPosition({10, 0, 0});
@@ -186,7 +190,7 @@ TEST_F(Loading, InstantiateWithParentKeepsLocalOrWorldPlacement) {
 TEST_F(Loading, DerivedTypesKeepTheirBaseFieldsAndNamedMethodsCanBeCalled) {
     data.write("scenes/S.json", R"({"objects":[{"name":"D","components":[{"type":"Derived","count":3,"extra":1.5}]},
                                              {"name":"T","components":[{"type":"Target"}]}]})");
-    test::TestEngine e(data.path());
+    test::TestEngine e(data.path(), test::withComponents(addTestComponents));
     e->loadSceneNow("S");
     auto* d = e.scene().Find("D")->GetComponent<Derived>();
     EXPECT_EQ(d->count, 3);
@@ -202,7 +206,7 @@ TEST_F(Loading, DerivedTypesKeepTheirBaseFieldsAndNamedMethodsCanBeCalled) {
 TEST_F(Loading, FieldsAreValidatedAfterTheTemplateAndAgainAfterOverrides) {
     data.write("prefabs/V.json", R"({"name":"V","components":[{"type":"Validated","value":1}]})");
     data.write("scenes/S.json", R"({"objects":[{"prefab":"prefabs/V.json","set":{"Validated":{"value":5}}}]})");
-    test::TestEngine e(data.path());
+    test::TestEngine e(data.path(), test::withComponents(addTestComponents));
     e->loadSceneNow("S");
     auto* v = e.scene().Find("V")->GetComponent<Validated>();
     EXPECT_EQ(v->validations, 2);
@@ -210,7 +214,8 @@ TEST_F(Loading, FieldsAreValidatedAfterTheTemplateAndAgainAfterOverrides) {
 }
 
 TEST_F(Loading, NamedMethodsTellTheTypeOfTheirArgument) {
-    const eng::ComponentType* t = eng::ComponentRegistry::instance().find("Target");
+    test::TestEngine e(data.path(), test::withComponents(addTestComponents));
+    const eng::ComponentType* t = e->components().find("Target");
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->findMethod("Hit")->argType, std::type_index(typeid(void)));
     EXPECT_EQ(t->findMethod("HitBy")->argType, std::type_index(typeid(int)));
@@ -220,7 +225,7 @@ TEST_F(Loading, SceneIncludesAndAbsoluteReferences) {
     data.write("scenes/parts/Common.json", R"({"objects":[{"name":"Manager","components":[{"type":"Target"}]}]})");
     data.write("scenes/S.json", R"({"include":["scenes/parts/Common.json"],
         "objects":[{"name":"User","components":[{"type":"Everything","target":"/Manager"}]}]})");
-    test::TestEngine e(data.path());
+    test::TestEngine e(data.path(), test::withComponents(addTestComponents));
     e->loadSceneNow("S");
     auto* u = e.scene().Find("User")->GetComponent<Everything>();
     EXPECT_EQ(u->target.get(), e.scene().Find("Manager")->GetComponent<Target>());

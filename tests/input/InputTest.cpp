@@ -32,7 +32,7 @@ std::unique_ptr<Engine> engineWithScript(const test::TempDir& dir, const std::st
     o.headless = true;
     o.dataDir = dir.path();
     o.inputFile = (dir.path() / "input.json").string();
-    return std::make_unique<Engine>(o);
+    return std::make_unique<Engine>(test::gameDefinition(), o);
 }
 
 }  // namespace

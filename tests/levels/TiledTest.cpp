@@ -26,7 +26,7 @@ struct TestCoin : Component {
             "waypoints", &TestCoin::waypoints);
     }
 };
-TAMBERLO_COMPONENT(TestCoin);
+void addTestComponents(ComponentRegistry& components) { components.add<TestCoin>("TestCoin"); }
 
 // The level fixture copied into a scratch data folder (with the shipped layers), so cases can edit it.
 struct LevelData {
@@ -51,7 +51,7 @@ GameObject* child(GameObject* o, const char* path) {
 
 TEST(TiledLevel, BuildsLayersObjectsAndSceneParts) {
     LevelData data;
-    test::TestEngine e(data.dir.path());
+    test::TestEngine e(data.dir.path(), test::withComponents(addTestComponents));
     ASSERT_TRUE(e->sceneExists("Level_1"));
     EXPECT_FALSE(e->sceneExists("Level_2"));
     e->loadSceneNow("Level_1");
@@ -191,7 +191,7 @@ TEST(TiledLevel, ErrorsNameTheFileAndTheObject) {
         auto m = data.map();
         c.edit(m);
         data.setMap(m);
-        test::TestEngine e(data.dir.path());
+        test::TestEngine e(data.dir.path(), test::withComponents(addTestComponents));
         try {
             e->loadSceneNow("Level_1");
             ADD_FAILURE() << "loaded";
@@ -208,7 +208,7 @@ TEST(TiledLevel, FlippedSlopeTilesTurnTheirShapes) {
     auto m = data.map();
     m["layers"][0]["data"][21] = 2u | kFlipHorizontal;  // the slope now falls to the right
     data.setMap(m);
-    test::TestEngine e(data.dir.path());
+    test::TestEngine e(data.dir.path(), test::withComponents(addTestComponents));
     e->loadSceneNow("Level_1");
     uint32_t groundMask = Layers::GetMask({"Ground"});
     EXPECT_NE(Physics2D::OverlapPoint({5.3f, 1.5f}, groundMask), nullptr);
@@ -235,7 +235,7 @@ TEST(TiledLevel, ShippedGroundTilesGiveSmoothSlopes) {
            {"opacity", 1}, {"visible", true}, {"data", cells},
            {"properties", {{{"name", "solid"}, {"type", "bool"}, {"value", true}}}}}}}};
     dir.write("levels/Level_7.tmj", map.dump());
-    test::TestEngine e(dir.path());
+    test::TestEngine e(dir.path(), test::withComponents(addTestComponents));
     e->loadSceneNow("Level_7");
     auto* col = e.scene().Find("Level_7/Ground")->GetComponent<TilemapCollider2D>();
     ASSERT_NE(col, nullptr);

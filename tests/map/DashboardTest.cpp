@@ -43,15 +43,15 @@ std::vector<std::string>& loadedScenes() {
     static std::vector<std::string> v;
     return v;
 }
-const bool kLevelSource = [] {
-    eng::registerSceneSource({"map test levels",
+// Asked before the shipped levels.
+void addLevelSource(eng::EngineDefinition& d) {
+    d.sceneSources.insert(d.sceneSources.begin(), {"map test levels",
                               [](eng::Engine&, const std::string& name) { return shippedLevels().count(name) > 0; },
                               [](eng::Engine& e, const std::string& name) {
                                   e.beginScene(json::object());
                                   loadedScenes().push_back(name);
                               }});
-    return true;
-}();
+}
 
 // The shipped data without its level maps, so that only the levels this test
 // ships through its own scene source exist for the map.
@@ -197,7 +197,7 @@ public:
         engine.frames(1);
     }
 
-    test::TestEngine engine{dataWithoutLevels()};
+    test::TestEngine engine{dataWithoutLevels(), addLevelSource};
     eng::UiSystem* ui = nullptr;
     eng::GameObject* root = nullptr;
     Dashboard* map = nullptr;
@@ -429,7 +429,7 @@ TEST_F(MapTest, GamingServicesStartInProductionAndTheirFailureIsIgnored) {
     // A platform that refuses to start leaves the map as it is.
     shipLevels(40, 10);
     GameManager::Reset();
-    test::TestEngine engine;
+    test::TestEngine engine{addLevelSource};
     engine->provide<eng::GamingServices>(std::make_shared<FailingGamingServices>());
     eng::UiSystem::of(*engine)->setScreenSize(eng::Vec2{1920, 1080});
     eng::GameObject* root = engine->buildObject(mapJson(3, {}), "map test");
@@ -442,7 +442,7 @@ TEST_F(MapTest, GamingServicesStartInProductionAndTheirFailureIsIgnored) {
 TEST_F(MapTest, ShippedMapStartsWithItsManagersAndScrollsByKeys) {
     shipLevels(36, 6);
     GameManager::Reset();
-    test::TestEngine engine;
+    test::TestEngine engine{addLevelSource};
     eng::UiSystem::of(*engine)->setScreenSize(eng::Vec2{1920, 1080});
     engine->loadSceneNow("DashboardScene");
     engine.frames(2);

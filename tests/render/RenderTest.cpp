@@ -39,7 +39,7 @@ struct World {
         o.windowHeight = h;
         o.assetsDir = data.path();
         o.dataDir = saves.path();
-        engine = std::make_unique<Engine>(o);
+        engine = std::make_unique<Engine>(test::gameDefinition(), o);
         GameObject* cam = engine->scene().CreateObject("Main Camera");
         cam->tag = "MainCamera";
         cam->transform.setPosition({0, 0, -10});
@@ -252,7 +252,7 @@ TEST(Render, TheCommandLineScreenshotIsWrittenAtTheLastFrame) {
     o.dataDir = out.path();
     o.screenshotFile = (out.path() / "last.png").string();
     {
-        Engine e(o);
+        Engine e(test::gameDefinition(), o);
         e.loadSceneNow("Demo");
         e.run();
     }

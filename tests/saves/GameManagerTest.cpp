@@ -3,6 +3,7 @@
 #include "engine/platform/Preferences.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/core/SaveFormat.hpp"
+#include "support/TestEngine.hpp"
 
 namespace {
 
@@ -17,7 +18,7 @@ protected:
         eng::EngineOptions o;
         o.headless = true;
         o.dataDir = dir;
-        return std::make_unique<eng::Engine>(o);
+        return std::make_unique<eng::Engine>(test::gameDefinition(), o);
     }
 };
 

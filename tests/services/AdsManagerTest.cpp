@@ -16,7 +16,7 @@ struct Game {
         o.dataDir = dataDir;
         o.seeded = true;
         o.clockLocalMicros = startLocal;
-        engine = std::make_unique<eng::Engine>(o);
+        engine = std::make_unique<eng::Engine>(test::gameDefinition(), o);
         eng::SimulatedAdNetwork::Config c;
         c.loadSeconds = 1;
         c.failureRate = 0;

@@ -2,6 +2,8 @@
 
 #include <random>
 
+#include "app/Tamberlo.hpp"
+
 namespace test {
 
 TempDir::TempDir() {
@@ -26,14 +28,22 @@ void TempDir::write(const std::string& relative, const std::string& text) const 
     std::ofstream(p, std::ios::binary) << text;
 }
 
-TestEngine::TestEngine(std::filesystem::path assets, uint64_t seed) {
+eng::EngineDefinition gameDefinition() { return app::definition(); }
+
+Adjust withComponents(eng::ComponentModule module) {
+    return [module](eng::EngineDefinition& d) { d.components.push_back(module); };
+}
+
+TestEngine::TestEngine(std::filesystem::path assets, uint64_t seed, const Adjust& adjust) {
     eng::EngineOptions o;
     o.headless = true;
     o.seed = seed;
     o.seeded = true;
     o.dataDir = data_.path();
     o.assetsDir = std::move(assets);
-    engine_ = std::make_unique<eng::Engine>(o);
+    eng::EngineDefinition d = gameDefinition();
+    if (adjust) adjust(d);
+    engine_ = std::make_unique<eng::Engine>(std::move(d), o);
 }
 
 }  // namespace test

@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,11 +21,22 @@ private:
     std::filesystem::path path_;
 };
 
+// The game's engine as the app builds it (app/Tamberlo.hpp).
+eng::EngineDefinition gameDefinition();
+
+// A change to the game's definition for one test: its own components, a
+// scene source of its own ...
+using Adjust = std::function<void(eng::EngineDefinition&)>;
+// Adds the component classes a test file defines.
+Adjust withComponents(eng::ComponentModule module);
+
 // A headless engine with a fixed frame time of 1/60 s over the given data folder
 // (the shipped data/ when none is given) and a scratch data directory for saves.
 class TestEngine {
 public:
-    explicit TestEngine(std::filesystem::path assets = {}, uint64_t seed = 1);
+    explicit TestEngine(std::filesystem::path assets = {}, uint64_t seed = 1, const Adjust& adjust = {});
+    TestEngine(std::filesystem::path assets, const Adjust& adjust) : TestEngine(std::move(assets), 1, adjust) {}
+    explicit TestEngine(const Adjust& adjust) : TestEngine({}, 1, adjust) {}
     eng::Engine& operator*() { return *engine_; }
     eng::Engine* operator->() { return engine_.get(); }
     eng::Scene& scene() { return engine_->scene(); }

@@ -4,8 +4,6 @@
 using namespace uitest;
 using eng::Vec2;
 
-TAMBERLO_COMPONENT(Recorder);
-
 namespace {
 
 // Two buttons side by side; B is not interactable. Both call the recorder.

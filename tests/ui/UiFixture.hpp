@@ -32,10 +32,12 @@ public:
     }
 };
 
+inline void addRecorder(eng::ComponentRegistry& components) { components.add<Recorder>("Recorder"); }
+
 // A headless engine on the shipped data with the screen set to a size.
 class UiTest : public ::testing::Test {
 protected:
-    test::TestEngine engine;
+    test::TestEngine engine{test::withComponents(addRecorder)};
     eng::UiSystem* ui = nullptr;
 
     void SetUp() override {

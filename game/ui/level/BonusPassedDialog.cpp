@@ -54,4 +54,3 @@ void BonusPassedDialog::OnHomeClick() { scene().engine().LoadScene("DashboardSce
 
 }  // namespace game
 
-TAMBERLO_COMPONENT_NAMED(game::BonusPassedDialog, BonusPassedDialog);

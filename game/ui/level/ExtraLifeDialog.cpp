@@ -124,4 +124,3 @@ void ExtraLifeDialog::OnDestroy() { ReleaseAdvert(); }
 
 }  // namespace game
 
-TAMBERLO_COMPONENT_NAMED(game::ExtraLifeDialog, ExtraLifeDialog);

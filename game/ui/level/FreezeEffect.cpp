@@ -19,4 +19,3 @@ void FreezeEffect::Update() {
 
 }  // namespace game
 
-TAMBERLO_COMPONENT_NAMED(game::FreezeEffect, FreezeEffect);

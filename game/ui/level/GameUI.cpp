@@ -589,4 +589,3 @@ eng::Routine GameUI::StartLevelTimer() {
 
 }  // namespace game
 
-TAMBERLO_COMPONENT_NAMED(game::GameUI, GameUI);

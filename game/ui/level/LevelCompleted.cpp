@@ -221,4 +221,3 @@ void LevelCompleted::OnHomeClick() {
 
 }  // namespace game
 
-TAMBERLO_COMPONENT_NAMED(game::LevelCompleted, LevelCompleted);

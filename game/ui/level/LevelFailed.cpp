@@ -120,4 +120,3 @@ void LevelFailed::OnHomeClick() {
 
 }  // namespace game
 
-TAMBERLO_COMPONENT_NAMED(game::LevelFailed, LevelFailed);

@@ -38,4 +38,3 @@ float LevelTimer::StopTimer() {
 
 }  // namespace game
 
-TAMBERLO_COMPONENT_NAMED(game::LevelTimer, LevelTimer);

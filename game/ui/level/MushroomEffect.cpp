@@ -19,4 +19,3 @@ void MushroomEffect::Update() {
 
 }  // namespace game
 
-TAMBERLO_COMPONENT_NAMED(game::MushroomEffect, MushroomEffect);

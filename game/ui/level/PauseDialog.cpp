@@ -71,4 +71,3 @@ void PauseDialog::OnHideAnimationEnd() {
 
 }  // namespace game
 
-TAMBERLO_COMPONENT_NAMED(game::PauseDialog, PauseDialog);

@@ -22,4 +22,3 @@ void PetUnlockedDialog::OnCollectPetClick() {
 
 }  // namespace game
 
-TAMBERLO_COMPONENT_NAMED(game::PetUnlockedDialog, PetUnlockedDialog);

@@ -12,4 +12,3 @@ void ScreenMessage::SetMessageText(const std::string& message) {
 
 }  // namespace game
 
-TAMBERLO_COMPONENT_NAMED(game::ScreenMessage, ScreenMessage);

@@ -12,4 +12,3 @@ void ToastMessage::SetMessage(const std::string& message) {
 
 }  // namespace game
 
-TAMBERLO_COMPONENT_NAMED(game::ToastMessage, ToastMessage);

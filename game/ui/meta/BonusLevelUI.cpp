@@ -5,8 +5,6 @@
 #include "game/core/GameManager.hpp"
 #include "game/ui/meta/Dashboard.hpp"
 
-TAMBERLO_COMPONENT(BonusLevelUI);
-
 void BonusLevelUI::Fields(eng::FieldSet& f) {
     f("level", &BonusLevelUI::level)("levelTime", &BonusLevelUI::levelTime)(
         "previousLevel", &BonusLevelUI::previousLevel)("closedSprite", &BonusLevelUI::closedSprite)(

@@ -18,8 +18,6 @@
 using game::DailyRewardItems;
 using RewardType = game::SetDefaultData::RewardType;
 
-TAMBERLO_COMPONENT(DailyRewardSystem);
-
 namespace {
 constexpr const char* LAST_TIME_REWARD_RECEIVED = "LastTimeRewardReceived";
 constexpr const char* REWARD_RECEIVED_FOR_DAY = "RewardReceivedForDay";

@@ -19,8 +19,6 @@
 #include "game/ui/meta/Shop.hpp"
 #include "game/ui/meta/UpgradesDialog.hpp"
 
-TAMBERLO_COMPONENT(Dashboard);
-
 void Dashboard::Fields(eng::FieldSet& f) {
     f("coinsText", &Dashboard::coinsText)("petButtonImage", &Dashboard::petButtonImage)(
         "eggButtonSprite", &Dashboard::eggButtonSprite)("scrollViewTransform", &Dashboard::scrollViewTransform)(

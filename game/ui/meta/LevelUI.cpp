@@ -6,8 +6,6 @@
 #include "game/core/SoundManager.hpp"
 #include "game/ui/meta/Dashboard.hpp"
 
-TAMBERLO_COMPONENT(LevelUI);
-
 void LevelUI::Fields(eng::FieldSet& f) {
     f("level", &LevelUI::level)("closedSprite", &LevelUI::closedSprite)("passedSprite", &LevelUI::passedSprite)(
         "nextSprite", &LevelUI::nextSprite)("backgroundImage", &LevelUI::backgroundImage)(

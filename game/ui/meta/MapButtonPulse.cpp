@@ -9,8 +9,6 @@
 #include "game/ui/meta/BonusLevelUI.hpp"
 #include "game/ui/meta/LevelUI.hpp"
 
-TAMBERLO_COMPONENT(MapButtonPulse);
-
 void MapButtonPulse::Fields(eng::FieldSet& f) {
     f("amplitude", &MapButtonPulse::amplitude)("frequency", &MapButtonPulse::frequency);
 }

@@ -8,8 +8,6 @@
 #include "game/ui/meta/BonusLevelUI.hpp"
 #include "game/ui/meta/LevelUI.hpp"
 
-TAMBERLO_COMPONENT(MapKeys);
-
 void MapKeys::Fields(eng::FieldSet& f) {
     f("scrollRect", &MapKeys::scrollRect)("speed", &MapKeys::speed)(
         "acceleration", &MapKeys::acceleration);

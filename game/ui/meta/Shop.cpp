@@ -286,4 +286,3 @@ void Shop::OnBackClick() {
     scene().Destroy(dialog, delay);
 }
 
-TAMBERLO_COMPONENT(Shop);

@@ -125,4 +125,3 @@ void ShopSmall::OnCloseClick() {
     scene().Destroy(&gameObject());
 }
 
-TAMBERLO_COMPONENT(ShopSmall);

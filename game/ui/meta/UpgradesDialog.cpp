@@ -183,4 +183,3 @@ eng::Routine UpgradesDialog::OpenShopAfter(float seconds) {
     Shop::Open(scene(), shopPrifab, host, Shop::Tab::POWERUPS);
 }
 
-TAMBERLO_COMPONENT(UpgradesDialog);

@@ -1,17 +1,20 @@
-#include "engine/core/CommandLine.hpp"
+#include "app/CommandLine.hpp"
 
 #include <cstdlib>
 #include <cstring>
 
-namespace eng {
+#include "app/App.hpp"
 
-const char* commandLineHelp() {
-    return "usage: tamberlo [options]\n"
+namespace app {
+
+const std::string& commandLineHelp() {
+    static const std::string text =
+        std::string("usage: ") + kProgram + " [options]\n" +
            "  --help                 show this text\n"
            "  --version              show the version and build\n"
            "  --data-dir DIR         where saves and preferences live (default: the per-user data directory)\n"
            "  --headless             no window and no sound device; fixed frame time\n"
-           "  --scene NAME           start on this scene (default: DashboardScene)\n"
+           "  --scene NAME           start on this scene (default: " + kFirstScene + ")\n"
            "  --frames N             stop after N frames\n"
            "  --input FILE           scripted input by frame (JSON)\n"
            "  --screenshot FILE      write the last frame as PNG\n"
@@ -19,14 +22,15 @@ const char* commandLineHelp() {
            "  --seed N               seed of the random numbers\n"
            "  --clock ISO8601        start the clock at this local time, e.g. 2026-12-23T10:00:00\n"
            "  --assets DIR           the designer data folder (default: the installed data)\n";
+    return text;
 }
 
 // The base-directory rules: the variable when it holds an absolute path, else
 // the folder under HOME.
 static std::filesystem::path xdgDir(const char* variable, const char* underHome) {
-    if (const char* x = std::getenv(variable); x && *x == '/') return std::filesystem::path(x) / "tamberlo";
-    if (const char* h = std::getenv("HOME"); h && *h) return std::filesystem::path(h) / underHome / "tamberlo";
-    return std::filesystem::current_path() / "tamberlo-data";
+    if (const char* x = std::getenv(variable); x && *x == '/') return std::filesystem::path(x) / kProgram;
+    if (const char* h = std::getenv("HOME"); h && *h) return std::filesystem::path(h) / underHome / kProgram;
+    return std::filesystem::current_path() / (std::string(kProgram) + "-data");
 }
 
 std::filesystem::path defaultDataDir() { return xdgDir("XDG_DATA_HOME", ".local/share"); }
@@ -45,6 +49,8 @@ bool parseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
     out.options.dataDir = defaultDataDir();
     out.stateDir = defaultStateDir();
     bool dataDirGiven = false;
+    out.options.scene = kFirstScene;
+    out.options.windowTitle = kTitle;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](const char*& v) {
@@ -93,7 +99,7 @@ bool parseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
             out.options.seeded = true;
         } else if (a == "--clock") {
             if (!value(v)) return false;
-            auto t = Clock::parseIso8601Local(v);
+            auto t = eng::Clock::parseIso8601Local(v);
             if (!t) {
                 error = "--clock needs a local time like 2026-12-23T10:00:00";
                 return false;
@@ -125,4 +131,4 @@ bool parseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
     return true;
 }
 
-}  // namespace eng
+}  // namespace app
