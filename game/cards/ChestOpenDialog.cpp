@@ -64,7 +64,7 @@ void ChestOpenDialog::Start() {
     }
 
     if (!subscribed_) {
-        SetCompleteDialog::SetRewardCollected.Subscribe([this] { OnSetRewardCollected(); }, this);
+        subscriptions_ += SetCompleteDialog::SetRewardCollected.Listen([this] { OnSetRewardCollected(); });
         subscribed_ = true;
     }
     animator_ = GetComponent<eng::Animator>();
@@ -85,7 +85,7 @@ void ChestOpenDialog::Start() {
 }
 
 void ChestOpenDialog::OnDisable() {
-    SetCompleteDialog::SetRewardCollected.Unsubscribe(this);
+    subscriptions_.clear();
     subscribed_ = false;
 }
 

@@ -86,6 +86,7 @@ public:
     static void Fields(eng::FieldSet& f);
 
 private:
+    eng::Subscriptions subscriptions_;
     void SaveOpenCardsToFile();
     void PayChestInCoins();
     eng::GameObject* GenerateNewCard(const CardDefaultData& card);

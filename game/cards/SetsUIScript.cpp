@@ -42,15 +42,14 @@ void SetsUIScript::Fields(eng::FieldSet& f) {
 }
 
 void SetsUIScript::Start() {
-    Shop::ShopValuesChanged.Subscribe([this] { OnShopValuesChanged(); }, this);
-    ChestOpenDialog::OpenChestDialogClosed.Subscribe([this] { Refresh(); }, this);
+    subscriptions_ += Shop::ShopValuesChanged.Listen([this] { OnShopValuesChanged(); });
+    subscriptions_ += ChestOpenDialog::OpenChestDialogClosed.Listen([this] { Refresh(); });
     setsData = SaveFileSystem::LoadSetData();
     GenerateSets();
 }
 
 void SetsUIScript::OnDestroy() {
-    Shop::ShopValuesChanged.Unsubscribe(this);
-    ChestOpenDialog::OpenChestDialogClosed.Unsubscribe(this);
+    subscriptions_.clear();
 }
 
 void SetsUIScript::OnShopValuesChanged() { Refresh(); }

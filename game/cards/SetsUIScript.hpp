@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/Event.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/Registry.hpp"
 #include "engine/render/Sprite.hpp"
@@ -51,6 +52,7 @@ public:
     static void Fields(eng::FieldSet& f);
 
 private:
+    eng::Subscriptions subscriptions_;
     const SetsData::SetData* getSetData(int setID) const;
     void PopulateOpenSetUI(eng::GameObject& tile, const SetDefaultData& set, const SetsData::SetData& record);
     void PopulateClosedSetUI(eng::GameObject& tile, const SetDefaultData& set);

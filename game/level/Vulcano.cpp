@@ -35,15 +35,14 @@ void Vulcano::OnEnable() {
 void Vulcano::Subscribe() {
     if (subscribed_) return;
     subscribed_ = true;
-    PlayerController::PlayerPopBaloon.Subscribe([this] { PlayerPopBaloon(); }, this);
-    PlayerEnemyCollision::PlayerLostLife.Subscribe([this] { PlayerLostLife(); }, this);
+    subscriptions_ += PlayerController::PlayerPopBaloon.Listen([this] { PlayerPopBaloon(); });
+    subscriptions_ += PlayerEnemyCollision::PlayerLostLife.Listen([this] { PlayerLostLife(); });
 }
 
 void Vulcano::OnDisable() {
     if (!subscribed_) return;
     subscribed_ = false;
-    PlayerController::PlayerPopBaloon.Unsubscribe(this);
-    PlayerEnemyCollision::PlayerLostLife.Unsubscribe(this);
+    subscriptions_.clear();
 }
 
 void Vulcano::OnTriggerEnter2D(eng::Collider2D& other) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/Event.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/Registry.hpp"
 #include "engine/core/Routine.hpp"
@@ -34,6 +35,7 @@ public:
     static void Fields(eng::FieldSet& f);
 
 private:
+    eng::Subscriptions subscriptions_;
     void Subscribe();
     bool InFlyingBubble() const;
     bool started_ = false;

@@ -8,7 +8,7 @@ namespace game {
 
 void Pet::Fields(eng::FieldSet& f) { f("petSpeed", &Pet::petSpeed); }
 
-void Pet::OnEnable() { PlayerController::playerFlip.Subscribe([this](bool right) { FlipPet(right); }, this); }
+void Pet::OnEnable() { subscriptions_ += PlayerController::playerFlip.Listen([this](bool right) { FlipPet(right); }); }
 
 void Pet::Start() {
     playerPetPos = scene().FindWithTag("Player");
@@ -17,7 +17,7 @@ void Pet::Start() {
         if (auto* pc = playerPetPos->GetComponent<PlayerController>()) FlipPet(pc->facingRight);
 }
 
-void Pet::OnDisable() { PlayerController::playerFlip.Unsubscribe(this); }
+void Pet::OnDisable() { subscriptions_.clear(); }
 
 void Pet::Update() {
     if (!playerPetPos) return;

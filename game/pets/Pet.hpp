@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/Event.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/Registry.hpp"
 
@@ -20,6 +21,9 @@ public:
     static void Fields(eng::FieldSet& f);
 
     static constexpr float kAboveHero = 2.2f;
+
+private:
+    eng::Subscriptions subscriptions_;
 };
 
 }  // namespace game

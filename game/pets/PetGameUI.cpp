@@ -29,8 +29,8 @@ void PetGameUI::Fields(eng::FieldSet& f) {
 
 eng::DateTime PetGameUI::Now() const { return eng::DateTime::Now(scene().engine().clock()); }
 
-void PetGameUI::OnEnable() { PetShopLink::ValuesChanged().Subscribe([this] { OnShopValuesChanged(); }, this); }
-void PetGameUI::OnDisable() { PetShopLink::ValuesChanged().Unsubscribe(this); }
+void PetGameUI::OnEnable() { subscriptions_ += PetShopLink::ValuesChanged().Listen([this] { OnShopValuesChanged(); }); }
+void PetGameUI::OnDisable() { subscriptions_.clear(); }
 
 void PetGameUI::Start() {
     isPetsInfoVisible = false;

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/Event.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/Registry.hpp"
 #include "engine/core/Routine.hpp"
@@ -59,6 +60,7 @@ public:
     static void Fields(eng::FieldSet& f);
 
 private:
+    eng::Subscriptions subscriptions_;
     eng::Routine StartAwakeProgressTimer();
     // After a meal: a sleeping pet wakes into the level at once.
     void AfterMeal(bool wasAwake, bool fullMeal);

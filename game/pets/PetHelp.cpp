@@ -28,7 +28,7 @@ void PetHelp::Start() {
     }
 }
 
-void PetHelp::OnDisable() { Unsubscribe(); }
+void PetHelp::OnDisable() { subscriptions_.clear(); }
 
 void PetHelp::PlayState(const char* state) {
     if (auto* anim = GetComponent<eng::Animator>()) anim->Play(state);
@@ -67,16 +67,14 @@ void PetHelpKey::Fields(eng::FieldSet& f) {
     f("keyToLoockAt", &PetHelpKey::keyToLoockAt);
 }
 eng::GameObject* PetHelpKey::FindTarget() const { return scene().FindWithTag("Key"); }
-void PetHelpKey::Subscribe() { Key::PlayerCollectKey.Subscribe([this] { OnCollectKey(); }, this); }
-void PetHelpKey::Unsubscribe() { Key::PlayerCollectKey.Unsubscribe(this); }
+void PetHelpKey::Subscribe() { subscriptions_ += Key::PlayerCollectKey.Listen([this] { OnCollectKey(); }); }
 
 void PetHelpChest::Fields(eng::FieldSet& f) {
     CommonFields(f);
     f("chestToLoockAt", &PetHelpChest::chestToLoockAt);
 }
 eng::GameObject* PetHelpChest::FindTarget() const { return scene().FindWithTag("Chest"); }
-void PetHelpChest::Subscribe() { Chest::PlayerCollectChest.Subscribe([this] { OnCollectChest(); }, this); }
-void PetHelpChest::Unsubscribe() { Chest::PlayerCollectChest.Unsubscribe(this); }
+void PetHelpChest::Subscribe() { subscriptions_ += Chest::PlayerCollectChest.Listen([this] { OnCollectChest(); }); }
 
 void PetHelpSecretArea::Fields(eng::FieldSet& f) {
     CommonFields(f);
@@ -89,9 +87,8 @@ void PetHelpSecretArea::OnPlayerFindSecretArea() {
     Finish();
 }
 void PetHelpSecretArea::Subscribe() {
-    SecretAreaTileMap::PlayerFindSecretArea.Subscribe([this] { OnPlayerFindSecretArea(); }, this);
+    subscriptions_ += SecretAreaTileMap::PlayerFindSecretArea.Listen([this] { OnPlayerFindSecretArea(); });
 }
-void PetHelpSecretArea::Unsubscribe() { SecretAreaTileMap::PlayerFindSecretArea.Unsubscribe(this); }
 
 void PetHelpDoor::Fields(eng::FieldSet& f) {
     CommonFields(f);

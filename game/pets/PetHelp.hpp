@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/Event.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/Registry.hpp"
 
@@ -38,10 +39,11 @@ protected:
     virtual eng::Ref<eng::GameObject>& target() = 0;
     virtual eng::GameObject* FindTarget() const = 0;
     virtual void Subscribe() {}
-    virtual void Unsubscribe() {}
     // The target has been dealt with.
     void Finish();
     void PlayState(const char* state);
+
+    eng::Subscriptions subscriptions_;  // what Subscribe() listens to, until disabled
 
 private:
     bool pointing_ = false;  // a target was found at start
@@ -58,7 +60,6 @@ protected:
     eng::Ref<eng::GameObject>& target() override { return keyToLoockAt; }
     eng::GameObject* FindTarget() const override;
     void Subscribe() override;
-    void Unsubscribe() override;
 };
 
 // Points at the level's chest until it is collected.
@@ -72,7 +73,6 @@ protected:
     eng::Ref<eng::GameObject>& target() override { return chestToLoockAt; }
     eng::GameObject* FindTarget() const override;
     void Subscribe() override;
-    void Unsubscribe() override;
 };
 
 // Points at the entrance of the level's secret area until the hero finds it.
@@ -86,7 +86,6 @@ protected:
     eng::Ref<eng::GameObject>& target() override { return areaToLoockAt; }
     eng::GameObject* FindTarget() const override;
     void Subscribe() override;
-    void Unsubscribe() override;
 };
 
 // Points at the exit door for as long as the pet is in the level.

@@ -68,8 +68,8 @@ PetsData::PetData* PetsSceneUI::Pet(int petID) {
 double PetsSceneUI::SecondsSinceLastFree() const { return PetCare::SecondsSince(petsData.timeDateLastFree, Now()); }
 void PetsSceneUI::Save() { SaveFileSystem::SavePetsData(petsData); }
 
-void PetsSceneUI::OnEnable() { PetShopLink::ValuesChanged().Subscribe([this] { OnShopValuesChanged(); }, this); }
-void PetsSceneUI::OnDisable() { PetShopLink::ValuesChanged().Unsubscribe(this); }
+void PetsSceneUI::OnEnable() { subscriptions_ += PetShopLink::ValuesChanged().Listen([this] { OnShopValuesChanged(); }); }
+void PetsSceneUI::OnDisable() { subscriptions_.clear(); }
 
 void PetsSceneUI::Start() {
     GameManager::EnsureInitialized();

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "engine/core/Event.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/Registry.hpp"
 #include "engine/core/Routine.hpp"
@@ -82,6 +83,7 @@ public:
     static void Fields(eng::FieldSet& f);
 
 private:
+    eng::Subscriptions subscriptions_;
     eng::Routine DisplayPetEggInfo(int petID, float delay);
     eng::Routine StartAbilityTimer();
     eng::Routine StartFreeMealTimer();

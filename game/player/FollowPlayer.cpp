@@ -26,14 +26,13 @@ void FollowPlayer::Fields(eng::FieldSet& f) {
 
 void FollowPlayer::Subscribe() {
     if (subscribed_) return;
-    PlayerController::CameraZoomReset.Subscribe([this] { OnCameraZoomReset(); }, this);
-    PlayerController::CameraZoomOut.Subscribe([this] { OnCameraZoomOut(); }, this);
+    subscriptions_ += PlayerController::CameraZoomReset.Listen([this] { OnCameraZoomReset(); });
+    subscriptions_ += PlayerController::CameraZoomOut.Listen([this] { OnCameraZoomOut(); });
     subscribed_ = true;
 }
 
 void FollowPlayer::Unsubscribe() {
-    PlayerController::CameraZoomReset.Unsubscribe(static_cast<const void*>(this));
-    PlayerController::CameraZoomOut.Unsubscribe(static_cast<const void*>(this));
+    subscriptions_.clear();
     subscribed_ = false;
 }
 

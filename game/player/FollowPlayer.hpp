@@ -55,6 +55,7 @@ public:
     static void Fields(eng::FieldSet& f);
 
 private:
+    eng::Subscriptions subscriptions_;
     eng::Routine ZoomOut();
     eng::Routine ZoomReturn();
     // Bounds that keep the view inside the level map, for cameras without their own.

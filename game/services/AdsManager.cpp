@@ -72,8 +72,7 @@ void AdsManager::OnDestroy() {
 
 void AdsManager::LoadInterstitialAd() {
     if (interstitialAd) {
-        interstitialAd->OnAdFullScreenContentClosed.Unsubscribe(this);
-        interstitialAd->OnAdFullScreenContentFailed.Unsubscribe(this);
+        interstitialSubscriptions_.clear();
         interstitialAd->Destroy();
         interstitialAd.reset();
     }
@@ -84,23 +83,19 @@ void AdsManager::LoadInterstitialAd() {
                           [self](std::shared_ptr<eng::InterstitialAd> ad, std::optional<eng::AdError> error) {
                               if (!self || !ad || error) return;  // no retry until the next reload
                               self->interstitialAd = ad;
-                              ad->OnAdFullScreenContentClosed.Subscribe(
-                                  [self] {
+                              self->interstitialSubscriptions_ += ad->OnAdFullScreenContentClosed.Listen([self] {
+                                  if (self) self->LoadInterstitialAd();
+                              });
+                              self->interstitialSubscriptions_ +=
+                                  ad->OnAdFullScreenContentFailed.Listen([self](eng::AdError) {
                                       if (self) self->LoadInterstitialAd();
-                                  },
-                                  self.get());
-                              ad->OnAdFullScreenContentFailed.Subscribe(
-                                  [self](eng::AdError) {
-                                      if (self) self->LoadInterstitialAd();
-                                  },
-                                  self.get());
+                                  });
                           });
 }
 
 void AdsManager::LoadRewardedAd() {
     if (rewardedAd) {
-        rewardedAd->OnAdFullScreenContentClosed.Unsubscribe(this);
-        rewardedAd->OnAdFullScreenContentFailed.Unsubscribe(this);
+        rewardedSubscriptions_.clear();
         rewardedAd->Destroy();
         rewardedAd.reset();
     }
@@ -111,16 +106,12 @@ void AdsManager::LoadRewardedAd() {
                       [self](std::shared_ptr<eng::RewardedAd> ad, std::optional<eng::AdError> error) {
                           if (!self || !ad || error) return;
                           self->rewardedAd = ad;
-                          ad->OnAdFullScreenContentClosed.Subscribe(
-                              [self] {
-                                  if (self) self->LoadRewardedAd();
-                              },
-                              self.get());
-                          ad->OnAdFullScreenContentFailed.Subscribe(
-                              [self](eng::AdError) {
-                                  if (self) self->LoadRewardedAd();
-                              },
-                              self.get());
+                          self->rewardedSubscriptions_ += ad->OnAdFullScreenContentClosed.Listen([self] {
+                              if (self) self->LoadRewardedAd();
+                          });
+                          self->rewardedSubscriptions_ += ad->OnAdFullScreenContentFailed.Listen([self](eng::AdError) {
+                              if (self) self->LoadRewardedAd();
+                          });
                       });
 }
 

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Event.hpp"
 #include "engine/core/Component.hpp"
 #include "engine/core/DateTime.hpp"
 #include "engine/platform/Ads.hpp"
@@ -37,6 +38,8 @@ public:
     static void Fields(eng::FieldSet& f);
 
 private:
+    eng::Subscriptions interstitialSubscriptions_;
+    eng::Subscriptions rewardedSubscriptions_;
     double MinutesSinceLastAd() const;
     void RecordAdShownNow();
     eng::AdNetwork* network() const;

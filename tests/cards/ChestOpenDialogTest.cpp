@@ -18,13 +18,14 @@ namespace {
 class ChestDialogTest : public CardsTest {
 protected:
     int closed = 0;
+    eng::Subscription listening;
 
     void SetUp() override {
         CardsTest::SetUp();
-        ChestOpenDialog::OpenChestDialogClosed.Subscribe([this] { ++closed; }, this);
+        listening = ChestOpenDialog::OpenChestDialogClosed.Listen([this] { ++closed; });
     }
     void TearDown() override {
-        ChestOpenDialog::OpenChestDialogClosed.Unsubscribe(this);
+        listening.reset();
         CardsTest::TearDown();
     }
 

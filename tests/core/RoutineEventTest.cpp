@@ -142,36 +142,60 @@ TEST(Events, RaiseWithoutSubscribersDoesNothing) {
     EXPECT_EQ(e.subscriberCount(), 0u);
 }
 
-TEST(Events, SubscribeAndUnsubscribeDuringARaise) {
+TEST(Events, ListenAndStopDuringARaise) {
     eng::Event<int> e;
     std::vector<std::string> calls;
-    eng::Event<int>::Id second = 0;
-    int owner = 0;
-    e.Subscribe([&](int v) {
+    eng::Subscription second;
+    eng::Subscriptions late;
+    auto first = e.Listen([&](int v) {
         calls.push_back("first " + std::to_string(v));
-        e.Unsubscribe(second);                                            // removed before its turn
-        e.Subscribe([&](int) { calls.push_back("late"); }, &owner);       // not in this raise
+        second.reset();                                          // removed before its turn
+        late += e.Listen([&](int) { calls.push_back("late"); });  // not in this raise
     });
-    second = e.Subscribe([&](int) { calls.push_back("second"); });
-    e.Subscribe([&](int v) { calls.push_back("third " + std::to_string(v)); });
+    second = e.Listen([&](int) { calls.push_back("second"); });
+    auto third = e.Listen([&](int v) { calls.push_back("third " + std::to_string(v)); });
     e.Raise(7);
     EXPECT_EQ(calls, (std::vector<std::string>{"first 7", "third 7"}));
     calls.clear();
-    e.Unsubscribe(&owner);  // by owner
+    late.clear();
     e.Raise(1);
-    EXPECT_EQ(calls.size(), 2u);  // "first" (which adds another late one) and "third"
-    EXPECT_EQ(calls[0], "first 1");
+    EXPECT_EQ(calls, (std::vector<std::string>{"first 1", "third 1"}));
 }
 
-TEST(Events, AHandlerMayUnsubscribeItself) {
+TEST(Events, AHandlerMayStopItself) {
     eng::Event<> e;
     int n = 0;
-    eng::Event<>::Id id = 0;
-    id = e.Subscribe([&] {
+    eng::Subscription self;
+    self = e.Listen([&] {
         ++n;
-        e.Unsubscribe(id);
+        self.reset();
     });
     e.Raise();
     e.Raise();
     EXPECT_EQ(n, 1);
+}
+
+TEST(Events, ASubscriptionEndsWithItsOwnerAndOutlivesItsEvent) {
+    eng::Event<> e;
+    int n = 0;
+    {
+        eng::Subscriptions owner;
+        owner += e.Listen([&] { ++n; });
+        e.Raise();
+        eng::Subscription moved = e.Listen([&] { ++n; });
+        owner += std::move(moved);
+        EXPECT_FALSE(moved.active());
+        EXPECT_EQ(e.subscriberCount(), 2u);
+    }  // the owner is gone: nothing of it is called any more
+    e.Raise();
+    EXPECT_EQ(n, 1);
+    EXPECT_EQ(e.subscriberCount(), 0u);
+
+    eng::Subscription outliving;
+    {
+        eng::Event<> shortLived;
+        outliving = shortLived.Listen([&] { ++n; });
+    }
+    outliving.reset();  // the event died first: ending it is harmless
+    EXPECT_FALSE(outliving.active());
 }

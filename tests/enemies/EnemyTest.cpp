@@ -298,11 +298,11 @@ TEST(EnemyContact, AWalkerRunningIntoTheHeroOrOneHeLandsOnCostsALife) {
         EnemyWorld w;
         w.flatGround();
         int lost = 0;
-        auto id = game::PlayerEnemyCollision::PlayerLostLife.Subscribe([&] { ++lost; });
+        auto id = game::PlayerEnemyCollision::PlayerLostLife.Listen([&] { ++lost; });
         w.walker(c.walker);
         w.spawnHero(c.hero);
         w.seconds(3);
-        game::PlayerEnemyCollision::PlayerLostLife.Unsubscribe(id);
+        id.reset();
         EXPECT_EQ(lost, 1) << c.name;
     }
 }

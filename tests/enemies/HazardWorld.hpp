@@ -41,8 +41,7 @@ struct HazardWorld : herotest::HeroWorld {
 // Counts the lives the hero loses while it lives.
 struct LifeCounter {
     int lost = 0;
-    LifeCounter() { game::PlayerEnemyCollision::PlayerLostLife.Subscribe([this] { ++lost; }, this); }
-    ~LifeCounter() { game::PlayerEnemyCollision::PlayerLostLife.Unsubscribe(static_cast<const void*>(this)); }
+    eng::Subscription listening = game::PlayerEnemyCollision::PlayerLostLife.Listen([this] { ++lost; });
 };
 
 }  // namespace hazardtest

@@ -34,15 +34,15 @@ struct Demo {
         e.frames(2);
         player = game::Player::Instance;
         pc = player ? player->GetComponent<game::PlayerController>() : nullptr;
-        game::PlayerEnemyCollision::PlayerLostLife.Subscribe([this] { ++lost; }, this);
-        game::FallZone::PlayerLostLife.Subscribe([this] { ++lost; }, this);
+        subscriptions += game::PlayerEnemyCollision::PlayerLostLife.Listen([this] { ++lost; });
+        subscriptions += game::FallZone::PlayerLostLife.Listen([this] { ++lost; });
     }
     ~Demo() {
-        game::PlayerEnemyCollision::PlayerLostLife.Unsubscribe(static_cast<const void*>(this));
-        game::FallZone::PlayerLostLife.Unsubscribe(static_cast<const void*>(this));
+        subscriptions.clear();
         GameManager::Reset();
     }
     eng::Vec3 pos() const { return player->transform().position(); }
+    eng::Subscriptions subscriptions;
     void placeHero(eng::Vec2 at) {
         player->transform().SetParent(nullptr, true);
         player->transform().setPosition({at.x, at.y, 0});

@@ -43,12 +43,9 @@ struct LevelWorld : herotest::HeroWorld {
 // Counts raises of a class-wide event while it lives.
 template <class... A>
 struct Counter {
-    eng::Event<A...>& event;
     int count = 0;
-    explicit Counter(eng::Event<A...>& e) : event(e) {
-        event.Subscribe([this](A...) { ++count; }, this);
-    }
-    ~Counter() { event.Unsubscribe(static_cast<const void*>(this)); }
+    eng::Subscription listening;
+    explicit Counter(eng::Event<A...>& e) : listening(e.Listen([this](A...) { ++count; })) {}
 };
 
 }  // namespace leveltest

@@ -68,11 +68,9 @@ TEST(Pickups, EachIsTakenOnceByTheHeroAndLeavesAsItShould) {
         device->clearRecords();
         int raised = 0, xp = 0;
         eng::Event<>* ev = c.event ? c.event() : nullptr;
-        if (ev) {
-            ev->Subscribe([&] { ++raised; }, &raised);
-        } else {
-            game::PetXPCollectable::PlayerCollectPetXP.Subscribe([&](int32_t a) { ++raised, xp += a; }, &raised);
-        }
+        eng::Subscription listening =
+            ev ? ev->Listen([&] { ++raised; })
+               : game::PetXPCollectable::PlayerCollectPetXP.Listen([&](int32_t a) { ++raised, xp += a; });
 
         eng::Ref<eng::GameObject> pickup = w.place(c.prefab, {0, 0.5f});
         w.rb().WakeUp();  // a resting body meets nothing new
@@ -98,11 +96,6 @@ TEST(Pickups, EachIsTakenOnceByTheHeroAndLeavesAsItShould) {
         // Standing on where it was takes nothing more.
         w.frames(30);
         EXPECT_EQ(raised, 1);
-        if (ev) {
-            ev->Unsubscribe(static_cast<const void*>(&raised));
-        } else {
-            game::PetXPCollectable::PlayerCollectPetXP.Unsubscribe(static_cast<const void*>(&raised));
-        }
     }
 }
 
@@ -189,10 +182,10 @@ TEST(Pickups, ChestTellsTheHeroItsKindAfterTheEventAndIsNotRecorded) {
     pickup->chestTypeDefData = game::LoadCatalogue<game::ChestDefaultData>(w.engine->assets(), "catalogues/chests.json#2");
     EXPECT_EQ(chest->tag, "Chest");
     int seenDuringEvent = 99;
-    game::Chest::PlayerCollectChest.Subscribe([&] { seenDuringEvent = w.player->collectedChestID; }, &seenDuringEvent);
+    auto listening = game::Chest::PlayerCollectChest.Listen([&] { seenDuringEvent = w.player->collectedChestID; });
     w.pc->RightPressed();
     w.seconds(1);
-    game::Chest::PlayerCollectChest.Unsubscribe(static_cast<const void*>(&seenDuringEvent));
+    listening.reset();
     EXPECT_EQ(seenDuringEvent, -1);
     EXPECT_EQ(w.player->collectedChestID, 2);
     // Nothing saved by the pickup: a failed play leaves the chest for next time.

@@ -77,12 +77,12 @@ TEST(Playthrough, CoinsKeyAndChestThenTheDoorPassesTheLevel) {
     game::Player* player = game::Player::Instance;
     ASSERT_NE(player, nullptr);
     int coins = 0;
-    const void* hud = attempt;
-    game::Coin::PlayerCollectCoin.Subscribe([&] { ++coins; }, hud);
-    game::Key::PlayerCollectKey.Subscribe([&] { player->isKeyCollectd = true; }, hud);
-    game::Chest::PlayerCollectChest.Subscribe([&] { attempt->isChestCollectd = true; }, hud);
-    game::Door::PlayerEnterDoor.Subscribe([&] { player->isPlayerOnDoor = true; }, hud);
-    game::Door::PlayerExitDoor.Subscribe([&] { player->isPlayerOnDoor = false; }, hud);
+    eng::Subscriptions hud;
+    hud += game::Coin::PlayerCollectCoin.Listen([&] { ++coins; });
+    hud += game::Key::PlayerCollectKey.Listen([&] { player->isKeyCollectd = true; });
+    hud += game::Chest::PlayerCollectChest.Listen([&] { attempt->isChestCollectd = true; });
+    hud += game::Door::PlayerEnterDoor.Listen([&] { player->isPlayerOnDoor = true; });
+    hud += game::Door::PlayerExitDoor.Listen([&] { player->isPlayerOnDoor = false; });
 
     e.frames(30);
     EXPECT_EQ(attempt->totalCoinsOnLevel, 3);
@@ -98,9 +98,7 @@ TEST(Playthrough, CoinsKeyAndChestThenTheDoorPassesTheLevel) {
     player->playerController->FireBubblePressed();
     e.frames(60);
 
-    for (auto* ev : {&game::Coin::PlayerCollectCoin, &game::Key::PlayerCollectKey, &game::Chest::PlayerCollectChest,
-                     &game::Door::PlayerEnterDoor, &game::Door::PlayerExitDoor})
-        ev->Unsubscribe(hud);
+    hud.clear();
 
     GameData saved = SaveFileSystem::LoadGameData();
     ASSERT_EQ(saved.levels.size(), 1u);

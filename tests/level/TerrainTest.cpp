@@ -69,7 +69,7 @@ TEST(FallZonePit, TheHeroLosesOneLifeGetsTheShieldAndLosesNoMoreWhileShielded) {
     w.spawnHero({0, 1.5f});
     // The HUD's part: a life per event.
     Counter lost(game::FallZone::PlayerLostLife);
-    game::FallZone::PlayerLostLife.Subscribe([&] { --w.player->numLives; }, &w);
+    auto hud = game::FallZone::PlayerLostLife.Listen([&] { --w.player->numLives; });
     w.frames(1);
     w.pc->groundType = GT::NONE;
     w.seconds(1);
@@ -79,7 +79,6 @@ TEST(FallZonePit, TheHeroLosesOneLifeGetsTheShieldAndLosesNoMoreWhileShielded) {
     EXPECT_EQ(w.pc->groundType, GT::GROUND);  // he can jump out
     w.seconds(1);
     EXPECT_EQ(lost.count, 1);
-    game::FallZone::PlayerLostLife.Unsubscribe(static_cast<const void*>(&w));
 }
 
 TEST(FallZonePit, OnTheLastLifeNoShieldComesUp) {
@@ -88,11 +87,10 @@ TEST(FallZonePit, OnTheLastLifeNoShieldComesUp) {
     w.spawnHero({0, 1.5f});
     w.frames(1);
     w.player->numLives = 1;
-    game::FallZone::PlayerLostLife.Subscribe([&] { w.player->numLives = 0; }, &w);
+    auto hud = game::FallZone::PlayerLostLife.Listen([&] { w.player->numLives = 0; });
     w.seconds(1);
     EXPECT_EQ(w.player->numLives, 0);
     EXPECT_NE(w.player->playerState, game::Player::PlayerState::SHIELD);
-    game::FallZone::PlayerLostLife.Unsubscribe(static_cast<const void*>(&w));
 }
 
 TEST(FallZonePit, AShieldedHeroLosesNothing) {

@@ -151,18 +151,17 @@ struct LevelRun {
         player = game::Player::Instance;
         if (!player) return;
         lives = player->numLives;
-        game::Coin::PlayerCollectCoin.Subscribe([this] { ++coins; }, this);
-        game::Key::PlayerCollectKey.Subscribe([this] { player->isKeyCollectd = true; }, this);
-        game::Door::PlayerEnterDoor.Subscribe([this] { player->isPlayerOnDoor = true; }, this);
-        game::Door::PlayerExitDoor.Subscribe([this] { player->isPlayerOnDoor = false; }, this);
+        subscriptions += game::Coin::PlayerCollectCoin.Listen([this] { ++coins; });
+        subscriptions += game::Key::PlayerCollectKey.Listen([this] { player->isKeyCollectd = true; });
+        subscriptions += game::Door::PlayerEnterDoor.Listen([this] { player->isPlayerOnDoor = true; });
+        subscriptions += game::Door::PlayerExitDoor.Listen([this] { player->isPlayerOnDoor = false; });
     }
     ~LevelRun() {
-        for (auto* ev : {&game::Coin::PlayerCollectCoin, &game::Key::PlayerCollectKey, &game::Door::PlayerEnterDoor,
-                         &game::Door::PlayerExitDoor})
-            ev->Unsubscribe(this);
+        subscriptions.clear();
         GameManager::Reset();
     }
     eng::Vec3 at() const { return player->transform().position(); }
+    eng::Subscriptions subscriptions;
 
     void expectPassed() {
         EXPECT_TRUE(player->isPlayerOnDoor);

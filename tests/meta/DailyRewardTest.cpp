@@ -172,7 +172,7 @@ TEST_F(DailyRewardTest, CardsShowPastTodayAndComingDays) {
 
 TEST_F(DailyRewardTest, OneTapGrantsTheDayAndSchedulesTheReminder) {
     int raised = 0;
-    DailyRewardSystem::CoinsValuesChanged.Subscribe([&] { ++raised; }, this);
+    auto listening = DailyRewardSystem::CoinsValuesChanged.Listen([&] { ++raised; });
     DailyRewardSystem* s = visit(kStart);
     s->OnScreenClick();  // before taps are enabled
     EXPECT_EQ(SaveFileSystem::LoadPlayerData().coins, 0);
@@ -186,7 +186,6 @@ TEST_F(DailyRewardTest, OneTapGrantsTheDayAndSchedulesTheReminder) {
     EXPECT_EQ(notes->entries().at(1002).channelId, "daily_reward_avaliable_channel_id");
     engine.frames(120);
     EXPECT_FALSE(system()->dailyRewardDialog) << "the popup hides itself after the tap";
-    DailyRewardSystem::CoinsValuesChanged.Unsubscribe(this);
 }
 
 TEST_F(DailyRewardTest, EachRewardKindLandsInItsCounter) {
@@ -215,12 +214,11 @@ TEST_F(DailyRewardTest, EachRewardKindLandsInItsCounter) {
         SaveFileSystem::SavePlayerData({});
         SaveFileSystem::SavePetsData({});
         int raised = 0;
-        DailyRewardSystem::CoinsValuesChanged.Subscribe([&] { ++raised; }, this);
+        auto listening = DailyRewardSystem::CoinsValuesChanged.Listen([&] { ++raised; });
         game::DailyRewardItems::DailyRewardItem item;
         item.rewards = cases[i].rewards;
         s->GiveUserReward(item);
-        DailyRewardSystem::CoinsValuesChanged.Unsubscribe(this);
-        EXPECT_EQ(SaveFileSystem::LoadPlayerData(), cases[i].player);
+            EXPECT_EQ(SaveFileSystem::LoadPlayerData(), cases[i].player);
         EXPECT_EQ(SaveFileSystem::LoadPetData().totalUnusedXP, cases[i].unusedXP);
         EXPECT_EQ(SaveFileSystem::LoadPetData().totalFullMeals, cases[i].meals);
         EXPECT_EQ(raised, cases[i].events);

@@ -53,7 +53,7 @@ TEST(SimulatedAds, InterstitialClosesOnlyAfterItsCountdown) {
     n.net.advance(1);
     ASSERT_TRUE(ad);
     int closed = 0;
-    ad->OnAdFullScreenContentClosed.Subscribe([&] { ++closed; });
+    auto listening = ad->OnAdFullScreenContentClosed.Listen([&] { ++closed; });
     ad->Show();
     ASSERT_TRUE(n.net.showing());
     EXPECT_FALSE(ad->CanShowAd());
@@ -71,7 +71,7 @@ TEST(SimulatedAds, RewardOnlyWhenWatchedToTheEnd) {
     n.net.advance(1);
     ASSERT_TRUE(ad);
     int rewards = 0, closed = 0;
-    ad->OnAdFullScreenContentClosed.Subscribe([&] { ++closed; });
+    auto listening = ad->OnAdFullScreenContentClosed.Listen([&] { ++closed; });
     ad->Show([&](eng::AdReward) { ++rewards; });
     n.net.advance(3);
     EXPECT_TRUE(n.net.close());  // closed early
@@ -94,7 +94,7 @@ TEST(SimulatedAds, AShownAdvertCannotBeShownAgain) {
     n.net.LoadInterstitial("unit", {}, [&](auto a, auto) { ad = a; });
     n.net.advance(1);
     int failed = 0;
-    ad->OnAdFullScreenContentFailed.Subscribe([&](eng::AdError) { ++failed; });
+    auto listening = ad->OnAdFullScreenContentFailed.Listen([&](eng::AdError) { ++failed; });
     ad->Show();
     n.net.advance(6);
     n.net.close();

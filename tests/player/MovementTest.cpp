@@ -166,7 +166,7 @@ TEST(HeroMovement, BadMushroomSwapsDirectionsAndTheHeroFacesWhereHeGoes) {
     w.pc->LeftRelease();
     int flips = 0;
     bool lastFacing = true;
-    auto id = PlayerController::playerFlip.Subscribe([&](bool right) {
+    auto id = PlayerController::playerFlip.Listen([&](bool right) {
         ++flips;
         lastFacing = right;
     });
@@ -174,7 +174,7 @@ TEST(HeroMovement, BadMushroomSwapsDirectionsAndTheHeroFacesWhereHeGoes) {
     EXPECT_EQ(w.pc->moveInput, -1);
     const float x = w.pos().x;
     w.seconds(0.5f);
-    PlayerController::playerFlip.Unsubscribe(id);
+    id.reset();
     EXPECT_LT(w.pos().x, x - 1);
     EXPECT_FALSE(w.pc->facingRight);
     EXPECT_EQ(flips, 1);
@@ -186,7 +186,7 @@ TEST(HeroMovement, InAFlyingBubbleJumpDoesNothingGroundDoesNotHoldAndFirePops) {
     w.flatGround();
     w.standingHero({0, 0.5f});
     int pops = 0;
-    auto id = PlayerController::PlayerPopBaloon.Subscribe([&] { ++pops; });
+    auto id = PlayerController::PlayerPopBaloon.Listen([&] { ++pops; });
     w.player->ActiveBaloon();
     w.pc->JumpPressed();
     EXPECT_EQ(w.pc->numJumps, 0);
@@ -199,7 +199,7 @@ TEST(HeroMovement, InAFlyingBubbleJumpDoesNothingGroundDoesNotHoldAndFirePops) {
     EXPECT_NEAR(w.rb().velocity().x, 2.5f, 1e-3);
     EXPECT_GT(w.pos().y, 4);
     w.pc->FireBubblePressed();
-    PlayerController::PlayerPopBaloon.Unsubscribe(id);
+    id.reset();
     EXPECT_EQ(pops, 1);
     EXPECT_EQ(w.player->playerState, game::Player::PlayerState::NORMAL);
     EXPECT_EQ(w.pc->groundType, GT::NONE);
@@ -267,8 +267,8 @@ TEST(HeroMovement, IdleZoomOutAfterThreeSecondsAndResetOnMove) {
     w.flatGround();
     w.standingHero({0, 0.5f});
     int outs = 0, resets = 0;
-    auto a = PlayerController::CameraZoomOut.Subscribe([&] { ++outs; });
-    auto b = PlayerController::CameraZoomReset.Subscribe([&] { ++resets; });
+    auto a = PlayerController::CameraZoomOut.Listen([&] { ++outs; });
+    auto b = PlayerController::CameraZoomReset.Listen([&] { ++resets; });
     w.seconds(2.5f);
     EXPECT_EQ(outs, 0);
     w.seconds(1);
@@ -281,8 +281,8 @@ TEST(HeroMovement, IdleZoomOutAfterThreeSecondsAndResetOnMove) {
     w.frames(1);
     EXPECT_EQ(resets, 1);
     EXPECT_FALSE(w.pc->isPlayerIdle);
-    PlayerController::CameraZoomOut.Unsubscribe(a);
-    PlayerController::CameraZoomReset.Unsubscribe(b);
+    a.reset();
+    b.reset();
 }
 
 TEST(HeroMovement, NoIdleZoomInABonusLevel) {
@@ -291,9 +291,9 @@ TEST(HeroMovement, NoIdleZoomInABonusLevel) {
     w.standingHero({0, 0.5f});
     EXPECT_TRUE(w.pc->isBonusLevel);
     int outs = 0;
-    auto a = PlayerController::CameraZoomOut.Subscribe([&] { ++outs; });
+    auto a = PlayerController::CameraZoomOut.Listen([&] { ++outs; });
     w.seconds(10);
-    PlayerController::CameraZoomOut.Unsubscribe(a);
+    a.reset();
     EXPECT_EQ(outs, 0);
     EXPECT_FALSE(w.pc->isPlayerIdle);
 }

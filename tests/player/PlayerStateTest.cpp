@@ -14,9 +14,9 @@ namespace {
 // Counts lives down the way the level's HUD does.
 struct LivesCounter {
     int raised = 0;
-    eng::Event<>::Id id;
+    eng::Subscription id;
     LivesCounter() {
-        id = PlayerEnemyCollision::PlayerLostLife.Subscribe([this] {
+        id = PlayerEnemyCollision::PlayerLostLife.Listen([this] {
             ++raised;
             Player* p = Player::Instance;
             if (!p) return;
@@ -28,7 +28,6 @@ struct LivesCounter {
             }
         });
     }
-    ~LivesCounter() { PlayerEnemyCollision::PlayerLostLife.Unsubscribe(id); }
 };
 
 struct DamageWorld : HeroWorld {
@@ -80,7 +79,7 @@ TEST(HeroDamage, TheLastLifeEndsInTheDeathAnimation) {
     DamageWorld w;
     LivesCounter hud;
     int ended = 0;
-    auto id = game::DiePlayer::DieAnimationEnd.Subscribe([&] { ++ended; });
+    auto id = game::DiePlayer::DieAnimationEnd.Listen([&] { ++ended; });
     w.player->numLives = 1;
     w.touch();
     EXPECT_EQ(w.player->numLives, 0);
@@ -93,7 +92,7 @@ TEST(HeroDamage, TheLastLifeEndsInTheDeathAnimation) {
     w.seconds(1);
     EXPECT_EQ(ended, 0);
     w.seconds(1.5f);  // the animation's last frame calls OnPlayerDieAnimationEnd
-    game::DiePlayer::DieAnimationEnd.Unsubscribe(id);
+    id.reset();
     EXPECT_EQ(ended, 1);
     EXPECT_EQ(w.scene().FindObjectOfType<game::DiePlayer>(), nullptr);
 }

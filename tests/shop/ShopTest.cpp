@@ -173,8 +173,7 @@ TEST_F(FullShop, ChestInfoTellsTheCards) {
 TEST_F(FullShop, FreezesTheEnemiesAndAnnouncesTheChangeWhenClosed) {
     auto* enemy = engine.scene().CreateObject("Enemy")->AddComponent<game::Enemy>();
     int announced = 0;
-    int owner = 0;
-    Shop::ShopValuesChanged.Subscribe([&] { ++announced; }, &owner);
+    auto listening = Shop::ShopValuesChanged.Listen([&] { ++announced; });
     Shop* shop = open(Shop::Tab::POWERUPS);
     EXPECT_TRUE(enemy->freeze);
     tap(child(*shop, "Panel/Close"));
@@ -183,7 +182,6 @@ TEST_F(FullShop, FreezesTheEnemiesAndAnnouncesTheChangeWhenClosed) {
     EXPECT_EQ(announced, 1);
     seconds(0.5);
     EXPECT_EQ(engine.scene().FindObjectOfType<Shop>(), nullptr);
-    Shop::ShopValuesChanged.Unsubscribe(&owner);
 }
 
 }  // namespace

@@ -58,8 +58,8 @@ TEST_F(SmallShop, OffersOnlyTheMatchingItems) {
 
 TEST_F(SmallShop, EveryPurchaseIsSavedAndAnnouncedAtOnce) {
     saveWallet(100);
-    int announced = 0, owner = 0;
-    ShopSmall::SmallShopValuesChanged.Subscribe([&] { ++announced; }, &owner);
+    int announced = 0;
+    auto listening = ShopSmall::SmallShopValuesChanged.Listen([&] { ++announced; });
     ShopSmall* s = open(Kind::XP);
     eng::GameObject& jar = *rows(*s)[1];  // "Pet XP Jar", 150 XP for 100 coins
     tap(jar);
@@ -69,7 +69,6 @@ TEST_F(SmallShop, EveryPurchaseIsSavedAndAnnouncedAtOnce) {
     EXPECT_EQ(SaveFileSystem::LoadPetData().totalUnusedXP, 150);
     EXPECT_EQ(purchasesLogged("pet_xp"), 1);
     EXPECT_FALSE(s->gameObject().isDestroying());  // it stays open after a purchase
-    ShopSmall::SmallShopValuesChanged.Unsubscribe(&owner);
 }
 
 TEST_F(SmallShop, AShortWalletRevealsTheFullShopOnTheMatchingTab) {

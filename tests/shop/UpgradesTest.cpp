@@ -94,8 +94,8 @@ TEST_F(Upgrades, TapsDuringTheRowAnimationAreIgnored) {
 }
 
 TEST_F(Upgrades, ClosingAnnouncesAndTheCoinShopOpensTheShop) {
-    int announced = 0, owner = 0;
-    UpgradesDialog::UpgradesValuesChanged.Subscribe([&] { ++announced; }, &owner);
+    int announced = 0;
+    auto listening = UpgradesDialog::UpgradesValuesChanged.Listen([&] { ++announced; });
     UpgradesDialog* d = open();
     tap(child(*d, "Panel/CoinShop"));
     EXPECT_EQ(announced, 1);
@@ -104,7 +104,6 @@ TEST_F(Upgrades, ClosingAnnouncesAndTheCoinShopOpensTheShop) {
     Shop* shop = engine.scene().FindObjectOfType<Shop>();
     ASSERT_NE(shop, nullptr);
     EXPECT_FALSE(shop->powerupsTabButton->interactable);
-    UpgradesDialog::UpgradesValuesChanged.Unsubscribe(&owner);
 }
 
 TEST_F(Upgrades, InfoShowsTheSkillsDescription) {

@@ -49,16 +49,12 @@ void ExtraLifeDialog::OnWatchVideoAdClick() {
     advert_ = ad;
     if (anim) anim->setEnabled(false);
     eng::Ref<ExtraLifeDialog> self = this;
-    ad->OnAdFullScreenContentClosed.Subscribe(
-        [self] {
-            if (self) self->OnAdvertClosed();
-        },
-        this);
-    ad->OnAdFullScreenContentFailed.Subscribe(
-        [self](eng::AdError) {
-            if (self) self->OnAdvertClosed();
-        },
-        this);
+    advertSubscriptions_ += ad->OnAdFullScreenContentClosed.Listen([self] {
+        if (self) self->OnAdvertClosed();
+    });
+    advertSubscriptions_ += ad->OnAdFullScreenContentFailed.Listen([self](eng::AdError) {
+        if (self) self->OnAdvertClosed();
+    });
     ad->Show([self](eng::AdReward) {
         if (self) self->Revive();
     });
@@ -73,8 +69,7 @@ void ExtraLifeDialog::OnAdvertClosed() {
 
 void ExtraLifeDialog::ReleaseAdvert() {
     if (!advert_) return;
-    advert_->OnAdFullScreenContentClosed.Unsubscribe(this);
-    advert_->OnAdFullScreenContentFailed.Unsubscribe(this);
+    advertSubscriptions_.clear();
     advert_.reset();
 }
 

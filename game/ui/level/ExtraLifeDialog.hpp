@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 
+#include "engine/core/Event.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/Registry.hpp"
 #include "engine/core/Routine.hpp"
@@ -36,6 +37,7 @@ public:
     static void Fields(eng::FieldSet& f);
 
 private:
+    eng::Subscriptions advertSubscriptions_;
     void Revive();
     void OnAdvertClosed();
     void ReleaseAdvert();

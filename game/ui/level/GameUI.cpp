@@ -178,47 +178,30 @@ void GameUI::OnDisable() { Unsubscribe(); }
 void GameUI::Subscribe() {
     if (subscribed_) return;
     subscribed_ = true;
-    PlayerEnemyCollision::PlayerLostLife.Subscribe([this] { OnPlayerLostLife(); }, this);
-    FallZone::PlayerLostLife.Subscribe([this] { OnPlayerLostLife(); }, this);
-    Coin::PlayerCollectCoin.Subscribe([this] { OnCoinCollected(); }, this);
-    PetXPCollectable::PlayerCollectPetXP.Subscribe([this](int32_t xp) { PetXPCollected(xp); }, this);
-    Freeze::PlayerCollectFreeze.Subscribe([this] { OnCollectFreeze(); }, this);
-    Mushroom::PlayerCollectBadMushrom.Subscribe([this] { OnCollectBadMushrom(); }, this);
-    Baloon::PlayerCollectBaloon.Subscribe([this] { OnCollectBaloonPowerUp(); }, this);
-    Shield::PlayerCollectShield.Subscribe([this] { OnCollectShieldPowerUp(); }, this);
-    HiddenBlockCollectable::PlayerCollectHiddenBlock.Subscribe([this] { OnCollectHiddenBlockPowerUp(); }, this);
-    Chest::PlayerCollectChest.Subscribe([this] { OnPlayerCollectChest(); }, this);
-    Key::PlayerCollectKey.Subscribe([this] { OnCollectKey(); }, this);
-    Door::PlayerEnterDoor.Subscribe([this] { OnPlayerEnterDoor(); }, this);
-    Door::PlayerExitDoor.Subscribe([this] { OnPlayerExitDoor(); }, this);
-    Life::PlayerCollectLife.Subscribe([this] { OnPlayerCollectLife(); }, this);
-    DiePlayer::DieAnimationEnd.Subscribe([this] { OnPlayerDieAnimationEnd(); }, this);
-    SecretAreaTileMap::PlayerFindSecretArea.Subscribe([this] { OnPlayerFindSecretArea(); }, this);
-    Shop::ShopValuesChanged.Subscribe([this] { OnShopValuesChanged(); }, this);
-    ShopSmall::SmallShopValuesChanged.Subscribe([this] { OnShopValuesChanged(); }, this);
+    subscriptions_ += PlayerEnemyCollision::PlayerLostLife.Listen([this] { OnPlayerLostLife(); });
+    subscriptions_ += FallZone::PlayerLostLife.Listen([this] { OnPlayerLostLife(); });
+    subscriptions_ += Coin::PlayerCollectCoin.Listen([this] { OnCoinCollected(); });
+    subscriptions_ += PetXPCollectable::PlayerCollectPetXP.Listen([this](int32_t xp) { PetXPCollected(xp); });
+    subscriptions_ += Freeze::PlayerCollectFreeze.Listen([this] { OnCollectFreeze(); });
+    subscriptions_ += Mushroom::PlayerCollectBadMushrom.Listen([this] { OnCollectBadMushrom(); });
+    subscriptions_ += Baloon::PlayerCollectBaloon.Listen([this] { OnCollectBaloonPowerUp(); });
+    subscriptions_ += Shield::PlayerCollectShield.Listen([this] { OnCollectShieldPowerUp(); });
+    subscriptions_ += HiddenBlockCollectable::PlayerCollectHiddenBlock.Listen([this] { OnCollectHiddenBlockPowerUp(); });
+    subscriptions_ += Chest::PlayerCollectChest.Listen([this] { OnPlayerCollectChest(); });
+    subscriptions_ += Key::PlayerCollectKey.Listen([this] { OnCollectKey(); });
+    subscriptions_ += Door::PlayerEnterDoor.Listen([this] { OnPlayerEnterDoor(); });
+    subscriptions_ += Door::PlayerExitDoor.Listen([this] { OnPlayerExitDoor(); });
+    subscriptions_ += Life::PlayerCollectLife.Listen([this] { OnPlayerCollectLife(); });
+    subscriptions_ += DiePlayer::DieAnimationEnd.Listen([this] { OnPlayerDieAnimationEnd(); });
+    subscriptions_ += SecretAreaTileMap::PlayerFindSecretArea.Listen([this] { OnPlayerFindSecretArea(); });
+    subscriptions_ += Shop::ShopValuesChanged.Listen([this] { OnShopValuesChanged(); });
+    subscriptions_ += ShopSmall::SmallShopValuesChanged.Listen([this] { OnShopValuesChanged(); });
 }
 
 void GameUI::Unsubscribe() {
     if (!subscribed_) return;
     subscribed_ = false;
-    PlayerEnemyCollision::PlayerLostLife.Unsubscribe(this);
-    FallZone::PlayerLostLife.Unsubscribe(this);
-    Coin::PlayerCollectCoin.Unsubscribe(this);
-    PetXPCollectable::PlayerCollectPetXP.Unsubscribe(this);
-    Freeze::PlayerCollectFreeze.Unsubscribe(this);
-    Mushroom::PlayerCollectBadMushrom.Unsubscribe(this);
-    Baloon::PlayerCollectBaloon.Unsubscribe(this);
-    Shield::PlayerCollectShield.Unsubscribe(this);
-    HiddenBlockCollectable::PlayerCollectHiddenBlock.Unsubscribe(this);
-    Chest::PlayerCollectChest.Unsubscribe(this);
-    Key::PlayerCollectKey.Unsubscribe(this);
-    Door::PlayerEnterDoor.Unsubscribe(this);
-    Door::PlayerExitDoor.Unsubscribe(this);
-    Life::PlayerCollectLife.Unsubscribe(this);
-    DiePlayer::DieAnimationEnd.Unsubscribe(this);
-    SecretAreaTileMap::PlayerFindSecretArea.Unsubscribe(this);
-    Shop::ShopValuesChanged.Unsubscribe(this);
-    ShopSmall::SmallShopValuesChanged.Unsubscribe(this);
+    subscriptions_.clear();
 }
 
 void GameUI::ApplyControlsTransparency() {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Event.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/Registry.hpp"
 #include "engine/core/Routine.hpp"
@@ -107,6 +108,7 @@ public:
     static void Fields(eng::FieldSet& f);
 
 private:
+    eng::Subscriptions subscriptions_;
     void Subscribe();
     void Unsubscribe();
     void ApplyControlsTransparency();

@@ -51,7 +51,7 @@ void LevelCompleted::Fields(eng::FieldSet& f) {
 
 void LevelCompleted::Start() {
     GameManager::EnsureInitialized();
-    ChestOpenDialog::OpenChestDialogClosed.Subscribe([this] { OnOpenChestDialogClosed(); }, this);
+    subscriptions_ += ChestOpenDialog::OpenChestDialogClosed.Listen([this] { OnOpenChestDialogClosed(); });
     isNextClicked = false;
     isRateShownOnThisLevel = false;
     currentLevel = GameManager::Level::level;
@@ -160,7 +160,7 @@ void LevelCompleted::OnChectAnimationCompleted() {
 
 void LevelCompleted::OnOpenChestDialogClosed() { TellAdsManager(); }
 
-void LevelCompleted::OnDisable() { ChestOpenDialog::OpenChestDialogClosed.Unsubscribe(this); }
+void LevelCompleted::OnDisable() { subscriptions_.clear(); }
 
 bool LevelCompleted::IsRateUsOnThisLevel() const {
     return std::find(std::begin(kRateUsLevels), std::end(kRateUsLevels), currentLevel) != std::end(kRateUsLevels);

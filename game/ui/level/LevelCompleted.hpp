@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Event.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/Registry.hpp"
 #include "engine/render/Sprite.hpp"
@@ -79,6 +80,7 @@ public:
     static void Fields(eng::FieldSet& f);
 
 private:
+    eng::Subscriptions subscriptions_;
     int ChestTaken() const;
     void TellAdsManager();
     void GoTo(const std::string& sceneName);

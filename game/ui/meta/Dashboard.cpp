@@ -41,9 +41,9 @@ void Dashboard::Awake() {
 void Dashboard::Start() {
     eng::Time::targetFrameRate = 60;
 
-    Shop::ShopValuesChanged.Subscribe([this] { RefreshCoins(); }, this);
-    DailyRewardSystem::CoinsValuesChanged.Subscribe([this] { RefreshCoins(); }, this);
-    UpgradesDialog::UpgradesValuesChanged.Subscribe([this] { RefreshCoins(); }, this);
+    subscriptions_ += Shop::ShopValuesChanged.Listen([this] { RefreshCoins(); });
+    subscriptions_ += DailyRewardSystem::CoinsValuesChanged.Listen([this] { RefreshCoins(); });
+    subscriptions_ += UpgradesDialog::UpgradesValuesChanged.Listen([this] { RefreshCoins(); });
     subscribed_ = true;
 
     activeLevelsOnMap.clear();
@@ -84,9 +84,7 @@ void Dashboard::Start() {
 
 void Dashboard::OnDisable() {
     if (!subscribed_) return;
-    Shop::ShopValuesChanged.Unsubscribe(this);
-    DailyRewardSystem::CoinsValuesChanged.Unsubscribe(this);
-    UpgradesDialog::UpgradesValuesChanged.Unsubscribe(this);
+    subscriptions_.clear();
     subscribed_ = false;
 }
 

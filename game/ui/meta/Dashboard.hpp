@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Event.hpp"
 #include "engine/core/Registry.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/render/Sprite.hpp"
@@ -62,6 +63,7 @@ public:
     static void Fields(eng::FieldSet& f);
 
 private:
+    eng::Subscriptions subscriptions_;
     void ShowCoins();
     void RefreshCoins();
     void PopuateLevelsUI();

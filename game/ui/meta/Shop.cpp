@@ -68,14 +68,14 @@ void Shop::Start() {
     if (!animator) animator = gameObject().GetComponentInParent<eng::Animator>();
     UpdateValues();
     if (!subscribed_) {
-        game::ChestOpenDialog::OpenChestDialogClosed.Subscribe([this] { OnOpenChestDialogClosed(); }, this);
+        subscriptions_ += game::ChestOpenDialog::OpenChestDialogClosed.Listen([this] { OnOpenChestDialogClosed(); });
         subscribed_ = true;
     }
 }
 
 void Shop::OnDisable() {
     if (!subscribed_) return;
-    game::ChestOpenDialog::OpenChestDialogClosed.Unsubscribe(this);
+    subscriptions_.clear();
     subscribed_ = false;
 }
 

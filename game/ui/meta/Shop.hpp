@@ -102,6 +102,7 @@ public:
     static void Fields(eng::FieldSet& f);
 
 private:
+    eng::Subscriptions subscriptions_;
     // Buys `quantity` of `kind` for `cost` coins on `row`; false when the
     // wallet is short (the toast has been shown).
     bool Buy(game::ShopRowButton& row, ITEM_TYPE kind, int cost, int quantity);

@@ -33,7 +33,7 @@ void ShopSmall::Awake() { ReloadRecords(); }
 
 void ShopSmall::Start() {
     if (!subscribed_) {
-        Shop::ShopValuesChanged.Subscribe([this] { OnShopValuesChanged(); }, this);
+        subscriptions_ += Shop::ShopValuesChanged.Listen([this] { OnShopValuesChanged(); });
         subscribed_ = true;
     }
     ReloadRecords();
@@ -43,7 +43,7 @@ void ShopSmall::Start() {
 
 void ShopSmall::OnDisable() {
     if (!subscribed_) return;
-    Shop::ShopValuesChanged.Unsubscribe(this);
+    subscriptions_.clear();
     subscribed_ = false;
 }
 

@@ -73,6 +73,7 @@ public:
     static void Fields(eng::FieldSet& f);
 
 private:
+    eng::Subscriptions subscriptions_;
     void Buy(OnBuyItemClick& row);
     void ReloadRecords();
 
