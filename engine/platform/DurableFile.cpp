@@ -11,12 +11,8 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
-#include <memory>
 #include <mutex>
-#include <stdexcept>
 #include <thread>
-#include <algorithm>
-#include <unordered_map>
 
 #include "engine/core/Log.hpp"
 
@@ -56,62 +52,37 @@ void keepBackup(const fs::path& path) {
         log::error("cannot keep a backup of " + path.string() + ": " + std::strerror(errno));
 }
 
-struct Job {
+// A flush to stable storage of a file already renamed into place, or (fd -1)
+// of the folder alone, after a name in it was removed.
+struct FlushJob {
     int fd;
-    fs::path tmp, path;
-    bool keepBackup;
-    SyncMode sync;
-    std::shared_ptr<const std::vector<uint8_t>> bytes;
-    uint64_t seq;
-    bool remove = false;  // unlink `path` instead (a finished group's journal)
+    fs::path path;
 };
 
-// The second half of a replacement: flush, keep the backup, rename, flush
-// the directory. Returns false (after logging) when the rename failed.
-bool commit(const Job& j) {
-    if (j.remove) {
-        if (::unlink(j.path.c_str()) != 0 && errno != ENOENT)
-            log::error("cannot remove " + j.path.string() + ": " + std::strerror(errno));
-        if (j.sync != SyncMode::None) syncDirectory(j.path.parent_path());
-        return true;
+void flush(const FlushJob& j) {
+    if (j.fd >= 0) {
+        if (::fsync(j.fd) != 0) log::error("cannot flush " + j.path.string() + ": " + std::strerror(errno));
+        ::close(j.fd);
     }
-    if (j.sync != SyncMode::None && ::fsync(j.fd) != 0)
-        log::error("cannot flush " + j.tmp.string() + ": " + std::strerror(errno));
-    ::close(j.fd);
-    if (j.keepBackup) keepBackup(j.path);
-    if (::rename(j.tmp.c_str(), j.path.c_str()) != 0) {
-        int err = errno;
-        ::unlink(j.tmp.c_str());
-        log::error("cannot replace " + j.path.string() + ": " + std::strerror(err));
-        return false;
-    }
-    if (j.sync != SyncMode::None) syncDirectory(j.path.parent_path());
-    return true;
+    syncDirectory(j.path.parent_path());
 }
 
-// One worker finishing background replacements in order, and the bytes of
-// those not finished yet, for readers.
+// One worker flushing background replacements in order.
 class Worker {
 public:
     static Worker& instance() {
         static Worker w;
         return w;
     }
-    void push(Job j) {
+    void push(FlushJob j) {
         std::unique_lock lock(m_);
         if (!thread_.joinable()) thread_ = std::thread([this] { loop(); });
         // Saves come far apart in play; a burst faster than the disk waits
         // here rather than holding an open file per save.
         cv_.wait(lock, [&] { return jobs_.size() < MaxPending; });
-        if (!j.remove) pending_[j.path.string()] = {j.seq, j.bytes};
         jobs_.push_back(std::move(j));
         ++queued_;
         cv_.notify_all();
-    }
-    std::shared_ptr<const std::vector<uint8_t>> pendingBytes(const fs::path& p) {
-        std::lock_guard lock(m_);
-        auto it = pending_.find(p.string());
-        return it == pending_.end() ? nullptr : it->second.second;
     }
     void wait() {
         std::unique_lock lock(m_);
@@ -134,21 +105,18 @@ private:
         for (;;) {
             cv_.wait(lock, [&] { return stop_ || !jobs_.empty(); });
             if (jobs_.empty()) return;  // stopping and drained
-            Job j = std::move(jobs_.front());
+            FlushJob j = std::move(jobs_.front());
             jobs_.pop_front();
             lock.unlock();
-            commit(j);
+            flush(j);
             lock.lock();
-            auto it = pending_.find(j.path.string());
-            if (it != pending_.end() && it->second.first == j.seq) pending_.erase(it);
             ++done_;
             cv_.notify_all();
         }
     }
     std::mutex m_;
     std::condition_variable cv_;
-    std::deque<Job> jobs_;
-    std::unordered_map<std::string, std::pair<uint64_t, std::shared_ptr<const std::vector<uint8_t>>>> pending_;
+    std::deque<FlushJob> jobs_;
     std::thread thread_;
     uint64_t queued_ = 0, done_ = 0;
     bool stop_ = false;
@@ -173,8 +141,8 @@ void writeAll(int fd, std::span<const uint8_t> bytes, const fs::path& p) {
 void replaceFile(const fs::path& path, std::span<const uint8_t> bytes, const ReplaceOptions& options) {
     fs::path dir = path.parent_path();
     uint64_t seq = ++g_sequence;
-    // Each replacement has its own temporary name, so one still being
-    // finished in the background is never truncated by the next.
+    // Each replacement has its own temporary name, so two threads saving the
+    // same file never write into one temporary.
     fs::path tmp = path.string() + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(seq);
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0 && errno == ENOENT && !dir.empty()) {
@@ -191,12 +159,6 @@ void replaceFile(const fs::path& path, std::span<const uint8_t> bytes, const Rep
         ::unlink(tmp.c_str());
         throw;
     }
-    Job job{fd, tmp, path, options.keepBackup, options.sync, nullptr, seq};
-    if (options.sync == SyncMode::Background) {
-        job.bytes = std::make_shared<const std::vector<uint8_t>>(bytes.begin(), bytes.end());
-        Worker::instance().push(std::move(job));
-        return;
-    }
     if (options.sync == SyncMode::Immediate && ::fsync(fd) != 0) {
         int err = errno;
         ::close(fd);
@@ -210,12 +172,21 @@ void replaceFile(const fs::path& path, std::span<const uint8_t> bytes, const Rep
         ::unlink(tmp.c_str());
         ioFail("cannot replace", path, err);
     }
-    ::close(fd);
-    if (options.sync == SyncMode::Immediate) syncDirectory(dir);
+    switch (options.sync) {
+        case SyncMode::Immediate:
+            ::close(fd);
+            syncDirectory(dir);
+            break;
+        case SyncMode::Background:
+            Worker::instance().push({fd, path});
+            break;
+        case SyncMode::None:
+            ::close(fd);
+            break;
+    }
 }
 
 std::optional<std::vector<uint8_t>> readWholeFile(const fs::path& path) {
-    if (auto pending = Worker::instance().pendingBytes(path)) return *pending;
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT) return std::nullopt;
@@ -262,10 +233,21 @@ fs::path moveAside(const fs::path& path) {
     return {};
 }
 
+std::string folderProblem(const fs::path& dir) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) return ec.message();
+    fs::path probe = dir / (".tamberlo-probe." + std::to_string(::getpid()));
+    int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return std::strerror(errno);
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return {};
+}
+
 void waitForDurableWrites() { Worker::instance().wait(); }
 
 void removeStaleTemporaries(const fs::path& path) {
-    if (Worker::instance().pendingBytes(path)) return;
     const std::string prefix = path.filename().string() + ".tmp.";
     const std::string mine = prefix + std::to_string(::getpid()) + ".";
     std::error_code ec;
@@ -275,6 +257,7 @@ void removeStaleTemporaries(const fs::path& path) {
         if (name.rfind(prefix, 0) == 0 && name.rfind(mine, 0) != 0) fs::remove(it->path(), ec);
     }
 }
+
 
 // --- group replacements ----------------------------------------------------
 //
@@ -352,15 +335,12 @@ std::optional<std::vector<FileContent>> decodeJournal(std::span<const uint8_t> i
     return files;
 }
 
+// Only once every file of the group has been renamed into place, so that a
+// kill at any moment finds either the journal or the whole change.
 void removeJournal(const fs::path& journal, SyncMode sync) {
-    if (sync == SyncMode::Background) {
-        // After the replacements queued before it, so that a crash never
-        // finds the files replaced halfway without their journal.
-        Worker::instance().push(Job{-1, {}, journal, false, sync, nullptr, ++g_sequence, true});
-        return;
-    }
     if (::unlink(journal.c_str()) != 0 && errno != ENOENT) ioFail("cannot remove", journal, errno);
     if (sync == SyncMode::Immediate) syncDirectory(journal.parent_path());
+    if (sync == SyncMode::Background) Worker::instance().push({-1, journal});
 }
 
 }  // namespace

@@ -17,16 +17,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// How the replacement is finished.
-//  Immediate: all on the calling thread, waiting for fsync of the file and its
-//    directory before returning.
-//  Background: the calling thread writes the bytes to a new temporary file
-//    (so failures to create or write it are reported to the caller), a worker
-//    thread then fsyncs it, renames it over the old file and fsyncs the
-//    directory. Until that is done, readWholeFile returns the new bytes, so a
-//    load right after a save sees the save. The directory operations, which
-//    can stall for milliseconds on a busy disk, never block the caller.
-//  None: all on the calling thread, without fsync (tests, benchmarks).
+// How the replacement is finished. In every mode the rename over the old
+// file is done before replaceFile returns, so a process killed at any moment
+// after the return comes back with the new content.
+//  Immediate: waits for fsync of the file and its directory before returning.
+//  Background: a worker thread fsyncs the renamed file and its directory
+//    afterwards; the flush to stable storage, which can stall for
+//    milliseconds on a busy disk, never blocks the caller.
+//  None: no fsync at all (tests, benchmarks).
 enum class SyncMode { Immediate, Background, None };
 
 struct ReplaceOptions {
@@ -41,8 +39,7 @@ struct ReplaceOptions {
 // naming the file.
 void replaceFile(const std::filesystem::path& path, std::span<const uint8_t> bytes, const ReplaceOptions& options = {});
 
-// The whole file (or the bytes of a replacement still being finished);
-// nullopt when it does not exist. Throws FileIoError when it exists but cannot
+// The whole file; nullopt when it does not exist. Throws FileIoError when it exists but cannot
 // be read.
 std::optional<std::vector<uint8_t>> readWholeFile(const std::filesystem::path& path);
 
@@ -53,12 +50,16 @@ std::optional<std::vector<uint8_t>> readWholeFile(const std::filesystem::path& p
 inline constexpr size_t kKeptDamagedCopies = 10;
 std::filesystem::path moveAside(const std::filesystem::path& path);
 
-// Blocks until every background replacement queued so far has finished.
+// Blocks until every background flush queued so far has finished.
 void waitForDurableWrites();
 
-// Removes temporary files that a process killed in the middle of a save left
-// next to `path` (none of this process's own replacements in flight).
+// Removes temporary files that a process killed in the middle of writing one
+// left next to `path` (never renamed, so never a returned save).
 void removeStaleTemporaries(const std::filesystem::path& path);
+
+// Whether files can be created in `dir` (made when missing): empty when they
+// can, else why not.
+std::string folderProblem(const std::filesystem::path& dir);
 
 // One file of a group replacement: its path and its new content.
 struct FileContent {

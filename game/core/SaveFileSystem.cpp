@@ -54,14 +54,12 @@ eng::DateTime localNow() {
 // The journal of changes that span several files.
 constexpr const char* kGroupJournal = "pldt+petdt.journal";
 
-// A change of several files that a crash interrupted is finished before any
-// save file is read or written. This process's own changes finish in order
-// in the background; one still in flight is waited for, not taken for a crash.
+// A change of several files that a crash or a disk error interrupted is
+// finished before any save file is read or written. A change returns only
+// once its journal is gone, so a journal found here is never one in flight.
 void finishInterruptedChanges() {
     fs::path journal = SaveFileSystem::PathOf(kGroupJournal);
     std::error_code ec;
-    if (!fs::exists(journal, ec)) return;
-    eng::waitForDurableWrites();
     if (!fs::exists(journal, ec)) return;
     eng::recoverFileGroup(journal, {.keepBackup = true, .sync = state().sync});
 }

@@ -1,11 +1,16 @@
 // A process killed at any moment of a save leaves files that load as one of
-// the states it saved, never a torn or mixed one.
+// the states it saved, never a torn or mixed one, and never older than the
+// last save that returned.
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <fstream>
 #include <random>
+#include <vector>
 
 #include "SavesFixture.hpp"
 #include "game/core/SaveFormat.hpp"
@@ -27,10 +32,18 @@ bool isSavedGameState(const GameData& g) {
     return true;
 }
 
-// Starts the helper and waits until it is inside its save loop.
-pid_t startLoop(const std::filesystem::path& dir, const char* mode, const char* what = nullptr) {
+// A helper saving in a loop; `returned` is the pipe on which it reports each
+// state whose saves have returned.
+struct Loop {
+    pid_t pid = -1;
+    int returned = -1;
+};
+
+Loop startLoop(const std::filesystem::path& dir, const char* mode, const char* what = nullptr) {
     int fds[2];
-    if (::pipe(fds) != 0) return -1;
+    if (::pipe(fds) != 0) return {};
+    // Room for every report of a round, so the helper never waits on the test.
+    ::fcntl(fds[1], F_SETPIPE_SZ, 1 << 20);
     pid_t pid = ::fork();
     if (pid == 0) {
         ::dup2(fds[1], 1);
@@ -40,42 +53,59 @@ pid_t startLoop(const std::filesystem::path& dir, const char* mode, const char* 
         ::_exit(127);
     }
     ::close(fds[1]);
-    char c;
-    ssize_t n = ::read(fds[0], &c, 1);
-    ::close(fds[0]);
-    if (n != 1) {
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, nullptr, 0);
-        return -1;
-    }
-    return pid;
+    return {pid, fds[0]};
+}
+
+// The last state the helper reported as returned (after it has ended), or -1.
+int lastReturned(int fd) {
+    int32_t last = -1;
+    std::vector<uint8_t> all;
+    uint8_t buf[65536];
+    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) all.insert(all.end(), buf, buf + n);
+    ::close(fd);
+    size_t whole = all.size() / sizeof last * sizeof last;
+    if (whole) std::memcpy(&last, all.data() + whole - sizeof last, sizeof last);
+    return last;
+}
+
+// Waits for the first report, so a kill lands inside the save loop.
+bool waitUntilSaving(int fd) {
+    pollfd p{fd, POLLIN, 0};
+    return ::poll(&p, 1, 10000) == 1 && (p.revents & POLLIN);
 }
 
 }  // namespace
 
-TEST_F(SavesTest, KilledInTheMiddleOfSavingLeavesASavedState) {
+TEST_F(SavesTest, AKillNeverLosesASaveThatHasReturned) {
     std::mt19937 rng(20261223);
-    // Half the rounds finish each save on the saving thread (many replacements
-    // per millisecond), half hand it to the background worker (fewer, slower,
-    // with fsync), so kills land inside both.
+    // Half the rounds save without fsync (many replacements per millisecond),
+    // half with the flush handed to the background worker, so kills land
+    // inside both.
     std::uniform_int_distribution<int> shortDelay(0, 1500), longDelay(0, 15000);
     int lastCoins = 0;
     for (int round = 0; round < 200; ++round) {
         bool background = round % 2 == 1;
-        pid_t pid = startLoop(dir, background ? "background" : "none");
-        ASSERT_GT(pid, 0) << "round " << round;
+        Loop loop = startLoop(dir, background ? "background" : "none");
+        ASSERT_GT(loop.pid, 0) << "round " << round;
+        ASSERT_TRUE(waitUntilSaving(loop.returned)) << "round " << round;
         ::usleep(useconds_t(background ? longDelay(rng) : shortDelay(rng)));
-        ::kill(pid, SIGKILL);
+        ::kill(loop.pid, SIGKILL);
         int status = 0;
-        ::waitpid(pid, &status, 0);
+        ::waitpid(loop.pid, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the helper ended by itself in round " << round;
+        const int returned = lastReturned(loop.returned);
+        ASSERT_GT(returned, 0) << "round " << round;
 
-        // The files as they are, without any recovery.
+        // The files as they are, without any recovery: at least the last
+        // returned state, at most the one that was being saved at the kill.
         PlayerData p = SaveFormat::ReadPlayerData(bytes("pldt"));
         ASSERT_TRUE(isSavedPlayerState(p)) << "round " << round << ", coins " << p.coins;
-        ASSERT_GE(p.coins, lastCoins) << "round " << round;
+        ASSERT_GE(p.coins, returned) << "round " << round;
+        ASSERT_LE(p.coins, returned + 1) << "round " << round;
         lastCoins = p.coins;
-        ASSERT_TRUE(isSavedGameState(SaveFormat::ReadGameData(bytes("gdt")))) << "round " << round;
+        GameData g = SaveFormat::ReadGameData(bytes("gdt"));
+        ASSERT_TRUE(isSavedGameState(g)) << "round " << round;
+        ASSERT_GE(g.levels[0].numPlayed, returned) << "round " << round;
     }
     EXPECT_GT(lastCoins, 200);
     EXPECT_TRUE(damagedCopies().empty());
@@ -84,26 +114,31 @@ TEST_F(SavesTest, KilledInTheMiddleOfSavingLeavesASavedState) {
 }
 
 // A purchase takes the coins and gives the goods in two files; killed at any
-// moment, the next start finds both changed or neither.
+// moment, the next start finds both changed or neither, and never less than
+// the last purchase that returned.
 TEST_F(SavesTest, KilledInTheMiddleOfAPurchaseLeavesCoinsAndGoodsTogether) {
     std::mt19937 rng(20261225);
     std::uniform_int_distribution<int> shortDelay(0, 1500), longDelay(0, 15000);
     int lastXp = 0;
     for (int round = 0; round < 100; ++round) {
         bool background = round % 2 == 1;
-        pid_t pid = startLoop(dir, background ? "background" : "none", "purchase");
-        ASSERT_GT(pid, 0) << "round " << round;
+        Loop loop = startLoop(dir, background ? "background" : "none", "purchase");
+        ASSERT_GT(loop.pid, 0) << "round " << round;
+        ASSERT_TRUE(waitUntilSaving(loop.returned)) << "round " << round;
         ::usleep(useconds_t(background ? longDelay(rng) : shortDelay(rng)));
-        ::kill(pid, SIGKILL);
+        ::kill(loop.pid, SIGKILL);
         int status = 0;
-        ::waitpid(pid, &status, 0);
+        ::waitpid(loop.pid, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the helper ended by itself in round " << round;
+        const int returned = lastReturned(loop.returned);
+        ASSERT_GT(returned, 0) << "round " << round;
 
         // As the game's next start reads them.
         PlayerData p = SaveFileSystem::LoadPlayerData();
         PetsData pets = SaveFileSystem::LoadPetData();
         ASSERT_EQ(p.coins + pets.totalUnusedXP, 1000000) << "round " << round << ", xp " << pets.totalUnusedXP;
-        ASSERT_GE(pets.totalUnusedXP, lastXp) << "round " << round;
+        ASSERT_GE(pets.totalUnusedXP, returned) << "round " << round;
+        ASSERT_LE(pets.totalUnusedXP, returned + 1) << "round " << round;
         lastXp = pets.totalUnusedXP;
         ASSERT_FALSE(std::filesystem::exists(file("pldt+petdt.journal"))) << "round " << round;
     }

@@ -1,10 +1,14 @@
 // saves_loop_helper DIR [background|none] [purchase]: continues from the saved state in DIR and
 // saves state after state, as fast as it can, until killed. Every state is
 // derived from one counter so a reader can tell a whole state from a mix.
-// "purchase" buys pet experience again and again: coins go down as the
-// experience goes up, the wallet and the pets written as one change.
+// After the saves of a state have returned, its counter goes to stdout as 4
+// raw bytes. "purchase" buys pet experience again and again: coins go down as
+// the experience (the counter) goes up, the wallet and the pets written as
+// one change.
 #include <unistd.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "game/core/SaveFileSystem.hpp"
@@ -14,14 +18,7 @@ constexpr int kPurchaseBudget = 1000000;
 
 namespace {
 
-// Tells the test the loop is running, once there is a first state on disk.
-bool tellRunning(bool fresh) {
-    static bool told = false;
-    if (told) return true;
-    told = true;
-    if (fresh) eng::waitForDurableWrites();
-    return ::write(1, "r", 1) == 1;
-}
+bool tellReturned(int32_t counter) { return ::write(1, &counter, sizeof counter) == sizeof counter; }
 
 int purchases(bool fresh) {
     PlayerData p = SaveFileSystem::LoadPlayerData();
@@ -32,7 +29,7 @@ int purchases(bool fresh) {
         p.coins -= 1;
         pets.totalUnusedXP += 1;
         SaveFileSystem::SavePlayerAndPetsData(p, pets);
-        if (!tellRunning(fresh)) return 4;
+        if (!tellReturned(pets.totalUnusedXP)) return 4;
     }
 }
 
@@ -56,6 +53,6 @@ int main(int argc, char** argv) {
             g.levels[i].numPlayed = n;
         }
         SaveFileSystem::SaveGameData(g);
-        if (!tellRunning(fresh)) return 4;
+        if (!tellReturned(n)) return 4;
     }
 }
