@@ -21,7 +21,9 @@ const std::string& commandLineHelp() {
            "  --window WxH           window or off-screen size (default: 1280x720)\n"
            "  --seed N               seed of the random numbers\n"
            "  --clock ISO8601        start the clock at this local time, e.g. 2026-12-23T10:00:00\n"
-           "  --assets DIR           the designer data folder (default: the installed data)\n";
+           "  --assets DIR           the designer data folder (default: the installed data)\n"
+           "Exit status: 0 when the game ends normally, 1 when the game data or the data folder cannot\n"
+           "be used, 2 for a wrong command line, 3 when another game runs on the same data folder.\n";
     return text;
 }
 

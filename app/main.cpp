@@ -53,5 +53,8 @@ int main(int argc, char** argv) {
     } catch (const eng::LoadError& e) {
         std::fprintf(stderr, "%s: cannot load the game data: %s\n", app::kProgram, e.what());
         return 1;
+    } catch (const std::exception& e) {
+        eng::log::error(std::string("tamberlo: stopped by an error: ") + e.what());
+        return 1;
     }
 }

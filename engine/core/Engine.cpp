@@ -157,6 +157,11 @@ void Engine::step(std::optional<double> dtOpt) {
 }
 
 void Engine::LoadScene(const std::string& name) {
+    // Refused here, while the current scene still plays on.
+    if (!sceneExists(name)) {
+        log::error("LoadScene: there is no scene \"" + name + "\"; staying in " + scene_->name());
+        return;
+    }
     pendingScene_ = name;
     if (!inFrame_) loadPendingScene();
 }
@@ -178,18 +183,22 @@ void Engine::beginScene(const nlohmann::json& settings) {
 }
 
 void Engine::loadSceneNow(const std::string& name) {
+    SceneSource* source = nullptr;
+    for (auto& src : sceneSources_)
+        if (src.exists(*this, name)) {
+            source = &src;
+            break;
+        }
+    std::string path = "scenes/" + name + ".json";
+    // Checked before anything is unloaded.
+    if (!source && !assets_.exists(path)) throw LoadError(path, "", "there is no scene \"" + name + "\"");
     for (auto& s : systems_) s->sceneUnloaded();
     scene_->unloadForSceneChange();
     scene_->setName(name);
-    for (auto& src : sceneSources_) {
-        if (src.exists(*this, name)) {
-            src.load(*this, name);
-            return;
-        }
-    }
-    std::string path = "scenes/" + name + ".json";
-    if (!assets_.exists(path)) throw LoadError(path, "", "there is no scene \"" + name + "\"");
-    buildSceneFile(path);
+    if (source)
+        source->load(*this, name);
+    else
+        buildSceneFile(path);
 }
 
 void Engine::buildSceneFile(const std::string& path) {

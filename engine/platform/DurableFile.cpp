@@ -233,18 +233,6 @@ fs::path moveAside(const fs::path& path) {
     return {};
 }
 
-std::string folderProblem(const fs::path& dir) {
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    if (ec) return ec.message();
-    fs::path probe = dir / (".tamberlo-probe." + std::to_string(::getpid()));
-    int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return std::strerror(errno);
-    ::close(fd);
-    ::unlink(probe.c_str());
-    return {};
-}
-
 void waitForDurableWrites() { Worker::instance().wait(); }
 
 void removeStaleTemporaries(const fs::path& path) {

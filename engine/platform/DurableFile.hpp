@@ -57,10 +57,6 @@ void waitForDurableWrites();
 // left next to `path` (never renamed, so never a returned save).
 void removeStaleTemporaries(const std::filesystem::path& path);
 
-// Whether files can be created in `dir` (made when missing): empty when they
-// can, else why not.
-std::string folderProblem(const std::filesystem::path& dir);
-
 // One file of a group replacement: its path and its new content.
 struct FileContent {
     std::filesystem::path path;

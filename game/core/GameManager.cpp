@@ -1,5 +1,7 @@
 #include "game/core/GameManager.hpp"
 
+#include <algorithm>
+
 #include "engine/core/Clock.hpp"
 #include "engine/core/DateTime.hpp"
 #include "engine/core/Engine.hpp"
@@ -64,6 +66,12 @@ std::optional<GameManager::BonusLevelData> GameManager::IsNextLevelBonus(int cur
     for (auto& b : bonusLevels)
         if (b.previousLevel == currentLevel) return b;
     return std::nullopt;
+}
+
+int GameManager::LastLevel(eng::Engine& engine) {
+    int shipped = 0;
+    while (engine.sceneExists("Level_" + std::to_string(shipped + 1))) ++shipped;
+    return totalNormalLevels > 0 ? std::min(shipped, totalNormalLevels) : shipped;
 }
 
 GameData::Collectables* GameManager::GetLevelCollectableData(int currentLevel) {

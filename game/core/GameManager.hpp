@@ -5,6 +5,10 @@
 
 #include "game/core/GameData.hpp"
 
+namespace eng {
+class Engine;
+}
+
 // The process-wide game state that outlives scene loads. Never instantiated.
 //
 // The static initialisation runs once, on first use: EnsureInitialized() is
@@ -41,6 +45,10 @@ struct GameManager {
     static inline int scrollPosition = 0;
     static inline std::vector<BonusLevelData> bonusLevels;
     static inline bool isPausedByRewardedAd = false;
+
+    // The last regular level the player can reach: the map's count when the
+    // map has been shown, never past the last level scene this build ships.
+    static int LastLevel(eng::Engine& engine);
 
     static bool IsBonusLevelPassed(int bonusLevel);
     static std::optional<BonusLevelData> IsNextLevelBonus(int currentLevel);

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <map>
 #include <mutex>
 #include <set>
 
@@ -17,10 +18,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// What this process last saved or read of one file. `unsaved` marks bytes
+// the disk refused; they are the progress until a save gets them through.
+struct Remembered {
+    std::vector<uint8_t> bytes;
+    bool unsaved = false;
+};
+
 struct State {
     fs::path dataPath;
     eng::SyncMode sync = eng::SyncMode::Background;
     std::vector<SaveFileSystem::RecoveryNotice> notices;
+    std::map<fs::path, Remembered> memory;  // by full path, so a new data folder starts clean
+    std::set<fs::path> failing;             // files whose failure was already told
 };
 State& state() {
     static State s;
@@ -54,21 +64,6 @@ eng::DateTime localNow() {
 // The journal of changes that span several files.
 constexpr const char* kGroupJournal = "pldt+petdt.journal";
 
-// A change of several files that a crash or a disk error interrupted is
-// finished before any save file is read or written. A change returns only
-// once its journal is gone, so a journal found here is never one in flight.
-void finishInterruptedChanges() {
-    fs::path journal = SaveFileSystem::PathOf(kGroupJournal);
-    std::error_code ec;
-    if (!fs::exists(journal, ec)) return;
-    eng::recoverFileGroup(journal, {.keepBackup = true, .sync = state().sync});
-}
-
-void write(const char* name, const std::vector<uint8_t>& bytes) {
-    finishInterruptedChanges();
-    eng::replaceFile(SaveFileSystem::PathOf(name), bytes, {.keepBackup = true, .sync = state().sync});
-}
-
 void notify(SaveFileSystem::RecoveryNotice n) {
     std::string outcome = n.outcome == SaveFileSystem::RecoveryNotice::Outcome::RestoredPreviousCopy
                               ? "restored the previous copy"
@@ -76,6 +71,126 @@ void notify(SaveFileSystem::RecoveryNotice n) {
     eng::log::error("SaveFileSystem: " + n.file + " could not be read (" + n.reason + "); " + outcome +
                     (n.keptAs.empty() ? std::string() : "; the unreadable file is kept as " + n.keptAs.string()));
     state().notices.push_back(std::move(n));
+}
+
+// An input/output failure: logged every time, told to the player once until
+// the file works again.
+void ioFailure(const char* name, SaveFileSystem::RecoveryNotice::Outcome outcome, const std::string& why,
+               const char* logPrefix) {
+    eng::log::error(logPrefix + why);
+    if (!state().failing.insert(SaveFileSystem::PathOf(name)).second) return;
+    state().notices.push_back({name, outcome, {}, why});
+}
+
+// A change of several files that a crash or a disk error interrupted is
+// finished before any save file is read or written. A change returns only
+// once its journal is gone, so a journal found here is never one in flight.
+// False when the disk refused to finish it (logged; tried again next time).
+bool finishInterruptedChanges() {
+    fs::path journal = SaveFileSystem::PathOf(kGroupJournal);
+    std::error_code ec;
+    if (!fs::exists(journal, ec)) return true;
+    try {
+        eng::recoverFileGroup(journal, {.keepBackup = true, .sync = state().sync});
+    } catch (const eng::FileIoError& e) {
+        eng::log::error(std::string("SaveFileSystem: ") + e.what());
+        return false;
+    }
+    return true;
+}
+
+struct Record {
+    const char* name;
+    const std::vector<uint8_t>* bytes;
+};
+
+// Writes the records as one change (a group when there are several). On a
+// failure they all stay in memory as unsaved.
+bool tryWrite(std::span<const Record> records, const char* logPrefix) {
+    std::vector<eng::FileContent> files;
+    for (const Record& r : records) {
+        fs::path path = SaveFileSystem::PathOf(r.name);
+        state().memory[path].bytes = *r.bytes;
+        files.push_back({path, *r.bytes});
+    }
+    try {
+        if (!finishInterruptedChanges()) throw eng::FileIoError("cannot finish the change in " + std::string(kGroupJournal));
+        eng::replaceFiles(files, SaveFileSystem::PathOf(kGroupJournal), {.keepBackup = true, .sync = state().sync});
+    } catch (const eng::FileIoError& e) {
+        for (const Record& r : records) {
+            state().memory[SaveFileSystem::PathOf(r.name)].unsaved = true;
+            ioFailure(r.name, SaveFileSystem::RecoveryNotice::Outcome::NotSaved, e.what(), logPrefix);
+        }
+        return false;
+    }
+    for (const Record& r : records) {
+        fs::path path = SaveFileSystem::PathOf(r.name);
+        Remembered& mem = state().memory[path];
+        if (mem.unsaved) eng::log::info(std::string("SaveFileSystem: ") + r.name + " is saved again");
+        mem.unsaved = false;
+        state().failing.erase(path);
+    }
+    return true;
+}
+
+const Remembered* unsavedRecord(const char* name) {
+    auto it = state().memory.find(SaveFileSystem::PathOf(name));
+    return it != state().memory.end() && it->second.unsaved ? &it->second : nullptr;
+}
+
+// Saves the records, then retries those the disk refused before. The wallet
+// and the pets, when both wait, go together as the purchase that left them.
+void write(std::span<const Record> records, const char* logPrefix = "SaveFileSystem: ") {
+    if (!tryWrite(records, logPrefix)) return;
+    const Remembered* player = unsavedRecord(Constants::PLAYER_DATA_FILENAME);
+    const Remembered* pets = unsavedRecord(Constants::PET_DATA_FILENAME);
+    if (player && pets) {
+        std::vector<uint8_t> p = player->bytes, q = pets->bytes;
+        Record pair[] = {{Constants::PLAYER_DATA_FILENAME, &p}, {Constants::PET_DATA_FILENAME, &q}};
+        if (!tryWrite(pair, "SaveFileSystem: ")) return;
+    }
+    for (const char* other : {Constants::GAME_DATA_FILENAME, Constants::PLAYER_DATA_FILENAME,
+                              Constants::PET_DATA_FILENAME, Constants::SET_DATA_FILENAME,
+                              Constants::CARD_DATA_FILENAME}) {
+        if (const Remembered* mem = unsavedRecord(other)) {
+            std::vector<uint8_t> pending = mem->bytes;
+            Record one[] = {{other, &pending}};
+            if (!tryWrite(one, "SaveFileSystem: ")) return;
+        }
+    }
+}
+
+void write(const char* name, const std::vector<uint8_t>& bytes, const char* logPrefix = "SaveFileSystem: ") {
+    Record one[] = {{name, &bytes}};
+    write(one, logPrefix);
+}
+
+// The file's bytes, or what this process holds of it when the disk cannot
+// give them (nullopt with `failed` set when it holds nothing either).
+std::optional<std::vector<uint8_t>> readRecord(const char* name, const fs::path& path, bool& failed) {
+    failed = false;
+    auto it = state().memory.find(path);
+    if (it != state().memory.end() && it->second.unsaved) return it->second.bytes;
+    try {
+        auto bytes = eng::readWholeFile(path);
+        if (bytes) state().memory[path] = {*bytes, false};
+        return bytes;
+    } catch (const eng::FileIoError& e) {
+        ioFailure(name, SaveFileSystem::RecoveryNotice::Outcome::NotLoaded, e.what(), "SaveFileSystem: ");
+        if (it != state().memory.end()) return it->second.bytes;
+        failed = true;
+        return std::nullopt;
+    }
+}
+
+// A previous copy that cannot be read is as good as none.
+std::optional<std::vector<uint8_t>> readBackup(const fs::path& bak) {
+    try {
+        return eng::readWholeFile(bak);
+    } catch (const eng::FileIoError& e) {
+        eng::log::error(std::string("SaveFileSystem: ") + e.what());
+        return std::nullopt;
+    }
 }
 
 template <class T>
@@ -97,11 +212,16 @@ T load(const char* name, T (*read)(std::span<const uint8_t>), void (*save)(const
     static std::set<fs::path> cleaned;
     if (cleaned.insert(path).second) eng::removeStaleTemporaries(path);
     std::string why;
-    if (auto bytes = eng::readWholeFile(path)) {
+    bool failed = false;
+    auto bytes = readRecord(name, path, failed);
+    // Unreadable disk and nothing in memory: play on with the default, but
+    // do not write it over a file that may still hold the progress.
+    if (failed) return makeDefault();
+    if (bytes) {
         if (auto t = tryParse(*bytes, read, why)) return std::move(*t);
         SaveFileSystem::RecoveryNotice n{name, SaveFileSystem::RecoveryNotice::Outcome::ResetToDefault, {}, why};
         n.keptAs = eng::moveAside(path);
-        if (auto old = eng::readWholeFile(bak)) {
+        if (auto old = readBackup(bak)) {
             std::string whyOld;
             if (auto t = tryParse(*old, read, whyOld)) {
                 save(*t);
@@ -118,7 +238,7 @@ T load(const char* name, T (*read)(std::span<const uint8_t>), void (*save)(const
     }
     // No file. A surviving previous copy means the file was lost, not that
     // this is a first start.
-    if (auto old = eng::readWholeFile(bak)) {
+    if (auto old = readBackup(bak)) {
         if (auto t = tryParse(*old, read, why)) {
             eng::log::info(std::string("SaveFileSystem: ") + name + " was missing; restored the previous copy");
             save(*t);
@@ -151,6 +271,16 @@ std::vector<SaveFileSystem::RecoveryNotice> SaveFileSystem::TakeRecoveryNotices(
 }
 bool SaveFileSystem::HasRecoveryNotices() { return !state().notices.empty(); }
 
+std::string SaveFileSystem::NoticeText(const RecoveryNotice& n) {
+    switch (n.outcome) {
+        case RecoveryNotice::Outcome::RestoredPreviousCopy: return "A damaged save was replaced by its last good copy";
+        case RecoveryNotice::Outcome::ResetToDefault: return "A damaged save could not be restored";
+        case RecoveryNotice::Outcome::NotSaved: return "Progress could not be saved, retrying";
+        case RecoveryNotice::Outcome::NotLoaded: return "Saved progress could not be read";
+    }
+    return {};
+}
+
 GameData SaveFileSystem::DefaultGameData() {
     GameData d;
     GameData::Level first;
@@ -181,19 +311,14 @@ void SaveFileSystem::SaveGameData(const GameData& d) { write(Constants::GAME_DAT
 void SaveFileSystem::SavePlayerData(const PlayerData& d) { write(Constants::PLAYER_DATA_FILENAME, SaveFormat::Write(d)); }
 void SaveFileSystem::SavePetsData(const PetsData& d) { write(Constants::PET_DATA_FILENAME, SaveFormat::Write(d)); }
 void SaveFileSystem::SavePlayerAndPetsData(const PlayerData& player, const PetsData& pets) {
-    finishInterruptedChanges();
-    std::vector<eng::FileContent> files{{PathOf(Constants::PLAYER_DATA_FILENAME), SaveFormat::Write(player)},
-                                        {PathOf(Constants::PET_DATA_FILENAME), SaveFormat::Write(pets)}};
-    eng::replaceFiles(files, PathOf(kGroupJournal), {.keepBackup = true, .sync = state().sync});
+    std::vector<uint8_t> p = SaveFormat::Write(player), q = SaveFormat::Write(pets);
+    Record both[] = {{Constants::PLAYER_DATA_FILENAME, &p}, {Constants::PET_DATA_FILENAME, &q}};
+    write(both);
 }
 void SaveFileSystem::SaveCardData(const CardsData& d) { write(Constants::CARD_DATA_FILENAME, SaveFormat::Write(d)); }
 
 void SaveFileSystem::SaveSetsData(const SetsData& d) {
-    try {
-        write(Constants::SET_DATA_FILENAME, SaveFormat::Write(d));
-    } catch (const eng::FileIoError& e) {
-        eng::log::error(std::string("Moj IOException: ") + e.what());
-    }
+    write(Constants::SET_DATA_FILENAME, SaveFormat::Write(d), "Moj IOException: ");
 }
 
 GameData SaveFileSystem::LoadGameData() {

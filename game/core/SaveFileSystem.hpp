@@ -19,7 +19,11 @@
 // another class or another version) is moved aside as "<name>.damaged-N",
 // the previous good copy is used when it can be read, else the default
 // record, and a recovery notice is queued for the HUD to show.
-// Input/output errors (eng::FileIoError) propagate, except in SaveSetsData.
+//
+// Input/output errors (a full, read-only or missing disk) never reach the
+// caller: they are logged and queued as one notice per failing file. A record
+// that could not be written stays in memory, later loads return it, and every
+// following save tries to write it again.
 class SaveFileSystem {
 public:
     static void SaveGameData(const GameData& data);
@@ -50,12 +54,19 @@ public:
     static void SetSyncMode(eng::SyncMode mode);
 
     struct RecoveryNotice {
-        enum class Outcome { RestoredPreviousCopy, ResetToDefault };
+        enum class Outcome {
+            RestoredPreviousCopy,
+            ResetToDefault,
+            NotSaved,   // kept in memory; the next save tries again
+            NotLoaded,  // the disk could not be read; the copy in memory (or the default) is used
+        };
         std::string file;                // "gdt" ...
         Outcome outcome;
         std::filesystem::path keptAs;    // where the unreadable file was moved
         std::string reason;              // what was wrong with it
     };
+    // The text shown to the player for a notice.
+    static std::string NoticeText(const RecoveryNotice& notice);
     // Notices not shown yet; taking them empties the queue.
     static std::vector<RecoveryNotice> TakeRecoveryNotices();
     static bool HasRecoveryNotices();

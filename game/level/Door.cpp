@@ -100,7 +100,7 @@ void Door::SaveLevelPassedData(LevelAttempt& gameUI) {
 
     AnalyticsLogger::LogLevelPassed(currentLevel, r->numPlayed, r->numPassed, timeSpent);
     AnalyticsLogger::LogTimeSpentOnLevel(currentLevel, r->totalTimePlayed);
-    if (currentLevel == GameManager::totalNormalLevels) AnalyticsLogger::LogAllLevelsCompleted(currentLevel);
+    if (currentLevel == GameManager::LastLevel(scene().engine())) AnalyticsLogger::LogAllLevelsCompleted(currentLevel);
 }
 
 bool Door::IsLevelPlayed(const GameData& gameData, int level) {

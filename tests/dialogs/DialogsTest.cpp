@@ -173,6 +173,7 @@ TEST(LevelFailedDialog, NextButtonOnlyForAPassedLevelThatIsNotTheLast) {
         {"passed, but the last level", 10, 3, 10, false},
         {"passed, map not opened in this process", 2, 1, 0, true},
     };
+    test::ShipLevelsUpTo(10);
     for (const Case& c : cases) {
         World w({.level = c.level});
         GameManager::gameData.levels.clear();
@@ -184,6 +185,23 @@ TEST(LevelFailedDialog, NextButtonOnlyForAPassedLevelThatIsNotTheLast) {
         ASSERT_TRUE(dialog->nextButton) << c.what;
         EXPECT_EQ(dialog->nextButton->gameObject().activeSelf(), c.shown) << c.what;
         EXPECT_EQ(dialog->levelTitleText->text, "LEVEL " + std::to_string(c.level)) << c.what;
+    }
+    test::ShipLevelsUpTo(0);
+}
+
+TEST(LevelFailedDialog, NoNextAfterTheLastLevelThatShipsAndNoLoadOfOneThatDoesNot) {
+    // Level 3 is the last of data/; the map may list more.
+    for (int mapLevels : {0, 10}) {
+        World w({.level = 3});
+        GameManager::gameData.levels = {Passed(1, 3), Passed(2, 3), Passed(3, 3)};
+        GameManager::totalNormalLevels = mapLevels;
+        game::LevelFailed* dialog = w.openLevelFailed();
+        ASSERT_TRUE(dialog);
+        EXPECT_FALSE(dialog->nextButton->gameObject().activeSelf()) << mapLevels;
+        // Pressed all the same: refused, the level plays on.
+        const std::string before = w.engine->scene().name();
+        EXPECT_NO_THROW(dialog->OnNextLevelClick());
+        EXPECT_EQ(w.engine->scene().name(), before);
     }
 }
 
@@ -253,6 +271,7 @@ TEST(LevelFailedDialog, ButtonsLoadTheLevelsAndTheMap) {
         {&game::LevelFailed::OnHomeClick, "DashboardScene"},
         {&game::LevelFailed::OnNextLevelClick, "Level_5"},
     };
+    test::ShipLevelsUpTo(5);
     for (const Case& c : cases) {
         World w({.level = 4});
         GameManager::gameData.levels = {Passed(1, 1), Passed(2, 1), Passed(3, 1), Passed(4, 3)};
@@ -268,6 +287,7 @@ TEST(LevelFailedDialog, ButtonsLoadTheLevelsAndTheMap) {
             EXPECT_EQ(GameManager::Level::levelTime, 0);
         }
     }
+    test::ShipLevelsUpTo(0);
 }
 
 // --- extra life -----------------------------------------------------------------

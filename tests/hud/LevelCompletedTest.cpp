@@ -90,6 +90,7 @@ TEST_F(LevelCompletedTest, NextLeadsOnToTheLevelTheBonusLevelOrTheMap) {
         int nextLevel;
         int nextTime;
     };
+    test::ShipLevelsUpTo(10);
     for (auto c : {Case{2, false, "Bonus_Level_1", 1, 45}, Case{2, true, "Level_3", 3, 0}, Case{5, false, "Level_6", 6, 0},
                    Case{10, false, "DashboardScene", 10, 0}}) {
         play(c.level);
@@ -115,6 +116,7 @@ TEST_F(LevelCompletedTest, NextLeadsOnToTheLevelTheBonusLevelOrTheMap) {
         engine->LoadScene("Demo");  // leave before the requested scene loads
         engine.frames(1);
     }
+    test::ShipLevelsUpTo(0);
 }
 
 TEST_F(LevelCompletedTest, ReplayAndHomeGoWhereTheySay) {
@@ -158,5 +160,19 @@ TEST_F(LevelCompletedTest, RateUsAsksOncePerListedLevelAndNeverAfterRating) {
         EXPECT_EQ(went, "Level_" + std::to_string(c.level + 1)) << c.level;
         engine->LoadScene("Demo");
         engine.frames(1);
+    }
+}
+
+TEST_F(LevelCompletedTest, NextAfterTheLastLevelThatShipsLeadsToTheMap) {
+    // Level 3 is the last of data/, whether the map was shown (and lists more) or not.
+    for (int mapLevels : {0, 10}) {
+        play(3);
+        GameManager::totalNormalLevels = mapLevels;
+        eng::Ref<LevelCompleted> d = showDialog();
+        seconds(1);
+        ASSERT_TRUE(d);
+        d->OnNextClick();
+        std::string went = d ? d->sceneToLoad : engine.scene().name();
+        EXPECT_EQ(went, "DashboardScene") << mapLevels;
     }
 }

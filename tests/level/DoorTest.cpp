@@ -136,9 +136,10 @@ TEST(DoorPass, ANewLevelGetsItsRecordAndTheAnalyticsOfThePass) {
 }
 
 TEST(DoorPass, TheLastLevelLogsAllLevelsCompletedAfterThePassEveryTime) {
-    for (int pass = 0; pass < 2; ++pass) {
+    // The last level of data/ is the last, whether the map lists more or was never shown.
+    for (int pass = 0; pass < 3; ++pass) {
         DoorWorld w(3);
-        GameManager::totalNormalLevels = 3;
+        GameManager::totalNormalLevels = pass == 2 ? 0 : 3 + 7 * pass;
         GameManager::gameData.levels = {Record(1, 1, 1, 1), Record(2, 1, 1, 1)};
         if (pass == 1) GameManager::gameData.levels.push_back(Record(3, 1, 1, 1));
         w.openDoor();

@@ -227,22 +227,60 @@ TEST_F(SavesTest, AMissingFileWithAPreviousCopyIsNotAFirstStart) {
     EXPECT_EQ(SaveFormat::ReadPlayerData(bytes("pldt")), p);
 }
 
-TEST_F(SavesTest, SaveSetsDataLogsInputOutputErrorsAndTheOthersThrow) {
+TEST_F(SavesTest, ASaveTheDiskRefusesIsKeptAndWrittenByTheNextSave) {
     // A plain file where the data folder should be: nothing can be created in it.
     put("blocker", {1});
-    SaveFileSystem::SetDataPath(file("blocker"));
-    EXPECT_NO_THROW(SaveFileSystem::SaveSetsData(SetsData{}));
+    const auto blocker = file("blocker");
+    SaveFileSystem::SetDataPath(blocker);
+    EXPECT_NO_THROW(SaveFileSystem::SaveSetsData(SetsData{{{1, 1, false}}}));
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].rfind("Moj IOException: ", 0), 0u) << errors[0];
-    EXPECT_THROW(SaveFileSystem::SavePlayerData(PlayerData{}), eng::FileIoError);
+    EXPECT_NO_THROW(SaveFileSystem::SavePlayerData(PlayerData{12}));
+    EXPECT_NO_THROW(SaveFileSystem::SavePlayerData(PlayerData{13}));
+    EXPECT_EQ(errors.size(), 3u);
+
+    // Told once per file, however often it fails.
+    auto notices = SaveFileSystem::TakeRecoveryNotices();
+    ASSERT_EQ(notices.size(), 2u);
+    for (auto& n : notices) EXPECT_EQ(n.outcome, SaveFileSystem::RecoveryNotice::Outcome::NotSaved) << n.file;
+    EXPECT_FALSE(SaveFileSystem::NoticeText(notices[0]).empty());
+
+    // The progress lives on in memory, also for a fresh load.
+    EXPECT_EQ(SaveFileSystem::LoadPlayerData().coins, 13);
+    ASSERT_EQ(SaveFileSystem::LoadSetData().sets.size(), 1u);
+    EXPECT_FALSE(SaveFileSystem::HasRecoveryNotices());
+
+    // Once the disk takes saves again, the next save writes the others too.
+    std::filesystem::remove(blocker);
+    std::filesystem::create_directories(blocker);
+    SaveFileSystem::SaveGameData(sampleGameData());
+    EXPECT_EQ(SaveFormat::ReadGameData(*eng::readWholeFile(blocker / "gdt")), sampleGameData());
+    EXPECT_EQ(SaveFormat::ReadPlayerData(*eng::readWholeFile(blocker / "pldt")).coins, 13);
+    EXPECT_EQ(SaveFormat::ReadSetsData(*eng::readWholeFile(blocker / "setdt")).sets.size(), 1u);
+    std::filesystem::remove_all(blocker);
 }
 
-TEST_F(SavesTest, AFileThatCannotBeReadIsAnErrorNotDamage) {
+TEST_F(SavesTest, AFileThatCannotBeReadIsNeitherDamageNorOverwritten) {
     // A folder under the file's name opens but cannot be read.
     std::filesystem::create_directories(file("carddt"));
-    EXPECT_THROW(SaveFileSystem::LoadCardData(), eng::FileIoError);
+    CardsData got;
+    EXPECT_NO_THROW(got = SaveFileSystem::LoadCardData());
+    EXPECT_TRUE(got.cards.empty());
+    auto notices = SaveFileSystem::TakeRecoveryNotices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].outcome, SaveFileSystem::RecoveryNotice::Outcome::NotLoaded);
     EXPECT_TRUE(damagedCopies().empty());
     EXPECT_TRUE(std::filesystem::is_directory(file("carddt")));
+    EXPECT_FALSE(errors.empty());
+}
+
+TEST_F(SavesTest, WhatWasReadBeforeIsUsedWhenTheDiskStopsReading) {
+    SaveFileSystem::SavePlayerData(PlayerData{40});
+    ASSERT_EQ(SaveFileSystem::LoadPlayerData().coins, 40);
+    std::filesystem::remove(file("pldt"));
+    std::filesystem::create_directories(file("pldt"));
+    EXPECT_EQ(SaveFileSystem::LoadPlayerData().coins, 40);
+    ASSERT_EQ(SaveFileSystem::TakeRecoveryNotices().size(), 1u);
 }
 
 TEST_F(SavesTest, AFileDamagedAgainAndAgainKeepsOnlyTheNewestCopies) {

@@ -50,4 +50,9 @@ private:
     std::unique_ptr<eng::Engine> engine_;
 };
 
+// Makes regular levels up to `last` count as shipped, for tests of a game
+// longer than the one in data/: those the data folder lacks load as empty
+// scenes. 0 leaves only the real ones.
+void ShipLevelsUpTo(int last);
+
 }  // namespace test

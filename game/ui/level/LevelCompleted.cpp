@@ -85,7 +85,7 @@ void LevelCompleted::Start() {
         secretAreaImage->sprite =
             gameUI && gameUI->isSecretAreaOpened ? secretAreaCollectedSprite : secretAreaNotCollectedSprite;
 
-    totalLevels = GameManager::totalNormalLevels;
+    totalLevels = GameManager::LastLevel(scene().engine());
     isFirstPetUnlockNow = CheckForFirstPetUnlock(currentLevel);
     if (SoundManager::instance) SoundManager::instance->PlayClip(SoundManager::instance->levelPassed, 0.6f);
 }

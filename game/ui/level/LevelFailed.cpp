@@ -61,7 +61,7 @@ void LevelFailed::Start() {
     // 3. Texts.
     SetText(levelTitleText, "LEVEL " + std::to_string(currentLevel));
     SetText(coinsCollected, std::to_string(gameUI ? gameUI->coinsCollectedInLevel : 0));
-    totalLevels = GameManager::totalNormalLevels;
+    totalLevels = GameManager::LastLevel(scene().engine());
     // 4. Nothing moves behind the dialog.
     if (gameUI) gameUI->FreezeEnemies();
     // 5. The failed attempt.
@@ -101,6 +101,7 @@ bool LevelFailed::IsNextOffered(const GameData& data, int level, int totalLevels
 }
 
 void LevelFailed::OnNextLevelClick() {
+    if (!gameData || !IsNextOffered(*gameData, currentLevel, totalLevels)) return;
     dialogs::Play(&SoundManager::buttonClick, 0.3f);
     GameManager::Level::level = currentLevel + 1;
     GameManager::Level::levelTime = 0;
