@@ -24,7 +24,6 @@ namespace {
 using GT = PlayerController::PlayerGroundType;
 constexpr float kIdleSeconds = 3;
 constexpr float kNormalGravityScale = 5;
-constexpr float kStuckGravityScale = 100;
 
 constexpr const char* kGroundTypeNames[] = {"NONE",
                                             "GROUND",
@@ -39,14 +38,6 @@ constexpr const char* kGroundTypeNames[] = {"NONE",
 
 void PlayClip(eng::AudioClipRef SoundManager::*clip, float volume) {
     if (SoundManager* sound = SoundManager::instance.get()) sound->PlayClip(sound->*clip, volume);
-}
-
-// Components of other subsystems reached by their registered name and named
-// methods, so the hero does not depend on the HUD.
-eng::Component* FindComponentNamed(eng::Scene& scene, std::string_view typeName) {
-    for (auto* c : scene.FindObjectsOfType<eng::Component>())
-        if (c->type() && c->type()->name == typeName) return c;
-    return nullptr;
 }
 
 float ValueAt(const auto& list, int index) {
@@ -159,17 +150,13 @@ void PlayerController::FireBubblePressed() {
 }
 
 void PlayerController::OpenDoor() {
-    eng::Component* hud = FindComponentNamed(scene(), "GameUI");
     if (!player->isKeyCollectd) {
-        if (hud) {
-            const std::string text = "Collect the key first!";
-            hud->invokeMethod("ShowToastMessage", &text);
-        }
+        DoorNeedsKey.Raise();
         return;
     }
     if (auto* door = scene().FindWithTag("Door"))
         if (auto* anim = door->GetComponentInChildren<eng::Animator>()) anim->SetTrigger("openDoor");
-    if (hud) hud->invokeMethod("HideControlButtons");
+    DoorOpening.Raise();
     moveInput = 0;
     PlayClip(&SoundManager::doorOpen, 0.5f);
 }
@@ -308,10 +295,11 @@ void PlayerController::FixedUpdate() {
         isDoubleJump = false;
         if (LandingDustWanted(Now(), playerJumpStartTime)) SpawnDust(dustLandingPrifab, 0.23f);
     }
+    HoldOnSlope();
     if (rb && rb->bodyType() != eng::RigidbodyType2D::Static) {
         Movement m = HorizontalMovement(groundType, moveInput, speed, rb->velocity(), platformVelocity);
         speed = m.speed;
-        rb->setVelocity(m.velocity);
+        rb->setVelocity(IsHeldOnSlope() ? eng::Vec2{0, 0} : m.velocity);
     }
     if (animator_) animator_->SetFloat("speed", std::fabs(moveInput));
     if ((facingRight && moveInput < 0) || (!facingRight && moveInput > 0)) Flip();
@@ -365,20 +353,46 @@ float PlayerController::SlopeAngle(eng::Vec2 normal) {
     return angle;
 }
 
+namespace {
+eng::Vec2 groundNormal(const eng::Transform* groundCheck, eng::LayerMask ground) {
+    if (!groundCheck) return {};
+    auto hit = eng::Physics2D::Raycast(groundCheck->position().xy(), {0, -1}, 1.0f, ground);
+    return hit ? hit.normal : eng::Vec2{};
+}
+}  // namespace
+
 float PlayerController::GroundAngle() const {
-    if (!groundCheck) return -1;
-    auto hit = eng::Physics2D::Raycast(groundCheck->transform.position().xy(), {0, -1}, 1.0f, whatIsGround);
-    if (!hit) return -1;
-    return SlopeAngle(hit.normal);
+    eng::Vec2 n = groundNormal(groundCheck ? &groundCheck->transform : nullptr, whatIsGround);
+    if (n.sqrMagnitude() == 0) return -1;
+    return SlopeAngle(n);
 }
 
+// His feet have no friction (so he never hangs on a wall), so on a slope
+// gravity alone would slide him down. Pinning x instead lets the contact push
+// him into the slope until he sinks through it; here the part of gravity along
+// the slope is cancelled and the part into it stays, so the ground holds him
+// like a floor.
 void PlayerController::StickToGround() {
-    if (!rb || GroundAngle() <= 0) return;
-    rb->setConstraints(eng::RigidbodyConstraints2D::FreezePositionX | eng::RigidbodyConstraints2D::FreezeRotation);
-    rb->setGravityScale(kStuckGravityScale);
+    if (!rb) return;
+    eng::Vec2 n = groundNormal(groundCheck ? &groundCheck->transform : nullptr, whatIsGround);
+    if (n.sqrMagnitude() == 0 || SlopeAngle(n) <= 0) return;
+    slopeNormal_ = n.normalized();
+    rb->setVelocity({0, 0});
+}
+
+void PlayerController::HoldOnSlope() {
+    if (!IsHeldOnSlope() || !rb) return;
+    if (!isOnGround || moveInput != 0 || groundType != GT::GROUND) {
+        slopeNormal_ = {};
+        return;
+    }
+    eng::Vec2 g = eng::Physics2D::gravity() * rb->gravityScale();
+    eng::Vec2 along = g - slopeNormal_ * eng::Vec2::Dot(g, slopeNormal_);
+    rb->AddForce(along * -rb->mass());
 }
 
 void PlayerController::FreeBody() {
+    slopeNormal_ = {};
     if (!rb) return;
     rb->setConstraints(eng::RigidbodyConstraints2D::FreezeRotation);
     rb->setGravityScale(kNormalGravityScale);

@@ -43,6 +43,10 @@ public:
     static inline eng::Event<> PlayerPopBaloon;
     static inline eng::Event<> CameraZoomOut;
     static inline eng::Event<> CameraZoomReset;
+    // Fire at the door: without the key (the HUD tells the player), or with
+    // it as the door starts to open (the HUD puts the controls away).
+    static inline eng::Event<> DoorNeedsKey;
+    static inline eng::Event<> DoorOpening;
 
     // Designer-set.
     float speed = 6;
@@ -107,7 +111,10 @@ public:
 
     // Degrees between the ground under the feet and flat; −1 with no ground below.
     float GroundAngle() const;
+    // Holds him still where he stands on a slope, until he moves, jumps or
+    // loses the ground.
     void StickToGround();
+    bool IsHeldOnSlope() const { return slopeNormal_.sqrMagnitude() > 0; }
 
     // What one physics step does to the velocity for a ground type. `speed`
     // is updated for the conveyor platforms, which write their push into it.
@@ -132,6 +139,7 @@ private:
     void DirectionPressed(float direction);
     void OpenDoor();
     void FreeBody();
+    void HoldOnSlope();
     void HidePetPanel();
     void SpawnDust(const eng::PrefabRef& prefab, float dx);
     void UpdateFireCooldown();
@@ -155,6 +163,7 @@ private:
     std::vector<Slowing> slowings_;
     float unslowedSpeed_ = 0;
     void ApplySlowest();
+    eng::Vec2 slopeNormal_{};  // the slope he stands still on; zero when he does not
 };
 
 std::span<const char* const> enumNames(PlayerController::PlayerGroundType);

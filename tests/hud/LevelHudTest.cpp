@@ -3,7 +3,10 @@
 #include <set>
 #include <vector>
 
+#include <fstream>
+
 #include "HudFixture.hpp"
+#include "game/player/PlayerController.hpp"
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/level/Baloon.hpp"
@@ -211,4 +214,45 @@ TEST_F(HudTest, TimeFormatTruncatesToMinutesAndSeconds) {
     for (auto c : {Case{0, "00:00"}, Case{59, "00:59"}, Case{60, "01:00"}, Case{61, "01:01"}, Case{600, "10:00"},
                    Case{-3, "00:00"}})
         EXPECT_EQ(game::GameUI::FormatTime(c.seconds), c.text) << c.seconds;
+}
+
+namespace {
+std::vector<std::string> toastTexts(test::TestEngine& engine) {
+    std::vector<std::string> out;
+    for (auto* t : engine.scene().FindObjectsOfType<game::ToastMessage>())
+        if (t->messageText) out.push_back(t->messageText->text);
+    return out;
+}
+}  // namespace
+
+TEST_F(HudTest, FireAtTheDoorWithoutTheKeyTellsThePlayerToCollectItFirst) {
+    play(1);
+    seconds(3);  // the level toast is gone
+    auto* pc = player->GetComponent<game::PlayerController>();
+    ASSERT_NE(pc, nullptr);
+    player->isPlayerOnDoor = true;
+    player->isKeyCollectd = false;
+    pc->FireBubblePressed();
+    engine.frames(1);
+    EXPECT_EQ(toastTexts(engine), std::vector<std::string>{"Collect the key first!"});
+}
+
+TEST_F(HudTest, ASaveTheDiskRefusesIsToldOnceAndThePlayGoesOn) {
+    play(1);
+    seconds(3);
+    // The data folder turns into a file: every save from now on fails.
+    std::filesystem::path blocked = engine.dataDir() / "blocked";
+    std::ofstream(blocked) << "x";
+    SaveFileSystem::SetDataPath(blocked);
+    hud->playerData.coins += 5;
+    EXPECT_NO_THROW(SaveFileSystem::SavePlayerData(hud->playerData));
+    EXPECT_NO_THROW(SaveFileSystem::SavePlayerData(hud->playerData));
+    engine.frames(1);
+    EXPECT_EQ(toastTexts(engine).size(), 1u);
+    EXPECT_EQ(SaveFileSystem::LoadPlayerData().coins, hud->playerData.coins) << "kept in memory";
+    seconds(3);
+    SaveFileSystem::SavePlayerData(hud->playerData);
+    engine.frames(1);
+    EXPECT_TRUE(toastTexts(engine).empty()) << "told once";
+    SaveFileSystem::SetDataPath(engine.dataDir());
 }

@@ -81,6 +81,30 @@ TEST(FallZonePit, TheHeroLosesOneLifeGetsTheShieldAndLosesNoMoreWhileShielded) {
     EXPECT_EQ(lost.count, 1);
 }
 
+TEST(FallZonePit, AfterADoubleJumpIntoThePitTheHeroCanJumpOut) {
+    LevelWorld w;
+    w.place("prefabs/level/FallZone.json", {0, 0});
+    w.spawnHero({0, 1.5f});
+    auto hud = game::FallZone::PlayerLostLife.Listen([&] { --w.player->numLives; });
+    w.frames(1);
+    // Both jumps spent in the air, then down onto the thorns.
+    w.pc->JumpPressed();
+    w.frames(10);
+    w.pc->JumpRelease();
+    w.pc->JumpPressed();
+    w.frames(5);
+    w.pc->JumpRelease();
+    ASSERT_EQ(w.pc->numJumps, 2);
+    w.seconds(2);
+    ASSERT_TRUE(w.pc->isOnGround);
+    EXPECT_EQ(w.pc->numJumps, 0);
+    const float floor = w.pos().y;
+    w.pc->JumpPressed();
+    w.frames(15);
+    EXPECT_GT(w.pos().y, floor + 1);
+    w.pc->JumpRelease();
+}
+
 TEST(FallZonePit, OnTheLastLifeNoShieldComesUp) {
     LevelWorld w;
     w.place("prefabs/level/FallZone.json", {0, 0});

@@ -122,25 +122,46 @@ TEST(HeroMovement, LandingDustOnlyBetweenAJumpAndALongFall) {
     }
 }
 
-TEST(HeroMovement, StandsStillOnASlopeAfterReleaseAndWalksOnWhenPressed) {
-    HeroWorld w;
+// A slope rising to the right from x=3 over four cells, `rise` per cell, then a plateau.
+void slopeWorld(HeroWorld& w, float rise) {
     std::vector<Cell> cells;
     HeroWorld::row(cells, -10, 3, 0);
-    // A 2:1 slope rising to the right from x=3 to x=7, then a plateau at y=2.
     for (int i = 0; i < 4; ++i) {
         float x = 3.0f + float(i);
-        float y0 = float(i) * 0.5f, y1 = y0 + 0.5f;
+        float y0 = float(i) * rise, y1 = y0 + rise;
         cells.push_back({{x, -1}, {x + 1, -1}, {x + 1, y1}, {x, y0}});
     }
-    HeroWorld::row(cells, 7, 20, 2);
+    HeroWorld::row(cells, 7, 20, 4 * rise);
     w.ground(cells);
-    w.standingHero({0, 0.5f});
-    w.pc->RightPressed();
-    while (w.pos().x < 5.0f) w.frames(1);
-    w.pc->RightRelease();
-    w.frames(30);
+}
+
+struct SlopeCase {
+    const char* name;
+    float rise;    // per unit of x: 0.5 is 1:2, 1 is 45 degrees
+    bool landed;   // dropped onto the slope without input, else walked up and released
+};
+
+class SlopeStand : public ::testing::TestWithParam<SlopeCase> {};
+
+TEST_P(SlopeStand, StandsStillOnTheSlopeAndWalksOnWhenPressed) {
+    const SlopeCase c = GetParam();
+    HeroWorld w;
+    slopeWorld(w, c.rise);
+    if (c.landed) {
+        w.spawnHero({5.0f, 2.0f * c.rise + 1.5f});
+        w.frames(60);
+    } else {
+        w.standingHero({0, 0.5f});
+        w.pc->RightPressed();
+        while (w.pos().x < 5.0f) w.frames(1);
+        w.pc->RightRelease();
+        w.frames(30);
+    }
     EXPECT_GT(w.pc->GroundAngle(), 20);
+    ASSERT_TRUE(w.pc->isOnGround);
     const eng::Vec3 stopped = w.pos();
+    // On the slope's surface, not sunk into it.
+    EXPECT_GT(stopped.y, (stopped.x - 3.0f) * c.rise - 0.1f);
     w.seconds(2);
     EXPECT_NEAR(w.pos().x, stopped.x, 0.02f);
     EXPECT_NEAR(w.pos().y, stopped.y, 0.05f);
@@ -151,7 +172,20 @@ TEST(HeroMovement, StandsStillOnASlopeAfterReleaseAndWalksOnWhenPressed) {
     EXPECT_FALSE(eng::any(w.rb().constraints() & eng::RigidbodyConstraints2D::FreezePositionX));
     w.seconds(0.5f);
     EXPECT_LT(w.pos().x, stopped.x - 1);
+    // And a jump from the slope leaves it.
+    w.pc->LeftRelease();
+    w.frames(20);
+    const float before = w.pos().y;
+    w.pc->JumpPressed();
+    w.frames(10);
+    EXPECT_GT(w.pos().y, before + 0.5f);
 }
+
+INSTANTIATE_TEST_SUITE_P(Slopes, SlopeStand,
+                         ::testing::Values(SlopeCase{"HalfReleased", 0.5f, false}, SlopeCase{"HalfLanded", 0.5f, true},
+                                           SlopeCase{"SteepReleased", 1.0f, false},
+                                           SlopeCase{"SteepLanded", 1.0f, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HeroMovement, BadMushroomSwapsDirectionsAndTheHeroFacesWhereHeGoes) {
     HeroWorld w;

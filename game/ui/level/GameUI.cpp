@@ -1,5 +1,6 @@
 #include "game/ui/level/GameUI.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -168,6 +169,17 @@ void GameUI::Start() {
     if (levelBackgroundTimer) levelBackgroundTimer->StartBackgroundTimer();
 }
 
+void GameUI::LateUpdate() {
+    if (!SaveFileSystem::HasRecoveryNotices()) return;
+    std::vector<std::string> shown;
+    for (const auto& n : SaveFileSystem::TakeRecoveryNotices()) {
+        std::string text = SaveFileSystem::NoticeText(n);
+        if (std::find(shown.begin(), shown.end(), text) != shown.end()) continue;
+        ShowToastMessage(text);
+        shown.push_back(std::move(text));
+    }
+}
+
 void GameUI::OnEnable() {
     // Subscriptions are made at start; a HUD switched off and on again takes them up again.
     if (started_) Subscribe();
@@ -196,6 +208,8 @@ void GameUI::Subscribe() {
     subscriptions_ += SecretAreaTileMap::PlayerFindSecretArea.Listen([this] { OnPlayerFindSecretArea(); });
     subscriptions_ += Shop::ShopValuesChanged.Listen([this] { OnShopValuesChanged(); });
     subscriptions_ += ShopSmall::SmallShopValuesChanged.Listen([this] { OnShopValuesChanged(); });
+    subscriptions_ += PlayerController::DoorNeedsKey.Listen([this] { ShowToastMessage("Collect the key first!"); });
+    subscriptions_ += PlayerController::DoorOpening.Listen([this] { HideControlButtons(); });
 }
 
 void GameUI::Unsubscribe() {

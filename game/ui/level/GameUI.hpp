@@ -102,6 +102,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void LateUpdate() override;  // tells the player of saves that failed or were repaired
     void OnEnable() override;
     void OnDisable() override;
     void OnApplicationPause(bool paused) override;
