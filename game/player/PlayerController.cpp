@@ -9,6 +9,8 @@
 #include "engine/core/Scene.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/input/Input.hpp"
+
+#include <algorithm>
 #include "engine/physics/Physics2D.hpp"
 #include "engine/physics/Rigidbody2D.hpp"
 #include "game/core/GameManager.hpp"
@@ -85,7 +87,7 @@ int64_t PlayerController::Now() const { return scene().engine().clock().localNow
 
 // --- input operations ------------------------------------------------------
 
-void PlayerController::DirectionPressed(float direction) {
+void PlayerController::ApplyDirection(float direction) {
     moveInput = isBadMushroomActive ? -direction : direction;
     if (isOnGround) {
         FreeBody();
@@ -95,16 +97,63 @@ void PlayerController::DirectionPressed(float direction) {
     idleTimer = 0;
 }
 
-void PlayerController::LeftPressed() { DirectionPressed(-1); }
-void PlayerController::RightPressed() { DirectionPressed(+1); }
+void PlayerController::DirectionPressed(InputSource source, float direction) {
+    if (IsHeld()) return;
+    std::erase_if(heldDirections_, [&](const HeldDirection& h) { return h.source == source && h.direction == direction; });
+    heldDirections_.push_back({source, direction});
+    ApplyDirection(direction);
+}
 
-void PlayerController::LeftRelease() {
+void PlayerController::DirectionReleased(InputSource source, float direction) {
+    auto before = heldDirections_.size();
+    std::erase_if(heldDirections_, [&](const HeldDirection& h) { return h.source == source && h.direction == direction; });
+    if (heldDirections_.size() == before) return;  // not held: nothing changes
+    if (!heldDirections_.empty()) {
+        float still = heldDirections_.back().direction;
+        moveInput = isBadMushroomActive ? -still : still;
+        return;
+    }
     moveInput = 0;
     StickToGround();
 }
-void PlayerController::RightRelease() { LeftRelease(); }
+
+void PlayerController::LeftPressed() { DirectionPressed(InputSource::SCREEN, -1); }
+void PlayerController::RightPressed() { DirectionPressed(InputSource::SCREEN, +1); }
+void PlayerController::LeftRelease() { DirectionReleased(InputSource::SCREEN, -1); }
+void PlayerController::RightRelease() { DirectionReleased(InputSource::SCREEN, +1); }
+
+void PlayerController::Hold(const void* holder) {
+    if (std::find(holders_.begin(), holders_.end(), holder) != holders_.end()) return;
+    holders_.push_back(holder);
+    if (holders_.size() > 1) return;
+    heldDirections_.clear();
+    moveInput = 0;
+    slopeNormal_ = {};
+    if (!rb) return;
+    velocityWhenHeld_ = rb->velocity();
+    rb->setConstraints(eng::RigidbodyConstraints2D::FreezeAll);
+    rb->setVelocity({0, 0});
+}
+
+void PlayerController::Release(const void* holder) {
+    auto it = std::find(holders_.begin(), holders_.end(), holder);
+    if (it == holders_.end()) return;
+    holders_.erase(it);
+    if (IsHeld()) return;
+    if (rb) {
+        rb->setConstraints(eng::RigidbodyConstraints2D::FreezeRotation);
+        rb->setVelocity(velocityWhenHeld_);
+    }
+    // Keys still down count again, as if pressed now.
+    using eng::Input;
+    using eng::KeyCode;
+    if (Input::GetKey(KeyCode::LeftArrow)) DirectionPressed(InputSource::KEYBOARD, -1);
+    if (Input::GetKey(KeyCode::RightArrow)) DirectionPressed(InputSource::KEYBOARD, +1);
+    if (moveInput == 0 && isOnGround) StickToGround();
+}
 
 void PlayerController::JumpPressed() {
+    if (IsHeld()) return;
     if (!canJump) return;
     if (numJumps >= 3 && !isOnGround) return;
     if (numJumps == 0) {
@@ -133,7 +182,7 @@ void PlayerController::JumpRelease() {
 }
 
 void PlayerController::FireBubblePressed() {
-    if (!player) return;
+    if (!player || IsHeld()) return;
     if (player->isPlayerOnDoor) {
         OpenDoor();
     } else if (groundType == GT::IN_FLY_BUBBLE) {
@@ -157,6 +206,8 @@ void PlayerController::OpenDoor() {
     if (auto* door = scene().FindWithTag("Door"))
         if (auto* anim = door->GetComponentInChildren<eng::Animator>()) anim->SetTrigger("openDoor");
     DoorOpening.Raise();
+    // Nothing more happens in this level.
+    Hold(this);
     moveInput = 0;
     PlayClip(&SoundManager::doorOpen, 0.5f);
 }
@@ -181,6 +232,7 @@ void PlayerController::FireAnimationEnd() {
 
 void PlayerController::Update() {
     UpdateFireCooldown();
+    if (IsHeld()) return;
     UpdateWalkingDust();
     UpdateJump();
     UpdateFall();
@@ -250,16 +302,10 @@ void PlayerController::PollKeyboard() {
     using eng::KeyCode;
     if (Input::GetKeyDown(KeyCode::UpArrow)) JumpPressed();
     if (Input::GetKeyUp(KeyCode::UpArrow)) JumpRelease();
-    if (Input::GetKeyDown(KeyCode::RightArrow)) RightPressed();
-    if (Input::GetKeyUp(KeyCode::RightArrow)) {
-        moveInput = 0;
-        StickToGround();
-    }
-    if (Input::GetKeyDown(KeyCode::LeftArrow)) LeftPressed();
-    if (Input::GetKeyUp(KeyCode::LeftArrow)) {
-        moveInput = 0;
-        StickToGround();
-    }
+    if (Input::GetKeyDown(KeyCode::RightArrow)) DirectionPressed(InputSource::KEYBOARD, +1);
+    if (Input::GetKeyUp(KeyCode::RightArrow)) DirectionReleased(InputSource::KEYBOARD, +1);
+    if (Input::GetKeyDown(KeyCode::LeftArrow)) DirectionPressed(InputSource::KEYBOARD, -1);
+    if (Input::GetKeyUp(KeyCode::LeftArrow)) DirectionReleased(InputSource::KEYBOARD, -1);
     // Fire goes on release, so a held key does not auto-fire.
     if (Input::GetKeyUp(KeyCode::Space)) FireBubblePressed();
 }
@@ -289,6 +335,7 @@ void PlayerController::EndIdle() {
 void PlayerController::FixedUpdate() {
     const bool wasOnGround = isOnGround;
     ProbeGround();
+    if (IsHeld()) return;
     if (!wasOnGround && isOnGround) {
         numJumps = 0;
         if (moveInput == 0) StickToGround();

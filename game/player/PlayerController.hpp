@@ -96,6 +96,19 @@ public:
     void RightPressed();
     void LeftRelease();
     void RightRelease();
+
+    // Where a direction comes from: he walks the way of the last direction
+    // still held on any of them.
+    enum class InputSource { SCREEN, KEYBOARD };
+    void DirectionPressed(InputSource source, float direction);
+    void DirectionReleased(InputSource source, float direction);
+
+    // While anything holds him (an open dialog, the opening door) no
+    // gameplay input reaches him and he stays where he is; he moves on as
+    // before once the last holder lets go.
+    void Hold(const void* holder);
+    void Release(const void* holder);
+    bool IsHeld() const { return !holders_.empty(); }
     void JumpPressed();
     void JumpRelease();
     void FireBubblePressed();
@@ -136,7 +149,7 @@ public:
     static void Fields(eng::FieldSet& f);
 
 private:
-    void DirectionPressed(float direction);
+    void ApplyDirection(float direction);
     void OpenDoor();
     void FreeBody();
     void HoldOnSlope();
@@ -163,6 +176,13 @@ private:
     std::vector<Slowing> slowings_;
     float unslowedSpeed_ = 0;
     void ApplySlowest();
+    struct HeldDirection {
+        InputSource source;
+        float direction;
+    };
+    std::vector<HeldDirection> heldDirections_;  // in the order pressed
+    std::vector<const void*> holders_;
+    eng::Vec2 velocityWhenHeld_{};
     eng::Vec2 slopeNormal_{};  // the slope he stands still on; zero when he does not
 };
 

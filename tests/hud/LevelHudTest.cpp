@@ -6,7 +6,9 @@
 #include <fstream>
 
 #include "HudFixture.hpp"
+#include "engine/input/Input.hpp"
 #include "game/player/PlayerController.hpp"
+#include "game/ui/level/PauseDialog.hpp"
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/level/Baloon.hpp"
@@ -255,4 +257,29 @@ TEST_F(HudTest, ASaveTheDiskRefusesIsToldOnceAndThePlayGoesOn) {
     engine.frames(1);
     EXPECT_TRUE(toastTexts(engine).empty()) << "told once";
     SaveFileSystem::SetDataPath(engine.dataDir());
+}
+
+TEST_F(HudTest, BehindThePauseDialogTheKeyboardDoesNotMoveTheHero) {
+    play(1);
+    seconds(1);
+    auto* input = eng::InputSystem::current();
+    ASSERT_NE(input, nullptr);
+    hud->OnPauseClick();
+    engine.frames(2);
+    auto* pause = engine.scene().FindObjectOfType<game::PauseDialog>();
+    ASSERT_NE(pause, nullptr);
+    const eng::Vec3 at = player->transform().position();
+    input->setSource(eng::InputSystem::Source::Right, true);
+    seconds(1);
+    input->setSource(eng::InputSystem::Source::Up, true);
+    seconds(0.5);
+    input->setSource(eng::InputSystem::Source::Up, false);
+    EXPECT_NEAR(player->transform().position().x, at.x, 1e-3);
+    EXPECT_NEAR(player->transform().position().y, at.y, 1e-3);
+    // Resumed: the arrow still held takes him on.
+    pause->OnResumeClick();
+    seconds(2);
+    EXPECT_EQ(engine.scene().FindObjectOfType<game::PauseDialog>(), nullptr);
+    EXPECT_GT(player->transform().position().x, at.x + 1);
+    input->setSource(eng::InputSystem::Source::Right, false);
 }

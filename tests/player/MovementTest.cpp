@@ -410,4 +410,76 @@ TEST(HeroMovement, FireAtTheDoorWithTheKeyOpensItAndStopsTheHero) {
     w.frames(2);
     EXPECT_EQ(anim->GetCurrentAnimatorStateInfo().name, "Opening");
     EXPECT_EQ(w.scene().FindObjectOfType<game::BubbleFire>(), nullptr);
+    // Nothing more happens: keys and buttons neither move him nor fire.
+    const eng::Vec3 at = w.pos();
+    auto* input = eng::InputSystem::current();
+    input->setSource(eng::InputSystem::Source::Left, true);
+    w.pc->RightPressed();
+    w.pc->player->isPlayerOnDoor = false;
+    w.pc->FireBubblePressed();
+    w.seconds(1);
+    input->setSource(eng::InputSystem::Source::Left, false);
+    EXPECT_NEAR(w.pos().x, at.x, 1e-3);
+    EXPECT_EQ(w.scene().FindObjectOfType<game::BubbleFire>(), nullptr);
+}
+
+TEST(HeroMovement, TheDirectionIsTheOneStillHeldOnAnyDevice) {
+    HeroWorld w;
+    w.flatGround();
+    w.standingHero({0, 0.5f});
+    auto* input = eng::InputSystem::current();
+    ASSERT_NE(input, nullptr);
+    using Src = eng::InputSystem::Source;
+    // Screen right held, keyboard left tapped: he goes right again.
+    w.pc->RightPressed();
+    w.frames(2);
+    input->setSource(Src::Left, true);
+    w.frames(2);
+    EXPECT_EQ(w.pc->moveInput, -1);
+    input->setSource(Src::Left, false);
+    w.frames(2);
+    EXPECT_EQ(w.pc->moveInput, 1);
+    // Keyboard right held as well; the screen button let go: still right.
+    input->setSource(Src::Right, true);
+    w.frames(2);
+    w.pc->RightRelease();
+    w.frames(2);
+    EXPECT_EQ(w.pc->moveInput, 1);
+    input->setSource(Src::Right, false);
+    w.frames(2);
+    EXPECT_EQ(w.pc->moveInput, 0);
+    // A release of a direction that is not held changes nothing.
+    w.pc->LeftPressed();
+    w.pc->RightRelease();
+    EXPECT_EQ(w.pc->moveInput, -1);
+    w.pc->LeftRelease();
+    EXPECT_EQ(w.pc->moveInput, 0);
+}
+
+TEST(HeroMovement, WhileHeldNoInputReachesHimAndHeStaysWhereHeIs) {
+    HeroWorld w;
+    w.flatGround();
+    w.standingHero({0, 0.5f});
+    auto* input = eng::InputSystem::current();
+    ASSERT_NE(input, nullptr);
+    using Src = eng::InputSystem::Source;
+    w.pc->JumpPressed();
+    w.frames(8);
+    const int dialog = 0;
+    w.pc->Hold(&dialog);  // in mid-air
+    const eng::Vec3 at = w.pos();
+    input->setSource(Src::Right, true);
+    w.pc->LeftPressed();
+    w.pc->JumpPressed();
+    w.pc->FireBubblePressed();
+    w.seconds(1);
+    EXPECT_NEAR(w.pos().x, at.x, 1e-3);
+    EXPECT_NEAR(w.pos().y, at.y, 1e-3);
+    EXPECT_EQ(w.scene().FindObjectOfType<game::BubbleFire>(), nullptr);
+    // Let go: the key still down takes him right, and he comes down.
+    w.pc->Release(&dialog);
+    w.seconds(1);
+    EXPECT_GT(w.pos().x, at.x + 1);
+    EXPECT_TRUE(w.pc->isOnGround);
+    input->setSource(Src::Right, false);
 }

@@ -18,6 +18,7 @@ void BonusPassedDialog::Fields(eng::FieldSet& f) {
 }
 
 void BonusPassedDialog::Start() {
+    dialogs::HoldHero(this);  // the attempt is over
     GameUI* gameUI = scene().FindObjectOfType<GameUI>();
     if (coinsCollectedText) coinsCollectedText->text = std::to_string(gameUI ? gameUI->coinsCollectedInLevel : 0);
     // Every pass is appended, also a repeated one.

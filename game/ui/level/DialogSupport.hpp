@@ -3,6 +3,8 @@
 
 #include "engine/audio/AudioClip.hpp"
 #include "game/core/SoundManager.hpp"
+#include "game/player/Player.hpp"
+#include "game/player/PlayerController.hpp"
 
 namespace game::dialogs {
 
@@ -13,6 +15,16 @@ inline void Play(eng::AudioClipRef SoundManager::*clip, float volume) {
 
 inline void StopMusic() {
     if (SoundManager::instance && SoundManager::instance->audioSource) SoundManager::instance->audioSource->Stop();
+}
+
+// An open dialog keeps gameplay input from the hero and holds him where he is.
+inline void HoldHero(const void* dialog) {
+    if (Player::Instance)
+        if (auto* pc = Player::Instance->GetComponent<PlayerController>()) pc->Hold(dialog);
+}
+inline void ReleaseHero(const void* dialog) {
+    if (Player::Instance)
+        if (auto* pc = Player::Instance->GetComponent<PlayerController>()) pc->Release(dialog);
 }
 
 inline std::string LevelScene(int level) { return "Level_" + std::to_string(level); }

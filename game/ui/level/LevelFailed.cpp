@@ -41,6 +41,7 @@ void LevelFailed::Fields(eng::FieldSet& f) {
 }
 
 void LevelFailed::Start() {
+    dialogs::HoldHero(this);  // the attempt is over
     // 1. The level, the shared record, the HUD's stopwatch; the wallet is kept.
     currentLevel = GameManager::Level::level;
     gameData = &GameManager::gameData;

@@ -26,6 +26,7 @@ void PauseDialog::Fields(eng::FieldSet& f) {
 void PauseDialog::Start() {
     petAwakeControllerScript = scene().FindObjectOfType<PetAwakeController>();
     PauseLevelObjects();
+    dialogs::HoldHero(this);
     anim = GetComponent<eng::Animator>();
     gameUI = scene().FindObjectOfType<GameUI>();
     currentLevel = GameManager::Level::level;
@@ -66,8 +67,11 @@ void PauseDialog::OnShopClick() {
 void PauseDialog::OnHideAnimationEnd() {
     if (gameObject().isDestroying()) return;
     ResumeLevelObjectsUnlessHeld();
+    dialogs::ReleaseHero(this);
     scene().Destroy(&gameObject());
 }
+
+void PauseDialog::OnDestroy() { dialogs::ReleaseHero(this); }
 
 }  // namespace game
 

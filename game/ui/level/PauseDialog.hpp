@@ -34,6 +34,7 @@ public:
     // leaves the enemies frozen.
     bool HoldsEnemiesFrozen() const override { return !hiding_; }
     void Start() override;
+    void OnDestroy() override;
     static void Fields(eng::FieldSet& f);
 
 private:
