@@ -190,10 +190,10 @@ TEST(LevelFailedDialog, NextButtonOnlyForAPassedLevelThatIsNotTheLast) {
 }
 
 TEST(LevelFailedDialog, NoNextAfterTheLastLevelThatShipsAndNoLoadOfOneThatDoesNot) {
-    // Level 3 is the last of data/; the map may list more.
+    // Level 6 is the last of data/; the map may list more.
     for (int mapLevels : {0, 10}) {
-        World w({.level = 3});
-        GameManager::gameData.levels = {Passed(1, 3), Passed(2, 3), Passed(3, 3)};
+        World w({.level = 6});
+        GameManager::gameData.levels = {Passed(1, 3), Passed(2, 3), Passed(3, 3), Passed(4, 3), Passed(5, 3), Passed(6, 3)};
         GameManager::totalNormalLevels = mapLevels;
         game::LevelFailed* dialog = w.openLevelFailed();
         ASSERT_TRUE(dialog);

@@ -164,9 +164,9 @@ TEST_F(LevelCompletedTest, RateUsAsksOncePerListedLevelAndNeverAfterRating) {
 }
 
 TEST_F(LevelCompletedTest, NextAfterTheLastLevelThatShipsLeadsToTheMap) {
-    // Level 3 is the last of data/, whether the map was shown (and lists more) or not.
+    // Level 6 is the last of data/, whether the map was shown (and lists more) or not.
     for (int mapLevels : {0, 10}) {
-        play(3);
+        play(6);
         GameManager::totalNormalLevels = mapLevels;
         eng::Ref<LevelCompleted> d = showDialog();
         seconds(1);
