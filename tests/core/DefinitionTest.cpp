@@ -70,7 +70,7 @@ TEST_F(DefinitionTest, ServicesStartFirstAndSystemsRunInTheListedOrder) {
     std::vector<std::string> log;
     {
         eng::EngineDefinition d;
-        d.services = {{"greeting", [](eng::Engine& e) { e.provide<Greeting>(std::make_shared<Greeting>("hello")); }}};
+        d.services = {{"greeting", [](eng::Engine& e) { e.provide<Greeting>(std::make_shared<Greeting>(Greeting{"hello"})); }}};
         auto noting = [&log](std::string name) {
             return eng::SystemDef{name, [&log, name](eng::Engine& e) -> std::unique_ptr<eng::EngineSystem> {
                                       log.push_back(e.service<Greeting>() ? e.service<Greeting>()->text : "no service");
