@@ -800,6 +800,23 @@ def meal_shape(s, x=0, y=0, k=1.0, colour='#8d6e63'):
     s.group(d, x, y, k)
 
 
+def coin_shape(s, x=0, y=0, k=1.0, colour='#ffca28'):
+    def d(c):
+        c.circle(64, 64, 46, colour)
+        c.circle(64, 64, 30, '#ffb300', g=False)
+        c.rect(58.5, 45.5, 11, 37, '#fff59d', r=4.6, stroke=False, g=False)
+        c.shine(46, 43, 14, 7)
+    s.group(d, x, y, k)
+
+
+def pair(first, second):
+    # Two rewards of one day side by side, in the order their amounts are written below.
+    s = Svg(128, 128)
+    second(s, 60, 44, 0.56)
+    first(s, 0, 10, 0.66)
+    return s.text()
+
+
 def bundle(shape, n, colour=None):
     s = Svg(128, 128)
     kw = {} if colour is None else {'colour': colour}
@@ -944,6 +961,10 @@ def pictures():
     out['art/rewards/balloon.svg'] = bundle(balloon_shape, 1)
     out['art/rewards/shield.svg'] = bundle(shield_shape, 1)
     out['art/rewards/chest.svg'] = chest('wooden', False)
+    out['art/rewards/balloon_coins.svg'] = pair(balloon_shape, coin_shape)
+    out['art/rewards/shield_coins.svg'] = pair(shield_shape, coin_shape)
+    out['art/rewards/pet_snack_coins.svg'] = pair(meal_shape, coin_shape)
+    out['art/rewards/shield_pet_xp.svg'] = pair(shield_shape, xp_shape)
     for n in range(1, 6):
         out['art/cards/stars_%d.svg' % n] = star_strip(n)
     out['art/cards/card_closed.svg'] = card_closed()
