@@ -31,12 +31,28 @@ KeyCode keyOf(Source s) {
         case Source::Down: case Source::S: case Source::PadDown: case Source::StickDown: return KeyCode::DownArrow;
         case Source::Space: case Source::X: case Source::PadX: case Source::PadB: return KeyCode::Space;
         case Source::Escape: return KeyCode::Escape;
-        case Source::Return: return KeyCode::Return;
+        case Source::Return: case Source::KeypadEnter: return KeyCode::Return;
         case Source::Backspace: return KeyCode::Backspace;
         case Source::P: return KeyCode::P;
-        case Source::Count: break;
+        case Source::PadStart: case Source::StickUp: case Source::Count: break;
     }
     return KeyCode::None;
+}
+
+bool actionOf(UiAction a, Source s) {
+    switch (a) {
+        case UiAction::Up: return s == Source::Up || s == Source::W || s == Source::PadUp || s == Source::StickUp;
+        case UiAction::Down: return s == Source::Down || s == Source::S || s == Source::PadDown || s == Source::StickDown;
+        case UiAction::Left: return s == Source::Left || s == Source::A || s == Source::PadLeft || s == Source::StickLeft;
+        case UiAction::Right:
+            return s == Source::Right || s == Source::D || s == Source::PadRight || s == Source::StickRight;
+        case UiAction::Submit:
+            return s == Source::Return || s == Source::KeypadEnter || s == Source::Space || s == Source::PadA;
+        case UiAction::Cancel: return s == Source::Escape || s == Source::Backspace || s == Source::PadB;
+        case UiAction::Pause: return s == Source::Escape || s == Source::P || s == Source::PadStart;
+        case UiAction::Count: break;
+    }
+    return false;
 }
 
 // The physical source a script names by a key (its main one) or a virtual button.
@@ -45,6 +61,9 @@ bool sourceFromName(std::string_view n, Source& out) {
         {"LeftArrow", Source::Left}, {"RightArrow", Source::Right}, {"UpArrow", Source::Up},
         {"DownArrow", Source::Down}, {"Space", Source::Space},       {"Escape", Source::Escape},
         {"Return", Source::Return},  {"Backspace", Source::Backspace}, {"P", Source::P},
+        {"KeypadEnter", Source::KeypadEnter}, {"PadA", Source::PadA}, {"PadB", Source::PadB},
+        {"PadX", Source::PadX}, {"PadStart", Source::PadStart}, {"PadUp", Source::PadUp}, {"PadDown", Source::PadDown},
+        {"PadLeft", Source::PadLeft}, {"PadRight", Source::PadRight},
         {"W", Source::W}, {"A", Source::A}, {"S", Source::S}, {"D", Source::D}, {"Z", Source::Z}, {"X", Source::X},
         {"Jump", Source::Up}, {"Fire", Source::Space}, {"Left", Source::Left}, {"Right", Source::Right},
         {"Down", Source::Down}, {"Cancel", Source::Escape}};
@@ -71,6 +90,7 @@ bool sourceFromScancode(SDL_Scancode sc, Source& out) {
         case SDL_SCANCODE_X: out = Source::X; return true;
         case SDL_SCANCODE_ESCAPE: case SDL_SCANCODE_AC_BACK: out = Source::Escape; return true;
         case SDL_SCANCODE_RETURN: out = Source::Return; return true;
+        case SDL_SCANCODE_KP_ENTER: out = Source::KeypadEnter; return true;
         case SDL_SCANCODE_BACKSPACE: out = Source::Backspace; return true;
         case SDL_SCANCODE_P: out = Source::P; return true;
         default: return false;
@@ -82,6 +102,7 @@ bool sourceFromPadButton(uint8_t b, Source& out) {
         case SDL_CONTROLLER_BUTTON_A: out = Source::PadA; return true;
         case SDL_CONTROLLER_BUTTON_B: out = Source::PadB; return true;
         case SDL_CONTROLLER_BUTTON_X: out = Source::PadX; return true;
+        case SDL_CONTROLLER_BUTTON_START: out = Source::PadStart; return true;
         case SDL_CONTROLLER_BUTTON_DPAD_LEFT: out = Source::PadLeft; return true;
         case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: out = Source::PadRight; return true;
         case SDL_CONTROLLER_BUTTON_DPAD_UP: out = Source::PadUp; return true;
@@ -102,6 +123,11 @@ bool buttonKey(std::string_view name, KeyCode& k) {
 }
 
 }  // namespace
+
+std::span<const char* const> enumNames(UiAction) {
+    static const char* n[] = {"Up", "Down", "Left", "Right", "Submit", "Cancel", "Pause"};
+    return n;
+}
 
 const char* keyName(KeyCode k) { return size_t(k) < std::size(kKeyNames) ? kKeyNames[size_t(k)] : "None"; }
 
@@ -197,10 +223,21 @@ void InputSystem::recompute(KeyCode k) {
     was = now;
 }
 
+void InputSystem::recomputeActions() {
+    for (size_t a = 0; a < size_t(UiAction::Count); ++a) {
+        bool now = false;
+        for (size_t s = 0; s < size_t(Source::Count) && !now; ++s)
+            if (sources_[s] && actionOf(UiAction(a), Source(s))) now = true;
+        if (now && !actionHeld_[a]) pendingActionDown_[a] = true;
+        actionHeld_[a] = now;
+    }
+}
+
 void InputSystem::setSource(Source s, bool down) {
     if (s == Source::Count || sources_[size_t(s)] == down) return;
     sources_[size_t(s)] = down;
     recompute(keyOf(s));
+    recomputeActions();
 }
 
 void InputSystem::releaseAll() {
@@ -250,7 +287,12 @@ void InputSystem::handleEvent(const SDL_Event& e) {
     switch (e.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            if (e.key.repeat == 0 && sourceFromScancode(e.key.keysym.scancode, s)) setSource(s, e.type == SDL_KEYDOWN);
+            if (e.key.repeat != 0 || !sourceFromScancode(e.key.keysym.scancode, s)) break;
+            // Alt+Enter switches the window to full screen; it presses nothing in the game.
+            if (e.type == SDL_KEYDOWN && (s == Source::Return || s == Source::KeypadEnter) &&
+                (e.key.keysym.mod & KMOD_ALT))
+                break;
+            setSource(s, e.type == SDL_KEYDOWN);
             break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
@@ -264,6 +306,7 @@ void InputSystem::handleEvent(const SDL_Event& e) {
                 setSource(Source::StickRight, v > kStickThreshold);
             } else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
                 setSource(Source::StickDown, v > kStickThreshold);
+                setSource(Source::StickUp, v < -kStickThreshold);
             }
             break;
         }
@@ -275,8 +318,9 @@ void InputSystem::handleEvent(const SDL_Event& e) {
                 std::erase(pads_, static_cast<void*>(pad));
                 SDL_GameControllerClose(pad);
             }
-            for (Source p : {Source::PadA, Source::PadB, Source::PadX, Source::PadLeft, Source::PadRight, Source::PadUp,
-                             Source::PadDown, Source::StickLeft, Source::StickRight, Source::StickDown})
+            for (Source p : {Source::PadA, Source::PadB, Source::PadX, Source::PadStart, Source::PadLeft,
+                             Source::PadRight, Source::PadUp, Source::PadDown, Source::StickLeft, Source::StickRight,
+                             Source::StickUp, Source::StickDown})
                 setSource(p, false);
             stickX_ = 0;
             break;
@@ -341,6 +385,8 @@ void InputSystem::beginFrame() {
     up_ = pendingUp_;
     pendingDown_.fill(false);
     pendingUp_.fill(false);
+    actionDown_ = pendingActionDown_;
+    pendingActionDown_.fill(false);
     frameEvents_ = std::move(pendingEvents_);
     pendingEvents_.clear();
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <span>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -21,6 +22,13 @@ enum class KeyCode : uint8_t {
     None, LeftArrow, RightArrow, UpArrow, DownArrow, Space, Escape, Return, Backspace, P, Count
 };
 const char* keyName(KeyCode k);
+
+// What menus listen to, apart from the hero's keys. Each is pressed while any
+// of its sources is held:
+//   Up/Down/Left/Right: arrows, WASD, d-pad, stick     Submit: Return, keypad Enter, Space, gamepad A
+//   Cancel: Escape, Backspace, gamepad B                Pause: Escape, P, gamepad Start
+enum class UiAction : uint8_t { Up, Down, Left, Right, Submit, Cancel, Pause, Count };
+std::span<const char* const> enumNames(UiAction);
 KeyCode keyFromName(std::string_view name);  // "UpArrow", "Space" ...; None when unknown
 
 // A pointer (mouse or finger) press, drag or release, in window pixels with
@@ -46,6 +54,7 @@ struct Pointer {
 // the first frame is 1). The file is a JSON list (or { "events": [...] }):
 //   { "frame": 10, "key": "UpArrow", "down": true }     also "up": true, or "action": "down"/"up"
 //   { "frame": 12, "button": "Jump", "down": true }       a virtual button: Jump, Fire, Left, Right
+//   { "frame": 14, "key": "PadStart", "down": true }      a gamepad button: PadA, PadB, PadX, PadStart
 //   { "frame": 30, "pointer": "down", "x": 960, "y": 540, "id": 1 }   also "move", "up"
 // Pointer positions are in the 1920x1080 reference resolution and scaled to the window.
 class InputSystem final : public EngineSystem {
@@ -61,6 +70,8 @@ public:
     bool key(KeyCode k) const { return held_[size_t(k)]; }
     bool keyDown(KeyCode k) const { return down_[size_t(k)]; }
     bool keyUp(KeyCode k) const { return up_[size_t(k)]; }
+    bool action(UiAction a) const { return actionHeld_[size_t(a)]; }
+    bool actionDown(UiAction a) const { return actionDown_[size_t(a)]; }
     float horizontal() const;
     const std::vector<PointerEvent>& pointerEvents() const { return frameEvents_; }
     const std::vector<Pointer>& pointers() const { return pointers_; }
@@ -69,8 +80,9 @@ public:
 
     // Sources as the platform reports them; also for tests and tools.
     enum class Source : uint8_t {
-        Left, Right, Up, Down, Space, W, A, S, D, Z, X, Escape, Return, Backspace, P,
-        PadA, PadB, PadX, PadLeft, PadRight, PadUp, PadDown, StickLeft, StickRight, StickDown, Count
+        Left, Right, Up, Down, Space, W, A, S, D, Z, X, Escape, Return, Backspace, P, KeypadEnter,
+        PadA, PadB, PadX, PadStart, PadLeft, PadRight, PadUp, PadDown, StickLeft, StickRight, StickUp, StickDown,
+        Count
     };
     void setSource(Source s, bool down);
     void pointer(PointerEvent::Type type, int id, Vec2 windowPosition, bool isMouse);
@@ -91,11 +103,13 @@ private:
     };
     void runScript();
     void recompute(KeyCode k);
+    void recomputeActions();
 
     Engine& engine_;
     bool sdlInitialised_ = false;
     std::array<bool, size_t(Source::Count)> sources_{};
     std::array<bool, size_t(KeyCode::Count)> held_{}, down_{}, up_{}, pendingDown_{}, pendingUp_{};
+    std::array<bool, size_t(UiAction::Count)> actionHeld_{}, actionDown_{}, pendingActionDown_{};
     float stickX_ = 0;
     std::vector<PointerEvent> pendingEvents_, frameEvents_;
     std::vector<Pointer> pointers_;

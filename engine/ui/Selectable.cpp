@@ -1,5 +1,7 @@
 #include "engine/ui/Selectable.hpp"
 
+#include <algorithm>
+
 #include "engine/core/Registry.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/ui/Canvas.hpp"
@@ -9,6 +11,15 @@ namespace eng {
 std::span<const char* const> enumNames(Selectable::Transition) {
     static const char* n[] = {"None", "ColorTint", "SpriteSwap"};
     return n;
+}
+
+std::span<const char* const> enumNames(Selectable::Navigation) {
+    static const char* n[] = {"None", "Automatic"};
+    return n;
+}
+
+namespace {
+constexpr float kSubmitFlashSeconds = 0.12f;
 }
 
 void readField(const nlohmann::json& j, ColorBlock& v, LoadContext& ctx) {
@@ -48,8 +59,8 @@ bool Selectable::IsInteractable() const { return interactable && CanvasGroup::in
 
 Selectable::State Selectable::currentState() const {
     if (!IsInteractable()) return State::Disabled;
-    if (!pressedBy_.empty()) return State::Pressed;
-    if (hovered_) return State::Highlighted;
+    if (!pressedBy_.empty() || submitFlash_ > 0) return State::Pressed;
+    if (hovered_ || (focused_ && focusShown_)) return State::Highlighted;
     return State::Normal;
 }
 
@@ -103,7 +114,13 @@ void Selectable::applyTransition(bool instant) {
     }
 }
 
+void Selectable::setFocused(bool focused, bool shown) {
+    focused_ = focused;
+    focusShown_ = focused && shown;
+}
+
 void Selectable::LateUpdate() {
+    if (submitFlash_ > 0) submitFlash_ = std::max(0.0f, submitFlash_ - Time::deltaTime());
     applyTransition(firstFrame_);
     firstFrame_ = false;
 }
@@ -111,6 +128,7 @@ void Selectable::LateUpdate() {
 void Selectable::OnDisable() {
     pressedBy_.clear();
     hovered_ = false;
+    submitFlash_ = 0;
     if (Graphic* g = targetGraphic.get(); g && transition == Transition::ColorTint) {
         g->stateTint = {1, 1, 1, 1};
         fadeTo_ = {1, 1, 1, 1};
@@ -131,6 +149,7 @@ void Selectable::OnPointerExit(PointerEventData&) { hovered_ = false; }
 
 void Selectable::Fields(FieldSet& f) {
     f("interactable", &Selectable::interactable)("transition", &Selectable::transition);
+    f("navigation", &Selectable::navigation)("focusFirst", &Selectable::focusFirst);
     f("targetGraphic", &Selectable::targetGraphic)("colors", &Selectable::colors)("spriteState", &Selectable::spriteState);
 }
 
@@ -154,6 +173,14 @@ void Button::OnPointerClick(PointerEventData&) {
     onClick.Invoke();
 }
 
+bool Button::hasShortcut(UiAction a) const { return std::find(shortcuts.begin(), shortcuts.end(), a) != shortcuts.end(); }
+
+void Button::OnSubmit() {
+    if (!isActiveAndEnabled() || !IsInteractable()) return;
+    submitFlash_ = kSubmitFlashSeconds;
+    onClick.Invoke();
+}
+
 void Button::OnDisable() {
     bool wasHeld = IsHeld();
     Selectable::OnDisable();
@@ -164,6 +191,7 @@ void Button::OnDisable() {
 void Button::Fields(FieldSet& f) {
     Selectable::Fields(f);
     f("onClick", &Button::onClick)("onPress", &Button::onPress)("onRelease", &Button::onRelease);
+    f("shortcuts", &Button::shortcuts);
 }
 
 // --- Toggle ----------------------------------------------------------------------
@@ -188,6 +216,11 @@ void Toggle::setIsOn(bool on) { set(on, true); }
 void Toggle::SetIsOnWithoutNotify(bool on) { set(on, false); }
 
 void Toggle::OnPointerClick(PointerEventData&) {
+    if (!isActiveAndEnabled() || !IsInteractable()) return;
+    setIsOn(!isOn_);
+}
+
+void Toggle::OnSubmit() {
     if (!isActiveAndEnabled() || !IsInteractable()) return;
     setIsOn(!isOn_);
 }

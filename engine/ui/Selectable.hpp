@@ -6,6 +6,7 @@
 #include "engine/render/Sprite.hpp"
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/PointerEvents.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/ui/UiEvent.hpp"
 
 namespace eng {
@@ -31,6 +32,10 @@ void readField(const nlohmann::json& j, SpriteState& v, LoadContext& ctx);
 
 // Base of the controls: whether the player can use it and how it looks in
 // each state (normal, highlighted under the mouse, pressed, disabled).
+//
+// Keys and the gamepad reach it through the focus (UiSystem): `navigation`
+// None keeps a control out of it (the hero's on-screen pad), `focusFirst`
+// makes it the one a dialog opens with.
 class Selectable : public Component,
                    public IPointerDownHandler,
                    public IPointerUpHandler,
@@ -39,8 +44,11 @@ class Selectable : public Component,
 public:
     enum class Transition { None, ColorTint, SpriteSwap };
     enum class State { Normal, Highlighted, Pressed, Disabled };
+    enum class Navigation { None, Automatic };
 
     bool interactable = true;
+    Navigation navigation = Navigation::Automatic;
+    bool focusFirst = false;
     Transition transition = Transition::ColorTint;
     Ref<Graphic> targetGraphic;  // the Image on the same object when not set
     ColorBlock colors;
@@ -57,6 +65,18 @@ public:
     void OnPointerEnter(PointerEventData& e) override;
     void OnPointerExit(PointerEventData& e) override;
 
+    // The focus: shown as highlighted while the player uses keys.
+    void setFocused(bool focused, bool shown);
+    bool focused() const { return focused_; }
+    // Return or the gamepad's A on the focused control.
+    virtual void OnSubmit() {}
+    // An arrow on the focused control; true when the control used it (a slider
+    // along its axis) instead of the focus moving on.
+    virtual bool OnMove(Vec2 direction) {
+        (void)direction;
+        return false;
+    }
+
     static void Fields(FieldSet& f);
     void Awake() override;
     void OnDisable() override;
@@ -66,6 +86,9 @@ protected:
     // Pointers currently pressing this control (several fingers may).
     std::set<int> pressedBy_;
     bool hovered_ = false;
+    bool focused_ = false;
+    bool focusShown_ = false;
+    float submitFlash_ = 0;  // seconds left of the pressed look after a submit
 
 private:
     void applyTransition(bool instant);
@@ -77,14 +100,21 @@ private:
     float fadeT_ = 1;
 };
 std::span<const char* const> enumNames(Selectable::Transition);
+std::span<const char* const> enumNames(Selectable::Navigation);
 
 // A push button: onClick for a press and release on it, onPress and
 // onRelease for buttons that act while held (the hero's move buttons).
+// `shortcuts` click it from the keys wherever the focus is, while nothing
+// covers it: a dialog's close button takes Cancel, the pause button Pause.
 class Button : public Selectable, public IPointerClickHandler {
 public:
     UiEvent<> onClick;
     UiEvent<> onPress;
     UiEvent<> onRelease;
+    std::vector<UiAction> shortcuts;
+
+    bool hasShortcut(UiAction a) const;
+    void OnSubmit() override;
 
     // Held by at least one pointer.
     bool IsHeld() const { return !pressedBy_.empty(); }
@@ -110,6 +140,7 @@ public:
     void SetIsOnWithoutNotify(bool on);
 
     void OnPointerClick(PointerEventData& e) override;
+    void OnSubmit() override;
     static void Fields(FieldSet& f);
     void Start() override;
     void OnEnable() override;

@@ -1,5 +1,6 @@
 #include "engine/ui/Slider.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Registry.hpp"
@@ -82,6 +83,15 @@ void Slider::updateFromPointer(const PointerEventData& e) {
     if (len <= 0) return;
     float n = mathf::Clamp01((at(local, axis()) - at(r.min(), axis())) / len);
     setNormalizedValue(reversed() ? 1 - n : n);
+}
+
+bool Slider::OnMove(Vec2 d) {
+    float along = axis() == 0 ? d.x : d.y;
+    if (along == 0 || !IsInteractable()) return false;
+    if (reversed()) along = -along;
+    float step = wholeNumbers ? 1.0f : (maxValue - minValue) / 10.0f;
+    setValue(value_ + (along > 0 ? step : -step));
+    return true;
 }
 
 void Slider::OnPointerDown(PointerEventData& e) {
@@ -186,6 +196,34 @@ void ScrollRect::setContentPosition(Vec2 p) {
     c->setAnchoredPosition(p);
     updateBounds();
     onValueChanged.Invoke(normalizedPosition());
+}
+
+void ScrollRect::ScrollIntoView(const RectTransform& target) {
+    RectTransform* v = view();
+    RectTransform* c = content.get();
+    if (!v || !c || !isActiveAndEnabled()) return;
+    updateBounds();
+    Vec3 corners[4];
+    target.GetWorldCorners(corners);
+    Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+    for (auto& p : corners) {
+        Vec2 l = v->ScreenToLocal(p.xy());
+        lo = {std::min(lo.x, l.x), std::min(lo.y, l.y)};
+        hi = {std::max(hi.x, l.x), std::max(hi.y, l.y)};
+    }
+    Vec2 delta{};
+    for (int a = 0; a < 2; ++a) {
+        float vmin = at(viewBounds_.min, a), vmax = at(viewBounds_.max, a);
+        // A tenth of the view stays between the target and the edge it came from.
+        float margin = std::clamp((vmax - vmin) * 0.1f, 0.0f, std::max(0.0f, ((vmax - vmin) - (at(hi, a) - at(lo, a))) / 2));
+        if (at(lo, a) < vmin + margin) at(delta, a) = vmin + margin - at(lo, a);
+        else if (at(hi, a) > vmax - margin) at(delta, a) = vmax - margin - at(hi, a);
+    }
+    if (delta == Vec2{}) return;
+    Vec2 pos = c->anchoredPosition() + delta;
+    if (movementType != MovementType::Unrestricted) pos += calculateOffset(pos - c->anchoredPosition());
+    velocity_ = {};
+    setContentPosition(pos);
 }
 
 void ScrollRect::OnInitializePotentialDrag(PointerEventData&) { velocity_ = {}; }

@@ -29,6 +29,8 @@ public:
     void OnPointerDown(PointerEventData& e) override;
     void OnInitializePotentialDrag(PointerEventData& e) override;
     void OnDrag(PointerEventData& e) override;
+    // Arrows along the slider move its value a step (one, or a tenth of the range).
+    bool OnMove(Vec2 direction) override;
 
     static void Fields(FieldSet& f);
     void OnValidate() override;
@@ -75,6 +77,9 @@ public:
     float verticalNormalizedPosition() const { return normalizedPosition().y; }
     void setHorizontalNormalizedPosition(float v);
     void setVerticalNormalizedPosition(float v);
+    // Moves the content at once so that `target` (a rectangle inside it) lies
+    // within the view, clear of its edges where there is room.
+    void ScrollIntoView(const RectTransform& target);
 
     void OnInitializePotentialDrag(PointerEventData& e) override;
     void OnBeginDrag(PointerEventData& e) override;

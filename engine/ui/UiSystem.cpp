@@ -5,12 +5,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Registry.hpp"
+#include "engine/core/Time.hpp"
+
 #include "engine/input/Input.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Layout.hpp"
 #include "engine/ui/Lookup.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Selectable.hpp"
+#include "engine/ui/Slider.hpp"
 #include "engine/ui/Text.hpp"
 
 namespace eng {
@@ -129,8 +134,12 @@ float UiSystem::dragThreshold() const {
 // --- raycasts ------------------------------------------------------------------------
 
 std::vector<GameObject*> UiSystem::raycastAll(Vec2 topLeft) {
-    Vec2 p = toUi(topLeft);
     layoutAll();
+    return raycastAllLaidOut(topLeft);
+}
+
+std::vector<GameObject*> UiSystem::raycastAllLaidOut(Vec2 topLeft) {
+    Vec2 p = toUi(topLeft);
     RectTransform::TrustTransforms trust;
     struct Hit {
         GameObject* o;
@@ -215,6 +224,7 @@ void UiSystem::updateHover(PointerEventData& d, GameObject* hit) {
 }
 
 void UiSystem::pointerDown(int id, Vec2 position, bool isMouse) {
+    keysInUse_ = false;
     layoutAll();
     PointerEventData& d = pointers_[id];
     if (d.pressed) pointerUp(id, position, isMouse);  // a lost release
@@ -358,6 +368,283 @@ void UiSystem::routeInput() {
 void UiSystem::beginFrame() {
     std::erase_if(canvases_, [](const Ref<Canvas>& r) { return !r; });
     routeInput();
+    navigate();
+}
+
+// --- focus -------------------------------------------------------------------------------
+
+namespace {
+
+constexpr float kSubmitGuardSeconds = 0.3f;
+constexpr float kRecheckSeconds = 0.1f;
+constexpr float kRepeatDelay = 0.4f;
+constexpr float kRepeatEvery = 0.12f;
+constexpr size_t kHistory = 16;
+
+bool isWithin(const GameObject* o, const GameObject& ancestor) {
+    for (const Transform* t = o ? &o->transform : nullptr; t; t = t->parent())
+        if (&t->gameObject() == &ancestor) return true;
+    return false;
+}
+
+Vec2 directionOf(UiAction a) {
+    switch (a) {
+        case UiAction::Up: return {0, 1};
+        case UiAction::Down: return {0, -1};
+        case UiAction::Left: return {-1, 0};
+        case UiAction::Right: return {1, 0};
+        default: return {};
+    }
+}
+
+}  // namespace
+
+std::vector<Selectable*> UiSystem::selectables() {
+    std::vector<Selectable*> out;
+    auto visit = [&](auto&& self, GameObject& o, bool isRoot) -> void {
+        if (!o.activeInHierarchy() || o.isDestroying() || isNestedSortingRoot(o, isRoot)) return;
+        for (auto& c : o.components())
+            if (auto* sel = dynamic_cast<Selectable*>(c.get()); sel && sel->isActiveAndEnabled()) out.push_back(sel);
+        for (Transform* t : o.transform.children()) self(self, t->gameObject(), false);
+    };
+    for (auto& root : sortingRoots()) visit(visit, root.canvas->gameObject(), true);
+    return out;
+}
+
+bool UiSystem::reachable(Selectable& s, bool anyCorner) {
+    if (!s.isActiveAndEnabled() || !s.IsInteractable() || s.gameObject().isDestroying()) return false;
+    auto* rt = s.GetComponent<RectTransform>();
+    if (!rt) return false;
+    Vec2 screen = screenSizeOf(engine_);
+    Rect r = rt->worldRect();
+    float x0 = 0, y0 = 0, x1 = screen.x, y1 = screen.y;
+    GameObject* innerMask = nullptr;
+    for (Transform* t = rt->transform().parent(); t; t = t->parent())
+        if (auto* m = uiGet<RectMask2D>(t->gameObject()); m && m->isActiveAndEnabled())
+            if (auto* mrt = uiGet<RectTransform>(t->gameObject())) {
+                Rect mr = mrt->worldRect();
+                x0 = std::max(x0, mr.xMin()), y0 = std::max(y0, mr.yMin());
+                x1 = std::min(x1, mr.xMax()), y1 = std::min(y1, mr.yMax());
+                if (!innerMask) innerMask = &t->gameObject();
+            }
+    if (x1 - x0 < 2 || y1 - y0 < 2) return false;
+    auto reachableAt = [&](Vec2 at) {
+        Vec2 p{std::clamp(at.x, x0 + 1, x1 - 1), std::clamp(at.y, y0 + 1, y1 - 1)};
+        bool scrolledOut = (p - at).magnitude() > 0.5f;
+        auto hits = raycastAllLaidOut({p.x, screen.y - p.y});
+        if (hits.empty()) return false;
+        if (isWithin(hits.front(), s.gameObject())) return true;
+        // Scrolled out of its view: reachable while the view itself is on top there.
+        return scrolledOut && innerMask && isWithin(hits.front(), *innerMask);
+    };
+    Vec2 centre{(r.xMin() + r.xMax()) / 2, (r.yMin() + r.yMax()) / 2};
+    if (reachableAt(centre)) return true;
+    if (!anyCorner) return false;
+    // A dialog's tap-anywhere shade lies under its own panel at the centre.
+    float dx = r.width * 0.45f, dy = r.height * 0.45f;
+    for (Vec2 d : {Vec2{-dx, -dy}, Vec2{dx, -dy}, Vec2{-dx, dy}, Vec2{dx, dy}})
+        if (reachableAt(centre + d)) return true;
+    return false;
+}
+
+std::vector<Selectable*> UiSystem::focusable() {
+    layoutAll();
+    std::vector<Selectable*> out;
+    for (Selectable* s : selectables())
+        if (s->navigation != Selectable::Navigation::None && reachable(*s)) out.push_back(s);
+    return out;
+}
+
+Selectable* UiSystem::focused() const { return focus_.get(); }
+
+bool UiSystem::focusShown() const { return focus_ && keysInUse_; }
+
+void UiSystem::focusOn(Selectable* s, bool scroll) {
+    Selectable* old = focus_.get();
+    if (old == s) return;
+    if (old) {
+        old->setFocused(false, false);
+        std::erase_if(focusHistory_, [old](const Ref<Selectable>& r) { return !r || r.get() == old; });
+        focusHistory_.push_back(old);
+        if (focusHistory_.size() > kHistory) focusHistory_.erase(focusHistory_.begin());
+    }
+    focus_ = s;
+    if (!s) return;
+    s->setFocused(true, focusShown());
+    if (scroll)
+        for (Transform* t = s->transform().parent(); t; t = t->parent())
+            if (auto* view = t->gameObject().GetComponent<ScrollRect>()) {
+                if (auto* rt = s->GetComponent<RectTransform>()) view->ScrollIntoView(*rt);
+                break;
+            }
+}
+
+void UiSystem::setFocus(Selectable* s) {
+    focusOn(s, true);
+    recheckIn_ = 0;
+}
+
+void UiSystem::moveFocus(Vec2 dir) {
+    Selectable* from = focus_.get();
+    if (!from) return;
+    if (from->OnMove(dir)) return;
+    auto* frt = from->GetComponent<RectTransform>();
+    if (!frt) return;
+    Rect fr = frt->worldRect();
+    Vec2 fc{(fr.xMin() + fr.xMax()) / 2, (fr.yMin() + fr.yMax()) / 2};
+    Selectable* best = nullptr;
+    float bestScore = 1e30f;
+    for (Selectable* c : focusable()) {
+        if (c == from) continue;
+        auto* rt = c->GetComponent<RectTransform>();
+        if (!rt) continue;
+        Rect r = rt->worldRect();
+        Vec2 d = Vec2{(r.xMin() + r.xMax()) / 2, (r.yMin() + r.yMax()) / 2} - fc;
+        float along = d.x * dir.x + d.y * dir.y;
+        if (along <= 1) continue;
+        float across = std::fabs(d.x * dir.y - d.y * dir.x);
+        if (across > 2 * along) continue;  // far off to the side is not "that way"
+        // What lies straight ahead wins over what is nearer but off to the side.
+        float score = along + 2 * across;
+        if (score < bestScore) bestScore = score, best = c;
+    }
+    if (best) focusOn(best, true);
+}
+
+bool UiSystem::clickShortcut(UiAction a) {
+    Button* topmost = nullptr;
+    for (Selectable* s : selectables())
+        if (auto* b = dynamic_cast<Button*>(s); b && b->hasShortcut(a) && reachable(*b, true)) topmost = b;
+    if (!topmost) return false;
+    topmost->OnSubmit();
+    return true;
+}
+
+void UiSystem::navigate() {
+    auto* in = engine_.system<InputSystem>();
+    if (!in) return;
+    float dt = Time::deltaTime();
+    submitGuard_ = std::max(0.0f, submitGuard_ - dt);
+    recheckIn_ = std::max(0.0f, recheckIn_ - dt);
+    bool anyAction = false;
+    for (size_t a = 0; a < size_t(UiAction::Count); ++a) anyAction = anyAction || in->actionDown(UiAction(a));
+    if (anyAction) keysInUse_ = true;
+    layoutAll();
+
+    // Keep the focus on a control that can still be pressed.
+    if (Selectable* f = focus_.get(); f && !reachable(*f)) focusOn(nullptr, false);
+    if (!focus_ && (recheckIn_ <= 0 || anyAction)) {
+        auto candidates = focusable();
+        Selectable* pick = nullptr;
+        for (auto it = focusHistory_.rbegin(); it != focusHistory_.rend() && !pick; ++it)
+            if (Selectable* h = it->get(); h && std::find(candidates.begin(), candidates.end(), h) != candidates.end())
+                pick = h;
+        bool restored = pick != nullptr;
+        for (Selectable* c : candidates)
+            if (!pick && c->focusFirst) pick = c;
+        if (!pick && !candidates.empty()) pick = candidates.front();
+        if (pick) {
+            focus_ = pick;
+            pick->setFocused(true, focusShown());
+            // A dialog that has just opened under a player's busy thumb does not
+            // take the press that was meant for the game.
+            if (!restored) submitGuard_ = kSubmitGuardSeconds;
+        } else {
+            recheckIn_ = kRecheckSeconds;
+        }
+    }
+    if (Selectable* f = focus_.get()) f->setFocused(true, focusShown());
+    if (!anyAction && repeatDir_ < 0) return;
+
+    // Back and pause buttons answer their keys from anywhere; Escape is both,
+    // and one press clicks one button.
+    if (in->actionDown(UiAction::Cancel) && clickShortcut(UiAction::Cancel)) return;
+    if (in->actionDown(UiAction::Pause) && clickShortcut(UiAction::Pause)) return;
+    if (in->actionDown(UiAction::Submit) && submitGuard_ <= 0) {
+        if (Selectable* f = focus_.get()) {
+            f->OnSubmit();
+            return;
+        }
+        if (clickShortcut(UiAction::Submit)) return;
+    }
+    for (UiAction a : {UiAction::Up, UiAction::Down, UiAction::Left, UiAction::Right}) {
+        if (in->actionDown(a)) {
+            repeatDir_ = int(a);
+            repeatIn_ = kRepeatDelay;
+            moveFocus(directionOf(a));
+            return;
+        }
+    }
+    if (repeatDir_ >= 0) {
+        if (!in->action(UiAction(repeatDir_))) {
+            repeatDir_ = -1;
+            return;
+        }
+        repeatIn_ -= dt;
+        if (repeatIn_ <= 0) {
+            repeatIn_ += kRepeatEvery;
+            moveFocus(directionOf(UiAction(repeatDir_)));
+        }
+    }
+}
+
+void UiSystem::readFocusStyle() {
+    focusStyleRead_ = true;
+    if (!engine_.assets().exists("settings.json")) return;
+    const auto& s = engine_.assets().json("settings.json");
+    if (!s.contains("focus") || !s["focus"].is_object()) return;
+    const auto& f = s["focus"];
+    LoadContext ctx;
+    ctx.file = "settings.json";
+    ctx.place = "focus";
+    if (f.contains("color")) readField(f["color"], focusStyle_.color, ctx);
+    if (f.contains("outline")) readField(f["outline"], focusStyle_.outline, ctx);
+    focusStyle_.width = f.value("width", focusStyle_.width);
+    focusStyle_.pad = f.value("pad", focusStyle_.pad);
+}
+
+// A frame round the focused control, over everything of its canvas.
+void UiSystem::drawFocus() {
+    Selectable* f = focus_.get();
+    if (!f || !focusShown() || !f->gameObject().activeInHierarchy()) return;
+    auto* rt = f->GetComponent<RectTransform>();
+    if (!rt) return;
+    if (!focusStyleRead_) readFocusStyle();
+    float scale = 1;
+    for (Transform* t = &rt->transform(); t; t = t->parent())
+        if (auto* c = uiGet<Canvas>(t->gameObject()); c && c->isRootCanvas()) scale = c->scale();
+    Vec2 screen = screenSizeOf(engine_);
+    UiDrawContext ctx;
+    ctx.out = &drawList_;
+    ctx.screenHeight = screen.y;
+    for (Transform* t = rt->transform().parent(); t; t = t->parent())
+        if (auto* m = uiGet<RectMask2D>(t->gameObject()); m && m->isActiveAndEnabled())
+            if (auto* mrt = uiGet<RectTransform>(t->gameObject())) {
+                RectI c = clipOf(*mrt, screen.y);
+                ctx.clip = ctx.clipped ? intersect(ctx.clip, c) : c;
+                ctx.clipped = true;
+            }
+    ctx.alpha = CanvasGroup::alphaOf(f->gameObject());
+    Rect r = rt->worldRect();
+    float pad = focusStyle_.pad * scale, w = std::max(2.0f, std::round(focusStyle_.width * scale));
+    float edge = std::max(1.0f, std::round(w / 3));
+    RectF outer{std::round(r.xMin() - pad - w), std::round(screen.y - r.yMax() - pad - w), 0, 0};
+    outer.w = std::round(r.xMax() - r.xMin() + 2 * (pad + w));
+    outer.h = std::round(r.yMax() - r.yMin() + 2 * (pad + w));
+    auto frame = [&](RectF box, float thickness, Color colour) {
+        UiDrawCommand c;
+        c.kind = UiDrawCommand::Kind::Rect;
+        c.color = colour;
+        c.source = f;
+        for (RectF side : {RectF{box.x, box.y, box.w, thickness}, RectF{box.x, box.y + box.h - thickness, box.w, thickness},
+                           RectF{box.x, box.y + thickness, thickness, box.h - 2 * thickness},
+                           RectF{box.x + box.w - thickness, box.y + thickness, thickness, box.h - 2 * thickness}}) {
+            c.dst = side;
+            ctx.add(c);
+        }
+    };
+    frame(outer, w + 2 * edge, focusStyle_.outline);
+    frame({outer.x + edge, outer.y + edge, outer.w - 2 * edge, outer.h - 2 * edge}, w, focusStyle_.color);
 }
 
 // --- drawing -----------------------------------------------------------------------------
@@ -403,6 +690,7 @@ void UiSystem::buildDrawList() {
                 }
         collectDraw(root.canvas->gameObject(), ctx, true);
     }
+    drawFocus();
 }
 
 static const Texture* whiteTexture(Renderer& r) {
@@ -515,6 +803,9 @@ void UiSystem::render() {
 }
 
 void UiSystem::sceneUnloaded() {
+    focus_ = nullptr;
+    focusHistory_.clear();
+    repeatDir_ = -1;
     pointers_.clear();
     hovered_.clear();
     drawList_.clear();

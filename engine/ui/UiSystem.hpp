@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Engine.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/PointerEvents.hpp"
 
@@ -11,6 +12,8 @@ namespace eng {
 
 class Canvas;
 class Renderer;
+class Selectable;
+class Button;
 
 // The user interface's part of the frame: lays the canvases out, routes the
 // pointers (mouse and every finger) to the topmost control under them, and
@@ -56,6 +59,23 @@ public:
 
     float dragThreshold() const;
 
+    // The focus the keys and the gamepad move: arrows (d-pad, stick) go to the
+    // nearest control that way, Submit presses it, a button's shortcuts click
+    // it while nothing covers it. Only controls the pointer could reach now
+    // take the focus, so a dialog's shade keeps it inside the dialog; when the
+    // focused control goes, the one focused before it comes back, else the
+    // dialog's `focusFirst`, else its first control.
+    Selectable* focused() const;
+    void setFocus(Selectable* s);
+    // The focus is drawn while the player uses keys or a gamepad.
+    bool focusShown() const;
+    // Not hidden, covered or locked: the pointer could press it at its centre
+    // (or at the edge of the scroll view it is scrolled out of), or with
+    // `anyCorner` near one of its corners.
+    bool reachable(Selectable& s, bool anyCorner = false);
+    // Controls that can take the focus now, in drawing order.
+    std::vector<Selectable*> focusable();
+
     void handleEvent(const SDL_Event& e) override;
     void beginFrame() override;
     void render() override;
@@ -73,6 +93,14 @@ private:
     void ensureOverlay();
     void updateHover(PointerEventData& d, GameObject* hit);
     void collectDraw(GameObject& o, const UiDrawContext& ctx, bool isRoot);
+    std::vector<GameObject*> raycastAllLaidOut(Vec2 topLeft);
+    std::vector<Selectable*> selectables();
+    void navigate();
+    void moveFocus(Vec2 direction);
+    void focusOn(Selectable* s, bool scroll);
+    bool clickShortcut(UiAction a);
+    void drawFocus();
+    void readFocusStyle();
 
     Engine& engine_;
     std::vector<Ref<Canvas>> canvases_;
@@ -84,6 +112,21 @@ private:
     Renderer* overlayRenderer_ = nullptr;
     int overlayId_ = 0;
     Vec2 mouse_{};
+
+    Ref<Selectable> focus_;
+    std::vector<Ref<Selectable>> focusHistory_;
+    float submitGuard_ = 0;  // a dialog that just took the focus ignores Submit for a moment
+    float recheckIn_ = 0;    // no control to focus: look again a little later
+    int repeatDir_ = -1;     // the arrow held for repeats, by UiAction
+    float repeatIn_ = 0;
+    struct FocusStyle {
+        Color color{1.0f, 0.82f, 0.25f, 1};
+        Color outline{0.114f, 0.169f, 0.227f, 1};
+        float width = 6;  // reference units
+        float pad = 6;
+    } focusStyle_;
+    bool focusStyleRead_ = false;
+    bool keysInUse_ = false;  // the last press was a key or a gamepad's, not a pointer's
     static inline UiSystem* instance_ = nullptr;
 };
 

@@ -306,8 +306,8 @@ void PlayerController::PollKeyboard() {
     if (Input::GetKeyUp(KeyCode::RightArrow)) DirectionReleased(InputSource::KEYBOARD, +1);
     if (Input::GetKeyDown(KeyCode::LeftArrow)) DirectionPressed(InputSource::KEYBOARD, -1);
     if (Input::GetKeyUp(KeyCode::LeftArrow)) DirectionReleased(InputSource::KEYBOARD, -1);
-    // Fire goes on release, so a held key does not auto-fire.
-    if (Input::GetKeyUp(KeyCode::Space)) FireBubblePressed();
+    // Fire acts on the press, as the on-screen button does; a held key fires once.
+    if (Input::GetKeyDown(KeyCode::Space)) FireBubblePressed();
 }
 
 void PlayerController::UpdateIdle() {

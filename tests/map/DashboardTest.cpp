@@ -439,7 +439,7 @@ TEST_F(MapTest, GamingServicesStartInProductionAndTheirFailureIsIgnored) {
 }
 
 // The shipped scene: every level and bonus button, the managers, scrolling.
-TEST_F(MapTest, ShippedMapStartsWithItsManagersAndScrollsByKeys) {
+TEST_F(MapTest, ShippedMapStartsWithItsManagersAndIsPlayedByKeys) {
     shipLevels(36, 6);
     GameManager::Reset();
     test::TestEngine engine{addLevelSource};
@@ -466,34 +466,55 @@ TEST_F(MapTest, ShippedMapStartsWithItsManagersAndScrollsByKeys) {
     EXPECT_GT(scaleOf("Canvas/Map/Content/Level 1"), 1.01f);
     EXPECT_FLOAT_EQ(scaleOf("Canvas/Map/Content/Level 2"), 1);
 
+    // Without a pointer: the focus opens on the playable level, the arrows move
+    // it along the map, which scrolls to keep it in view, and Return presses it.
+    using Src = eng::InputSystem::Source;
+    auto* ui = eng::UiSystem::of(*engine);
+    auto focusName = [&] { return ui->focused() ? ui->focused()->gameObject().name : std::string(); };
+    auto* input = eng::InputSystem::current();
+    auto hold = [&](Src s, int frames) {
+        input->setSource(s, true);
+        engine.frames(frames);
+        input->setSource(s, false);
+        engine.frames(1);
+    };
+    // The first day's reward covers the map and takes the keys until Return collects it.
+    auto* daily = engine.scene().FindObjectOfType<DailyRewardSystem>();
+    ASSERT_NE(daily, nullptr);
+    ASSERT_TRUE(daily->dailyRewardDialog);
+    EXPECT_EQ(focusName(), "");
+    engine.frames(100);  // it takes the tap after a moment
+    hold(Src::Return, 2);
+    engine.frames(150);
+    EXPECT_FALSE(daily->dailyRewardDialog);
+    EXPECT_EQ(focusName(), "Level 1");
     auto* content = map->scrollRectTransform.get();
     ASSERT_NE(content, nullptr);
     EXPECT_FLOAT_EQ(content->offsetMin().x, 0);
-    auto* input = eng::InputSystem::current();
-    input->setSource(eng::InputSystem::Source::Left, true);  // already at the left end
-    engine.frames(10);
+    hold(Src::Left, 10);  // already at the left end
+    EXPECT_EQ(focusName(), "Level 1");
     EXPECT_FLOAT_EQ(content->offsetMin().x, 0);
-    input->setSource(eng::InputSystem::Source::Left, false);
-    input->setSource(eng::InputSystem::Source::PadRight, true);
-    engine.frames(60);
-    input->setSource(eng::InputSystem::Source::PadRight, false);
+    hold(Src::PadRight, 90);
     float moved = content->offsetMin().x;
     EXPECT_LT(moved, -600);
     engine.frames(5);
     EXPECT_FLOAT_EQ(content->offsetMin().x, moved);  // no drift once released
-    // Far right it stops at the map's end.
-    input->setSource(eng::InputSystem::Source::Right, true);
-    engine.frames(900);
-    float end = 1920 - content->rect().width;
-    EXPECT_FLOAT_EQ(content->offsetMin().x, end);
-    input->setSource(eng::InputSystem::Source::Right, false);
-
-    // Return starts the next level from wherever the map is.
-    input->setSource(eng::InputSystem::Source::Return, true);
-    engine.frames(2);
+    // Far right the focus stops on the last level, in view.
+    hold(Src::Right, 420);
+    EXPECT_EQ(focusName(), "Level 36");
+    eng::Rect last = engine.scene().Find("Canvas/Map/Content/Level 36")->GetComponent<eng::RectTransform>()->worldRect();
+    EXPECT_GE(last.xMin(), 0);
+    EXPECT_LE(last.xMax(), 1920);
+    // A locked level plays nothing; the first one, back at the map's start, plays.
+    hold(Src::Return, 2);
+    EXPECT_EQ(loadedScenes(), std::vector<std::string>{});
+    hold(Src::Left, 420);
+    EXPECT_EQ(focusName(), "Level 1");
+    float start = content->offsetMin().x;
+    hold(Src::Return, 2);
     EXPECT_EQ(loadedScenes(), std::vector<std::string>{"Level_1"});
     EXPECT_EQ(GameManager::Level::level, 1);
-    EXPECT_EQ(GameManager::scrollPosition, int(end));
+    EXPECT_NEAR(GameManager::scrollPosition, start, 1);
 }
 
 TEST_F(MapTest, ConfirmKeyPicksTheOpenBonusBeforeTheNextLevel) {

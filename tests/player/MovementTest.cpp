@@ -361,19 +361,22 @@ TEST(HeroMovement, FireAtTheDoorWithoutTheKeyFiresNothing) {
     EXPECT_EQ(w.scene().FindObjectOfType<game::BubbleFire>(), nullptr);
 }
 
-TEST(HeroMovement, KeyboardJumpsOnPressAndFiresOnRelease) {
+TEST(HeroMovement, KeyboardJumpsAndFiresOnPress) {
     HeroWorld w;
     w.flatGround();
     w.standingHero({0, 0.5f});
     auto* input = eng::InputSystem::current();
     ASSERT_NE(input, nullptr);
     using Src = eng::InputSystem::Source;
+    auto bubbles = [&] { return w.scene().FindObjectsOfType<game::BubbleFire>().size(); };
     input->setSource(Src::Space, true);
-    w.frames(10);
-    EXPECT_EQ(w.scene().FindObjectOfType<game::BubbleFire>(), nullptr);
+    w.frames(1);
+    EXPECT_EQ(bubbles(), 1u) << "the press fires, as the on-screen button does";
+    w.frames(20);  // past the time between bubbles, before the first one has flown its way
+    EXPECT_EQ(bubbles(), 1u) << "a held key fires once";
     input->setSource(Src::Space, false);
     w.frames(1);
-    EXPECT_NE(w.scene().FindObjectOfType<game::BubbleFire>(), nullptr);
+    EXPECT_EQ(bubbles(), 1u) << "the release fires nothing";
     input->setSource(Src::Up, true);  // the gamepad's A and W, Z do the same
     w.frames(1);
     EXPECT_EQ(w.pc->numJumps, 1);

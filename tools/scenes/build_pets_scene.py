@@ -32,10 +32,11 @@ def label(name, amin, pos, size, t, fsize, **kw):
     return {"name": name, "components": [rt(amin, pos, size)] + text(t, fsize, **kw)}
 
 
-def button(name, amin, pos, size, sprite, method, children=(), **extra):
-    o = {"name": name, "components": [rt(amin, pos, size), {"type": "Image", "sprite": sprite, "preserveAspect": True},
-                                      {"type": "Button", "onClick": {"target": "/Canvas", "component": "PetsSceneUI",
-                                                                     "method": method}}],
+def button(name, amin, pos, size, sprite, method, children=(), shortcuts=(), **extra):
+    b = {"type": "Button", "onClick": {"target": "/Canvas", "component": "PetsSceneUI", "method": method}}
+    if shortcuts:
+        b["shortcuts"] = list(shortcuts)
+    o = {"name": name, "components": [rt(amin, pos, size), {"type": "Image", "sprite": sprite, "preserveAspect": True}, b],
          "children": list(children)}
     o.update(extra)
     return o
@@ -107,7 +108,8 @@ def scene():
         {"name": "Hills", "components": [rt([0, 0], [0, 0], [0, 520], amax=[1, 0], pivot=[0.5, 0]),
                                          {"type": "Image", "sprite": "art/backdrop/hills.svg", "raycastTarget": False}]},
         {"name": "Top", "components": [rt([0, 1], [0, 0], [0, 150], amax=[1, 1], pivot=[0.5, 1])], "children": [
-            button("Back", [0, 1], [100, -80], [128, 134], "art/hud/button_left.svg", "OnBackArrowClick"),
+            button("Back", [0, 1], [100, -80], [128, 134], "art/hud/button_left.svg", "OnBackArrowClick",
+                   shortcuts=["Cancel"]),
             label("Title", [0.5, 1], [0, -78], [600, 110], "PETS", 80),
         ]},
         {"name": "Stage", "components": [rt([0.27, 0.5], [0, 20], [760, 640])], "children": [

@@ -2,15 +2,14 @@
 #include "engine/core/Registry.hpp"
 #include "engine/ui/Slider.hpp"
 
-// The map without a pointer: the arrow keys and the gamepad's stick or d-pad
-// scroll it (drag and wheel are the scroll view's own), Return or the
-// gamepad's fire button starts what can be played now: an open bonus level
-// first, as it stands before the next regular level, else the next level.
+// The map without a pointer: it opens with the focus on what can be played
+// now (an open bonus level first, as it stands before the next regular
+// level, else the next level), so Return or the gamepad's A starts it; the
+// arrows, d-pad and stick move the focus along the map, which scrolls to
+// follow it.
 class MapKeys : public eng::Component {
 public:
     eng::Ref<eng::ScrollRect> scrollRect;
-    float speed = 1400;  // reference units per second at full speed
-    float acceleration = 4;  // reaches full speed in 1/acceleration seconds
 
     void Update() override;
     // The button the confirm key would press; null when nothing is playable.
@@ -18,6 +17,5 @@ public:
     static void Fields(eng::FieldSet& f);
 
 private:
-    float held_ = 0;  // seconds the current direction has been held
-    int direction_ = 0;
+    bool placed_ = false;
 };
