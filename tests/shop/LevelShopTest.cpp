@@ -13,6 +13,9 @@
 #include "game/player/PlayerController.hpp"
 #include "game/ui/level/GameUI.hpp"
 #include "game/ui/level/PauseDialog.hpp"
+#include "engine/core/DateTime.hpp"
+#include "engine/platform/Preferences.hpp"
+#include "game/ui/meta/DailyRewardSystem.hpp"
 #include "game/ui/meta/Dashboard.hpp"
 #include "game/ui/meta/Shop.hpp"
 #include "game/ui/meta/ShopSmall.hpp"
@@ -176,6 +179,10 @@ TEST_F(LevelShop, UpgradesChangeWhatTheHeroDoes) {
 // holds the coins and the stock that this leaves.
 TEST_F(LevelShop, FromTheMapsShopToTheSmallShopInLevelOne) {
     saveWallet(200);
+    // Today's reward was taken already: no popup covers the map.
+    eng::preferences().SetString("LastTimeRewardReceived", eng::DateTime::Now(engine->clock())
+                                                               .ToString(DailyRewardSystem::kStoredTimePattern));
+    eng::preferences().SetInt("RewardReceivedForDay", 1);
     engine->loadSceneNow("DashboardScene");
     engine.frames(30);
     auto* map = find<Dashboard>();
