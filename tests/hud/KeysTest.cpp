@@ -3,6 +3,8 @@
 #include "engine/input/Input.hpp"
 #include "engine/ui/Selectable.hpp"
 
+#include <SDL.h>
+
 using namespace hudtest;
 using Src = eng::InputSystem::Source;
 
@@ -48,6 +50,87 @@ TEST_F(KeysTest, TheGamepadsBFiresInPlayAndOpensNoDialog) {
     seconds(0.5);
     EXPECT_EQ(hud->pauseDialog(), nullptr);
     EXPECT_EQ(eng::UiSystem::of(*engine)->focused(), nullptr) << "the on-screen controls never take the focus";
+}
+
+
+// A gamepad the way SDL reports a real one: a virtual joystick with the
+// standard controller layout, so the events come through SDL's own queue.
+class GamepadTest : public KeysTest {
+protected:
+    SDL_Joystick* pad = nullptr;
+
+    void SetUp() override {
+        KeysTest::SetUp();
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+        SDL_VirtualJoystickDesc desc{};
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        desc.name = "Test pad";
+        const int index = SDL_JoystickAttachVirtualEx(&desc);
+        ASSERT_GE(index, 0) << SDL_GetError();
+        ASSERT_TRUE(SDL_IsGameController(index));
+        pad = SDL_JoystickOpen(index);
+        ASSERT_NE(pad, nullptr) << SDL_GetError();
+        instance_ = SDL_JoystickInstanceID(pad);
+    }
+    void TearDown() override {
+        if (pad) SDL_JoystickClose(pad);
+        for (int i = 0; i < SDL_NumJoysticks(); ++i)
+            if (SDL_JoystickGetDeviceInstanceID(i) == instance_) SDL_JoystickDetachVirtual(i);
+        engine.frames(1);  // the game closes its side of the pad
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+        KeysTest::TearDown();
+    }
+    void button(SDL_GameControllerButton b) {
+        SDL_JoystickSetVirtualButton(pad, b, 1);
+        engine.frames(1);
+        SDL_JoystickSetVirtualButton(pad, b, 0);
+        engine.frames(1);
+    }
+    void stickX(Sint16 v) {
+        SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, v);
+        engine.frames(1);
+    }
+    std::string focusName() {
+        auto* f = eng::UiSystem::of(*engine)->focused();
+        return f ? f->gameObject().name : "";
+    }
+
+private:
+    SDL_JoystickID instance_ = -1;
+};
+
+TEST_F(GamepadTest, StartPausesTheDpadWalksTheDialogAndAResumes) {
+    play(1);
+    seconds(0.5);
+    button(SDL_CONTROLLER_BUTTON_START);
+    ASSERT_NE(hud->pauseDialog(), nullptr);
+    seconds(0.6);
+    EXPECT_EQ(focusName(), "Resume");
+    button(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+    EXPECT_EQ(focusName(), "Replay");
+    button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    EXPECT_EQ(focusName(), "Resume");
+    button(SDL_CONTROLLER_BUTTON_A);
+    seconds(1);
+    EXPECT_EQ(hud->pauseDialog(), nullptr);
+}
+
+TEST_F(GamepadTest, TheStickRunsTheHeroAndLettingGoStopsHim) {
+    play(1);
+    seconds(0.5);
+    const float x0 = player->transform().position().x;
+    stickX(32767);
+    seconds(0.5);
+    const float x1 = player->transform().position().x;
+    EXPECT_GT(x1, x0 + 0.5f);
+    stickX(0);
+    seconds(0.5);
+    const float x2 = player->transform().position().x;
+    seconds(0.5);
+    EXPECT_NEAR(player->transform().position().x, x2, 0.05f) << "the hero keeps running with the stick let go";
 }
 
 }  // namespace
