@@ -47,6 +47,7 @@ inline eng::EngineDefinition definition() {
         {"ads", eng::createAdsSystem},
         {"gaming services", eng::createGamingServicesSystem},
         {"notifications", eng::createNotificationsSystem},
+        {"review", eng::createReviewSystem},
         {"physics", eng::createPhysicsSystem},
         {"animation", eng::createAnimationSystem},
         {"audio", eng::createAudioSystem},

@@ -15,5 +15,6 @@ std::unique_ptr<EngineSystem> createAnalyticsSystem(Engine& engine);
 std::unique_ptr<EngineSystem> createAdsSystem(Engine& engine);
 std::unique_ptr<EngineSystem> createGamingServicesSystem(Engine& engine);
 std::unique_ptr<EngineSystem> createNotificationsSystem(Engine& engine);
+std::unique_ptr<EngineSystem> createReviewSystem(Engine& engine);
 
 }  // namespace eng

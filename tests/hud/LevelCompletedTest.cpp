@@ -7,6 +7,7 @@
 #include "game/level/Door.hpp"
 #include "game/ui/level/LevelCompleted.hpp"
 #include "game/ui/level/PetUnlockedDialog.hpp"
+#include "game/ui/meta/RateUsDialog.hpp"
 
 using namespace hudtest;
 using game::LevelCompleted;
@@ -137,22 +138,27 @@ TEST_F(LevelCompletedTest, RateUsAsksOncePerListedLevelAndNeverAfterRating) {
         int level;
         int lastRated;
         int rated;
+        bool withTemplate;
         bool asks;
     };
-    for (auto c : {Case{4, 0, 0, true}, Case{4, 4, 0, false}, Case{11, 4, 0, true}, Case{11, 4, 1, false},
-                   Case{5, 0, 0, false}}) {
+    for (auto c : {Case{4, 0, 0, true, true}, Case{4, 4, 0, true, false}, Case{11, 4, 0, true, true},
+                   Case{11, 4, 1, true, false}, Case{5, 0, 0, true, false},
+                   // Without its template the prompt still counts as given on this level.
+                   Case{18, 11, 0, false, true}}) {
         play(c.level);
         GameManager::totalNormalLevels = 40;
         GameManager::gameData.levels.push_back({c.level, 2, 1, 0, 1, 30, {}});
         eng::preferences().SetInt(PreferenceKeys::LAST_RATED_ON_LEVEL, c.lastRated);
         eng::preferences().SetInt(PreferenceKeys::USER_RATED, c.rated);
         eng::Ref<LevelCompleted> d = showDialog();
-        // Until the rating dialog is in the game a stand-in takes its place.
-        d->rateUsDialogPrifab = eng::PrefabRef{engine->assets().prefab("prefabs/ui/level/Toast.json")};
+        if (!c.withTemplate) d->rateUsDialogPrifab = {};
         d->OnNextClick();
         if (c.asks) {
             EXPECT_TRUE(d->sceneToLoad.empty()) << c.level;
-            EXPECT_NE(d->rateUsDialog(), nullptr);
+            EXPECT_EQ(d->rateUsDialog() != nullptr, c.withTemplate) << c.level;
+            if (c.withTemplate) {
+                EXPECT_NE(d->rateUsDialog()->GetComponent<RateUsDialog>(), nullptr);
+            }
             EXPECT_EQ(eng::preferences().GetInt(PreferenceKeys::LAST_RATED_ON_LEVEL, 0), c.level);
             d->OnNextClick();
         }

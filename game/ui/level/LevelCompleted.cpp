@@ -176,8 +176,10 @@ bool LevelCompleted::CheckForRateUsDialog() {
     int lastRated = prefs.GetInt(PreferenceKeys::LAST_RATED_ON_LEVEL, 0);
     int rated = prefs.GetInt(PreferenceKeys::USER_RATED, 0);
     if (rated != 0 || lastRated >= currentLevel) return false;
-    if (!rateUsDialogPrifab) return false;  // no rating dialog in the game yet
-    rateUsDialog_ = scene().Instantiate(rateUsDialogPrifab, &transform(), false);
+    // The prompt counts as given on this level even without a template, so
+    // Next is not held up again by the same level.
+    if (rateUsDialogPrifab) rateUsDialog_ = scene().Instantiate(rateUsDialogPrifab, &transform(), false);
+    else eng::log::error("LevelCompleted: no rate-us dialog is set");
     prefs.SetInt(PreferenceKeys::LAST_RATED_ON_LEVEL, currentLevel);
     isRateShownOnThisLevel = true;
     return true;

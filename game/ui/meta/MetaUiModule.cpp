@@ -7,6 +7,7 @@
 #include "game/ui/meta/LevelUI.hpp"
 #include "game/ui/meta/MapButtonPulse.hpp"
 #include "game/ui/meta/MapKeys.hpp"
+#include "game/ui/meta/RateUsDialog.hpp"
 #include "game/ui/meta/SettingsDialog.hpp"
 #include "game/ui/meta/Shop.hpp"
 #include "game/ui/meta/ShopSmall.hpp"
@@ -22,6 +23,7 @@ void addMetaUiComponents(eng::ComponentRegistry& components) {
     components.add<::LevelUI>("LevelUI");
     components.add<::MapButtonPulse>("MapButtonPulse");
     components.add<::MapKeys>("MapKeys");
+    components.add<::RateUsDialog>("RateUsDialog");
     components.add<::SettingsDialog>("SettingsDialog");
     components.add<::Shop>("Shop");
     components.add<::ShopSmall>("ShopSmall");
