@@ -48,6 +48,8 @@ inline eng::EngineDefinition definition() {
         {"gaming services", eng::createGamingServicesSystem},
         {"notifications", eng::createNotificationsSystem},
         {"review", eng::createReviewSystem},
+        {"crash reports", eng::createCrashReportingSystem},
+        {"social services", eng::createSocialServicesSystem},
         {"physics", eng::createPhysicsSystem},
         {"animation", eng::createAnimationSystem},
         {"audio", eng::createAudioSystem},

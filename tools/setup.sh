@@ -12,7 +12,7 @@ PACKAGES=(
   mono-devel
   xvfb xauth sox
   help2man desktop-file-utils appstream dpkg-dev man-db
-  libnotify-dev
+  libnotify-dev libunwind-dev
 )
 
 missing=()

@@ -16,5 +16,7 @@ std::unique_ptr<EngineSystem> createAdsSystem(Engine& engine);
 std::unique_ptr<EngineSystem> createGamingServicesSystem(Engine& engine);
 std::unique_ptr<EngineSystem> createNotificationsSystem(Engine& engine);
 std::unique_ptr<EngineSystem> createReviewSystem(Engine& engine);
+std::unique_ptr<EngineSystem> createCrashReportingSystem(Engine& engine);
+std::unique_ptr<EngineSystem> createSocialServicesSystem(Engine& engine);
 
 }  // namespace eng

@@ -3,6 +3,7 @@
 #include "engine/core/Registry.hpp"
 #include "game/services/AdsManager.hpp"
 #include "game/services/LocalNotifications.hpp"
+#include "game/services/ServiceStartup.hpp"
 
 namespace game {
 
@@ -10,6 +11,9 @@ namespace game {
 void addServiceComponents(eng::ComponentRegistry& components) {
     components.add<::AdsManager>("AdsManager");
     components.add<LocalNotifications>("LocalNotifications");
+    components.add<::SocialSdkInit>("SocialSdkInit");
+    components.add<::CrashReportsInit>("CrashReportsInit");
+    components.add<::PushMessages>("PushMessages");
 }
 
 }  // namespace game

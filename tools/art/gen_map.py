@@ -586,6 +586,9 @@ def scene():
             {"prefab": "prefabs/core/SoundManager.json"},
             {"prefab": "prefabs/services/AdsManager.json"},
             {"name": "LocalNotifications", "components": [{"type": "LocalNotifications"}]},
+            {"name": "SocialSdkInit", "components": [{"type": "SocialSdkInit"}]},
+            {"name": "CrashReportsInit", "components": [{"type": "CrashReportsInit"}]},
+            {"name": "PushMessages", "components": [{"type": "PushMessages"}]},
             canvas,
         ],
     }
