@@ -50,10 +50,36 @@ ChestOpenDialog* ChestOpenDialog::Open(eng::Scene& scene, int chestId, eng::Tran
     return chest;
 }
 
+ChestOpenDialog::Opened ChestOpenDialog::Draw(eng::Scene& scene, const ChestDefaultData& chest,
+                                               const AllSetsDefaultData& sets, const ShopChestsItems* prices) {
+    Opened o;
+    o.chestId = chest.chestId;
+    o.sets = SaveFileSystem::LoadSetData();
+    o.cardsData = SaveFileSystem::LoadCardData();
+    o.cards = cards::GetRandomStarsCards(chest, o.sets, sets, cards::EngineDraw());
+    if (!o.cards.empty()) {
+        cards::RecordDrawnCards(o.cards, sets, eng::DateTime::Now(scene.engine().clock()), o.sets, o.cardsData);
+        return o;
+    }
+    // No open set holds a card yet: the chest is not lost, its shop price is paid.
+    if (prices)
+        for (const auto& offer : prices->chestItems)
+            if (offer.chestData && offer.chestData->chestId == chest.chestId) o.coinsInsteadOfCards = offer.costCoins;
+    o.coinsInsteadOfCards = std::max(o.coinsInsteadOfCards, 0);
+    eng::log::info("ChestOpenDialog: no open set has cards; chest " + std::to_string(chest.chestId) + " pays " +
+                   std::to_string(o.coinsInsteadOfCards) + " coins");
+    return o;
+}
+
+ChestOpenDialog* ChestOpenDialog::OpenDrawn(eng::Scene& scene, Opened opened, eng::Transform* parent,
+                                            const eng::PrefabRef& prefab) {
+    ChestOpenDialog* chest = Open(scene, opened.chestId, parent, prefab);
+    if (chest) chest->drawn_ = std::move(opened);
+    return chest;
+}
+
 void ChestOpenDialog::Start() {
     allowTabOnScreen = false;
-    setsData = SaveFileSystem::LoadSetData();
-    cardsData = SaveFileSystem::LoadCardData();
 
     currentChestDefData = allChestDefData ? allChestDefData->ChestAt(currentChestId) : nullptr;
     if (currentChestDefData) {
@@ -69,11 +95,26 @@ void ChestOpenDialog::Start() {
     }
     animator_ = GetComponent<eng::Animator>();
 
-    if (currentChestDefData && allSetsDefData)
-        generatedCardsDefData =
-            cards::GetRandomStarsCards(*currentChestDefData, setsData, *allSetsDefData, cards::EngineDraw());
-    if (!generatedCardsDefData.empty()) SaveOpenCardsToFile();
-    else if (currentChestDefData) PayChestInCoins();
+    if (drawn_) {
+        // Drawn and saved by whoever opened it.
+        setsData = std::move(drawn_->sets);
+        cardsData = std::move(drawn_->cardsData);
+        generatedCardsDefData = std::move(drawn_->cards);
+        coinsInsteadOfCards = drawn_->coinsInsteadOfCards;
+        drawn_.reset();
+        ShowCoinsInsteadOfCards();
+    } else if (currentChestDefData && allSetsDefData) {
+        Opened o = Draw(scene(), *currentChestDefData, *allSetsDefData, shopChestsItems.get());
+        setsData = std::move(o.sets);
+        cardsData = std::move(o.cardsData);
+        generatedCardsDefData = std::move(o.cards);
+        coinsInsteadOfCards = o.coinsInsteadOfCards;
+        if (!generatedCardsDefData.empty()) SaveOpenCardsToFile();
+        else PayChestInCoins();
+    } else {
+        setsData = SaveFileSystem::LoadSetData();
+        cardsData = SaveFileSystem::LoadCardData();
+    }
     numCardsToOpenLeft = int(generatedCardsDefData.size());
 
     dialogs::Play(&SoundManager::chestOpen, 0.5f);
@@ -90,31 +131,24 @@ void ChestOpenDialog::OnDisable() {
 }
 
 void ChestOpenDialog::SaveOpenCardsToFile() {
-    cards::RecordDrawnCards(generatedCardsDefData, *allSetsDefData, eng::DateTime::Now(scene().engine().clock()),
-                            setsData, cardsData);
     SaveFileSystem::SaveSetsData(setsData);
     SaveFileSystem::SaveCardData(cardsData);
 }
 
-// No open set holds a card yet: the chest is not lost, its shop price is paid.
 void ChestOpenDialog::PayChestInCoins() {
-    int price = 0;
-    if (shopChestsItems)
-        for (const auto& offer : shopChestsItems->chestItems)
-            if (offer.chestData && offer.chestData->chestId == currentChestDefData->chestId) price = offer.costCoins;
-    eng::log::info("ChestOpenDialog: no open set has cards; chest " + std::to_string(currentChestId) + " pays " +
-                   std::to_string(price) + " coins");
-    if (price <= 0) return;
+    if (coinsInsteadOfCards <= 0) return;
     PlayerData player = SaveFileSystem::LoadPlayerData();
-    player.coins += price;
+    player.coins += coinsInsteadOfCards;
     SaveFileSystem::SavePlayerData(player);
-    coinsInsteadOfCards = price;
-    if (noCardsText) {
-        std::string line = noCardsMessage;
-        const std::string mark = "{coins}";
-        if (auto at = line.find(mark); at != std::string::npos) line.replace(at, mark.size(), std::to_string(price));
-        noCardsText->text = line;
-    }
+    ShowCoinsInsteadOfCards();
+}
+
+void ChestOpenDialog::ShowCoinsInsteadOfCards() {
+    if (!noCardsText || coinsInsteadOfCards <= 0) return;
+    std::string line = noCardsMessage;
+    const std::string mark = "{coins}";
+    if (auto at = line.find(mark); at != std::string::npos) line.replace(at, mark.size(), std::to_string(coinsInsteadOfCards));
+    noCardsText->text = line;
 }
 
 void ChestOpenDialog::OnChestOpenDialogAnimationEnd() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,24 @@ public:
     // to OpenChestDialogClosed to hear when the player is done with it.
     static ChestOpenDialog* Open(eng::Scene& scene, int chestId, eng::Transform* parent,
                                  const eng::PrefabRef& prefab = {});
+
+    // A chest opened ahead of its dialog: the records with its cards added
+    // (not saved here), or, when no open set has cards, the coins it pays.
+    struct Opened {
+        int chestId = 0;
+        std::vector<const CardDefaultData*> cards;  // in draw order
+        SetsData sets;
+        CardsData cardsData;
+        int coinsInsteadOfCards = 0;
+    };
+    // Draws the cards of `chest` against the saved sets and cards records;
+    // `prices` gives the coins paid instead of cards.
+    static Opened Draw(eng::Scene& scene, const ChestDefaultData& chest, const AllSetsDefaultData& sets,
+                       const ShopChestsItems* prices);
+    // Shows a chest drawn and saved already (a purchase saves it with the
+    // coins): deals its cards without drawing or saving again.
+    static ChestOpenDialog* OpenDrawn(eng::Scene& scene, Opened opened, eng::Transform* parent,
+                                      const eng::PrefabRef& prefab = {});
 
     int currentChestId = 0;
     eng::Ref<eng::Text> chestNameText;
@@ -89,6 +108,7 @@ private:
     eng::Subscriptions subscriptions_;
     void SaveOpenCardsToFile();
     void PayChestInCoins();
+    void ShowCoinsInsteadOfCards();
     eng::GameObject* GenerateNewCard(const CardDefaultData& card);
     eng::Routine StartOpeningCardsFromChest();
     eng::Routine AnimateCard(eng::Ref<eng::GameObject> card, eng::Vec3 from, eng::Vec3 to);
@@ -101,6 +121,7 @@ private:
     bool subscribed_ = false;
     bool dealing_ = false;
     bool hiding_ = false;
+    std::optional<Opened> drawn_;  // given by OpenDrawn
 };
 
 }  // namespace game

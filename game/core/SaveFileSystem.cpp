@@ -315,6 +315,12 @@ void SaveFileSystem::SavePlayerAndPetsData(const PlayerData& player, const PetsD
     Record both[] = {{Constants::PLAYER_DATA_FILENAME, &p}, {Constants::PET_DATA_FILENAME, &q}};
     write(both);
 }
+void SaveFileSystem::SaveChestPurchase(const PlayerData& player, const SetsData& sets, const CardsData& cards) {
+    std::vector<uint8_t> p = SaveFormat::Write(player), s = SaveFormat::Write(sets), c = SaveFormat::Write(cards);
+    Record all[] = {{Constants::PLAYER_DATA_FILENAME, &p}, {Constants::SET_DATA_FILENAME, &s},
+                    {Constants::CARD_DATA_FILENAME, &c}};
+    write(all);
+}
 void SaveFileSystem::SaveCardData(const CardsData& d) { write(Constants::CARD_DATA_FILENAME, SaveFormat::Write(d)); }
 
 void SaveFileSystem::SaveSetsData(const SetsData& d) {

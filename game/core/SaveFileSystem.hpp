@@ -35,6 +35,9 @@ public:
     // The wallet and the pets as one change (a purchase of pet goods): after a
     // crash both files hold the new records or both the old ones.
     static void SavePlayerAndPetsData(const PlayerData& player, const PetsData& pets);
+    // A bought chest: the wallet with the cards it gave, as one change, so a
+    // crash cannot take the coins and lose the cards.
+    static void SaveChestPurchase(const PlayerData& player, const SetsData& sets, const CardsData& cards);
     static void SaveSetsData(const SetsData& data);
     static SetsData LoadSetData();
     static void SaveCardData(const CardsData& data);

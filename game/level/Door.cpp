@@ -96,7 +96,7 @@ void Door::SaveLevelPassedData(LevelAttempt& gameUI) {
         r = &gameData.levels.back();
     }
     SaveFileSystem::SaveGameData(gameData);
-    SaveFileSystem::SavePlayerData(gameUI.playerData);
+    gameUI.SaveWallet();
 
     AnalyticsLogger::LogLevelPassed(currentLevel, r->numPlayed, r->numPassed, timeSpent);
     AnalyticsLogger::LogTimeSpentOnLevel(currentLevel, r->totalTimePlayed);

@@ -19,6 +19,17 @@ void LevelAttempt::Start() {
     stoppedAt_ = -1;
     totalCoinsOnLevel = int(scene().FindObjectsOfType<Coin>().size());
     playerData = SaveFileSystem::LoadPlayerData();
+    coinsNotSaved = 0;
+}
+
+void LevelAttempt::SaveWallet() {
+    SaveFileSystem::SavePlayerData(playerData);
+    coinsNotSaved = 0;
+}
+
+void LevelAttempt::ReloadWallet() {
+    playerData = SaveFileSystem::LoadPlayerData();
+    playerData.coins += coinsNotSaved;
 }
 
 void LevelAttempt::SaveChestCollected() {

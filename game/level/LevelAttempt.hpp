@@ -17,6 +17,14 @@ public:
     bool isChestCollectd = false;
     int totalCoinsOnLevel = 0;
     PlayerData playerData;
+    // Coins picked up since the wallet was last written. A shop saves its own
+    // copy of the wallet; reloading after it must not drop these.
+    int coinsNotSaved = 0;
+
+    // Writes the wallet; nothing is left unsaved.
+    void SaveWallet();
+    // The saved wallet plus the coins not saved yet.
+    void ReloadWallet();
 
     // Marks the chest in the level's record and saves the game data.
     virtual void SaveChestCollected();

@@ -7,6 +7,8 @@
 #include <algorithm>
 
 #include "engine/physics/Rigidbody2D.hpp"
+#include "game/level/Coin.hpp"
+#include "game/level/Shield.hpp"
 #include "game/enemies/Enemy.hpp"
 #include "game/player/BubbleFire.hpp"
 #include "game/player/Player.hpp"
@@ -102,6 +104,38 @@ TEST_F(LevelShop, TheCoinCounterOpensTheShopAndTheCountersFollowIt) {
     EXPECT_EQ(hud->coinsText->text, "65");
     EXPECT_EQ(hud->balloonsText->text, "1");
     EXPECT_EQ(hud->playerData.numPowerUpBaloon, 1);
+}
+
+// The hero keeps running while a shop is open: what he picks up meanwhile
+// survives a purchase, whether the HUD has saved it yet or not.
+TEST_F(LevelShop, PickupsWhileTheSmallShopIsOpenSurviveAPurchase) {
+    struct Case {
+        const char* name;
+        bool shieldPickup;  // the HUD saves the wallet at a power-up pickup
+    };
+    for (auto c : {Case{"coins only", false}, Case{"coins and a shield pickup", true}}) {
+        SCOPED_TRACE(c.name);
+        saveWallet(100);
+        play();
+        tap(hudObject("Canvas/Controls/Shield"));
+        engine.frames(1);
+        ShopSmall* small = find<ShopSmall>();
+        ASSERT_NE(small, nullptr);
+        for (int i = 0; i < 3; ++i) game::Coin::PlayerCollectCoin.Raise();
+        if (c.shieldPickup) game::Shield::PlayerCollectShield.Raise();
+        tap(small->itemsParent->transform.children()[0]->gameObject());  // one shield for 40
+        engine.frames(1);
+        const int shields = 1 + (c.shieldPickup ? 1 : 0);
+        EXPECT_EQ(hud->coinsText->text, std::to_string(100 - 40 + 3));
+        EXPECT_EQ(hud->shieldText->text, std::to_string(shields));
+        tap(child(*small, "Panel/Close"));
+        engine.frames(1);
+        tap(hudObject("Canvas/TopElements/Pause"));  // the HUD saves the wallet here
+        engine.frames(1);
+        PlayerData onDisk = SaveFileSystem::LoadPlayerData();
+        EXPECT_EQ(onDisk.coins, 100 - 40 + 3);
+        EXPECT_EQ(onDisk.numPowerUpShield, shields);
+    }
 }
 
 TEST_F(LevelShop, AShopOverThePauseDialogLeavesTheEnemiesFrozen) {

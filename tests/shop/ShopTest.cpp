@@ -133,6 +133,10 @@ TEST_F(FullShop, TapsDuringThePurchaseAnimationBuyOnce) {
 
 TEST_F(FullShop, ABoughtChestIsPaidAtTheTapAndOpensAfterTheCardAnimation) {
     saveWallet(500);
+    // A set to draw from: with none open a chest pays its price back at once.
+    SetsData sets;
+    sets.sets.push_back({1, 0, false});
+    SaveFileSystem::SaveSetsData(sets);
     Shop* shop = open(Shop::Tab::CHESTS);
     eng::GameObject& row = card(*shop, "Wooden Chest");
     tap(row);
@@ -159,6 +163,40 @@ TEST_F(FullShop, ABoughtChestIsPaidAtTheTapAndOpensAfterTheCardAnimation) {
     shop->OnBackClick();
     seconds(0.5);
     EXPECT_EQ(engine.scene().FindObjectOfType<Shop>(), nullptr);
+}
+
+// The coins and the cards are one saved change: whatever happens after the
+// tap (the app killed before the chest dialog opens), neither is lost alone.
+TEST_F(FullShop, ABoughtChestsCardsAreSavedWithItsCoinsAtTheTap) {
+    saveWallet(500);
+    SetsData sets;
+    sets.sets.push_back({1, 0, false});
+    SaveFileSystem::SaveSetsData(sets);
+    Shop* shop = open(Shop::Tab::CHESTS);
+    const auto& offer = shop->shopChestsItems->chestItems[0];
+    tap(card(*shop, offer.itemName));
+
+    // On disk at the tap, before the row's animation has run.
+    EXPECT_EQ(SaveFileSystem::LoadPlayerData().coins, 500 - offer.costCoins);
+    auto countCards = [] {
+        int n = 0;
+        for (const auto& c : SaveFileSystem::LoadCardData().cards) n += c.numCards;
+        return n;
+    };
+    const int drawn = offer.chestData->numCards;
+    EXPECT_EQ(countCards(), drawn);
+    EXPECT_EQ(size_t(SaveFileSystem::LoadSetData().sets.at(0).totalColectedCards), SaveFileSystem::LoadCardData().cards.size());
+    EXPECT_EQ(engine.scene().FindObjectOfType<game::ChestOpenDialog>(), nullptr);
+
+    // The dialog deals those cards and draws nothing more.
+    seconds(0.6);
+    auto* chest = engine.scene().FindObjectOfType<game::ChestOpenDialog>();
+    ASSERT_NE(chest, nullptr);
+    ASSERT_EQ(int(chest->generatedCardsDefData.size()), drawn);
+    seconds(6);
+    EXPECT_EQ(int(chest->dealtCards().size()), drawn);
+    EXPECT_EQ(countCards(), drawn);
+    EXPECT_EQ(SaveFileSystem::LoadPlayerData().coins, 500 - offer.costCoins);
 }
 
 TEST_F(FullShop, ChestInfoTellsTheCards) {

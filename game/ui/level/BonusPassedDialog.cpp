@@ -23,7 +23,7 @@ void BonusPassedDialog::Start() {
     if (coinsCollectedText) coinsCollectedText->text = std::to_string(gameUI ? gameUI->coinsCollectedInLevel : 0);
     // Every pass is appended, also a repeated one.
     GameManager::gameData.bonusLevels.push_back(GameData::BonusLevel{GameManager::Level::level});
-    if (gameUI) SaveFileSystem::SavePlayerData(gameUI->playerData);
+    if (gameUI) gameUI->SaveWallet();
     else eng::log::error("BonusPassedDialog: no HUD in the scene");
     SaveFileSystem::SaveGameData(GameManager::gameData);
     dialogs::Play(&SoundManager::bonusPassed, 0.5f);

@@ -256,14 +256,14 @@ void GameUI::ShowCount(const eng::Ref<eng::Text>& text, int value) {
 }
 
 void GameUI::UpdateTextValues() {
-    playerData = SaveFileSystem::LoadPlayerData();
+    ReloadWallet();
     ShowCount(coinsText, playerData.coins);
     ShowCount(balloonsText, playerData.numPowerUpBaloon);
     ShowCount(shieldText, playerData.numPowerUpShield);
     ShowCount(hiddenBlockText, playerData.numPowerUpHiddenBlock);
 }
 
-void GameUI::SavePlayer() { SaveFileSystem::SavePlayerData(playerData); }
+void GameUI::SavePlayer() { SaveWallet(); }
 
 void GameUI::ShowLives() {
     if (!player || !imageLife1 || !imageLife2) return;
@@ -301,6 +301,7 @@ void GameUI::OnPlayerLostLife() {
 void GameUI::OnCoinCollected() {
     coinsCollectedInLevel += 1;
     playerData.coins += 1;  // saved with the next save of the wallet
+    coinsNotSaved += 1;
     ShowCount(coinsText, playerData.coins);
     Play(&SoundManager::coinCollect, 0.2f);
 }

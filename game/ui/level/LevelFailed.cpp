@@ -48,7 +48,7 @@ void LevelFailed::Start() {
     GameUI* gameUI = scene().FindObjectOfType<GameUI>();
     if (gameUI) {
         levelBackgroundTimer = gameUI->levelBackgroundTimer;
-        SaveFileSystem::SavePlayerData(gameUI->playerData);
+        gameUI->SaveWallet();
     } else {
         eng::log::error("LevelFailed: no HUD in the scene");
     }

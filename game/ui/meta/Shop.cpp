@@ -30,7 +30,7 @@ void Shop::Fields(eng::FieldSet& f) {
     f("totalHiddenBlockText", &Shop::totalHiddenBlockText)("totalXPText", &Shop::totalXPText);
     f("totalMealsText", &Shop::totalMealsText);
     f("shopPowerupsItems", &Shop::shopPowerupsItems)("shopChestsItems", &Shop::shopChestsItems);
-    f("shopXpMealsItems", &Shop::shopXpMealsItems);
+    f("shopXpMealsItems", &Shop::shopXpMealsItems)("allSetsDefData", &Shop::allSetsDefData);
     f("shopPowerUpsItemPrifab", &Shop::shopPowerUpsItemPrifab)("shopChestItemPrifab", &Shop::shopChestItemPrifab);
     f("shopMealXpShopPrifab", &Shop::shopMealXpShopPrifab)("openChestPrifab", &Shop::openChestPrifab);
     f("toastMessagePrifab", &Shop::toastMessagePrifab);
@@ -90,8 +90,7 @@ void Shop::UpdateValues() {
 
 void Shop::OnOpenChestDialogClosed() {
     // A set completed by the chest may have paid its reward into the files.
-    playerData = SaveFileSystem::LoadPlayerData();
-    petsData = SaveFileSystem::LoadPetData();
+    ReloadRecords();
     UpdateValues();
 }
 
@@ -205,7 +204,14 @@ bool Shop::CheckCoins(int cost) {
     return false;
 }
 
+void Shop::ReloadRecords() {
+    playerData = SaveFileSystem::LoadPlayerData();
+    petsData = SaveFileSystem::LoadPetData();
+}
+
 bool Shop::Buy(game::ShopRowButton& row, ITEM_TYPE kind, int cost, int quantity) {
+    // From the files: the HUD may have saved the wallet since the shop opened.
+    ReloadRecords();
     if (!CheckCoins(cost)) return false;
     game::dialogs::Play(&SoundManager::itemPurchased, 0.5f);
     row.PlayPurchaseAnim();
@@ -234,28 +240,45 @@ void Shop::OnBuyMealsXpClick::OnRowClick() {
 void Shop::OnBuyChestClick::OnRowClick() {
     if (InPurchaseAnim()) return;
     shop = scene().FindObjectOfType<Shop>();
-    if (!shop || !shop->CheckCoins(coinsCost)) return;
-    game::dialogs::Play(&SoundManager::itemPurchased, 0.5f);
-    PlayPurchaseAnim();
-    // The shop runs the wait: switching tabs destroys this row, and the
-    // chest is paid for.
-    shop->chestsWaiting_ += 1;
-    shop->StartCoroutine(shop->OpenChestAfter(PurchaseAnimLength(), chestID));
-    shop->playerData.coins -= coinsCost;
-    shop->UpdateValues();
-    SaveFileSystem::SavePlayerData(shop->playerData);
-    game::AnalyticsLogger::LogItemPurchased("chest", float(chestID));
+    if (!shop) return;
+    shop->ReloadRecords();
+    if (!shop->CheckCoins(coinsCost)) return;
+    shop->BuyChest(*this);
 }
 
-eng::Routine Shop::OpenChestAfter(float seconds, int chestId) {
+// The cards are drawn at the tap and saved with the coins as one change; the
+// dialog only shows them once the row's animation is over.
+void Shop::BuyChest(OnBuyChestClick& row) {
+    const game::ChestDefaultData* chest = nullptr;
+    if (shopChestsItems)
+        for (const auto& item : shopChestsItems->chestItems)
+            if (item.chestData && item.chestData->chestId == row.chestID) chest = item.chestData.get();
+    if (!chest || !allSetsDefData) {
+        eng::log::error("Shop: chest " + std::to_string(row.chestID) + " cannot be opened; nothing is bought");
+        return;
+    }
+    game::ChestOpenDialog::Opened opened =
+        game::ChestOpenDialog::Draw(scene(), *chest, *allSetsDefData, shopChestsItems.get());
+    PlayerData paid = playerData;
+    paid.coins += opened.coinsInsteadOfCards - row.coinsCost;
+    SaveFileSystem::SaveChestPurchase(paid, opened.sets, opened.cardsData);
+    playerData = paid;
+
+    game::dialogs::Play(&SoundManager::itemPurchased, 0.5f);
+    row.PlayPurchaseAnim();
+    // The shop runs the wait: switching tabs destroys the row, and the
+    // chest is paid for.
+    chestsWaiting_ += 1;
+    StartCoroutine(OpenChestAfter(row.PurchaseAnimLength(), std::move(opened)));
+    UpdateValues();
+    game::AnalyticsLogger::LogItemPurchased("chest", float(row.chestID));
+}
+
+eng::Routine Shop::OpenChestAfter(float seconds, game::ChestOpenDialog::Opened chest) {
     co_await eng::WaitForSeconds{seconds};
     chestsWaiting_ -= 1;
-    OpenBoughtChest(chestId);
-}
-
-void Shop::OpenBoughtChest(int chestId) {
     // Over the shop's own object: other objects of the scene may be named "Shop" too.
-    game::ChestOpenDialog::Open(scene(), chestId, &transform(), openChestPrifab);
+    game::ChestOpenDialog::OpenDrawn(scene(), std::move(chest), &transform(), openChestPrifab);
 }
 
 // --- messages and closing ------------------------------------------------------

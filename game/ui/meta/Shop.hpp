@@ -4,6 +4,8 @@
 #include "engine/core/Registry.hpp"
 #include "engine/core/Routine.hpp"
 #include "engine/core/Scene.hpp"
+#include "game/cards/ChestOpenDialog.hpp"
+#include "game/core/AllSetsDefaultData.hpp"
 #include "game/core/Catalogue.hpp"
 #include "game/core/PetsData.hpp"
 #include "game/core/PlayerData.hpp"
@@ -43,6 +45,8 @@ public:
     game::CatalogueRef<game::ShopPowerupsItems> shopPowerupsItems;
     game::CatalogueRef<game::ShopChestsItems> shopChestsItems;
     game::CatalogueRef<game::ShopXpMealsItems> shopXpMealsItems;
+    // The sets a bought chest draws its cards from (at the tap, saved with the coins).
+    game::CatalogueRef<game::AllSetsDefaultData> allSetsDefData;
     eng::PrefabRef shopPowerUpsItemPrifab, shopChestItemPrifab, shopMealXpShopPrifab;
     eng::PrefabRef openChestPrifab;
     eng::PrefabRef toastMessagePrifab;
@@ -107,8 +111,9 @@ private:
     // wallet is short (the toast has been shown).
     bool Buy(game::ShopRowButton& row, ITEM_TYPE kind, int cost, int quantity);
     bool CheckCoins(int cost);
-    void OpenBoughtChest(int chestId);
-    eng::Routine OpenChestAfter(float seconds, int chestId);
+    void ReloadRecords();
+    void BuyChest(OnBuyChestClick& row);
+    eng::Routine OpenChestAfter(float seconds, game::ChestOpenDialog::Opened chest);
     void ClearGrid();
     eng::GameObject* AddRow(const eng::PrefabRef& prefab);
     void ShowTab(const eng::Ref<eng::Button>& tabButton, bool powerups, bool petItems, const std::string& title);

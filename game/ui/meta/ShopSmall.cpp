@@ -89,6 +89,8 @@ void ShopSmall::OnBuyItemClick::OnRowClick() {
 }
 
 void ShopSmall::Buy(OnBuyItemClick& row) {
+    // From the files: the HUD may have saved the wallet since the shop opened.
+    ReloadRecords();
     if (playerData.coins < row.coinsCost) {
         game::dialogs::Play(&SoundManager::buttonClick, 0.3f);
         ShowToastMessage("Not enough coins!");
