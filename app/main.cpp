@@ -44,8 +44,8 @@ int main(int argc, char** argv) {
     }
     eng::log::LogFile logFile(cl.stateDir / (std::string(app::kProgram) + ".log"));
     eng::log::info(std::string(app::kProgram) + " " + TAMBERLO_VERSION + " (build " + TAMBERLO_BUILD + ")");
-    // Crash reports go beside the log; the one an earlier run left is logged now.
-    eng::crash::install(cl.stateDir, std::string(TAMBERLO_VERSION) + " (build " + TAMBERLO_BUILD + ")");
+    // Crash reports go into the data directory; the one an earlier run left is logged now.
+    eng::crash::install(cl.options.dataDir, std::string(TAMBERLO_VERSION) + " (build " + TAMBERLO_BUILD + ")");
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
     try {

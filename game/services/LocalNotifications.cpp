@@ -85,6 +85,9 @@ void LocalNotifications::Awake() {
     }
     instance = this;
     scene().DontDestroyOnLoad(&gameObject());
+    // Starting the game is coming back to it: a come-back reminder left by an
+    // earlier run would otherwise pop up on the desktop now that it is due.
+    CancelNotification(INVITE_PLAYER_BACK_NOTIFICATION_ID);
 }
 
 void LocalNotifications::OnDestroy() {

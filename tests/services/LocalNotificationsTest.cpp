@@ -105,6 +105,19 @@ TEST_F(LocalNotificationsTest, LeavingTheAppSetsTheComeBackReminderAndReturningT
     engine.frames(1);
 }
 
+TEST_F(LocalNotificationsTest, StartingTheGameTakesBackTheComeBackReminderOfTheLastRunOnly) {
+    // What the last run left: the come-back reminder, now overdue, and a daily-reward one still to come.
+    LocalNotifications::SetInvitePlayerBackNotification();
+    LocalNotifications::SetDailyRewardAvaliableNotification();
+    engine->clock().advance(5 * 3600);
+    auto* o = engine->buildObject({{"name", "Notes"}, {"components", {{{"type", "LocalNotifications"}}}}}, "test");
+    engine.frames(1);
+    EXPECT_EQ(service().CheckStatus(1001), eng::NotificationStatus::Unknown);
+    EXPECT_EQ(service().CheckStatus(1002), eng::NotificationStatus::Scheduled);
+    engine->scene().Destroy(o);
+    engine.frames(1);
+}
+
 TEST(DesktopNotifications, TheScheduleOutlivesTheRunAndADamagedFileIsSetAside) {
     test::TempDir dir;
     auto file = dir.path() / eng::DesktopNotifications::FileName;
