@@ -96,10 +96,10 @@ TEST_F(DailyRewardTest, StreakFollowsTheHoursBetweenVisits) {
          {{kStart, true, 1}, {25, true, 2}, {25, true, 3}, {25, true, 4}, {25, true, 5}, {25, true, 6}, {25, true, 7},
           {30, false, 7}, {19, true, 1}}},
         {"clock turned back a little: nothing", {{kStart, true, 1}, {-5, false, 1}, {-10, false, 1}}},
-        // Turned back more than a day: nothing now, and the stored time moves
-        // back with the clock, so the next day is offered a day later.
-        {"clock turned back far: nothing, then a day later the next day",
-         {{kStart, true, 1}, {-72, false, 1}, {25, true, 2}}},
+        // Turned back three days, then forward a day at a time: nothing until
+        // the clock is a day past the last popup, so no step grants anything.
+        {"clock turned back far, then forward a day at a time: nothing until a day after the last popup",
+         {{kStart, true, 1}, {-72, false, 1}, {25, false, 1}, {25, false, 1}, {25, false, 1}, {23, true, 2}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -66,11 +66,10 @@ void DailyRewardSystem::Start() {
         } else if (hours > 24) {
             day = std::min(prefs.GetInt(DAY_COUNT, 0) + 1, MAX_DAYS_IN_ROW);
         } else {
-            // Within a day of the last popup. A stored time more than a day
-            // ahead means the clock was wrong when it was written: it moves
-            // back to now, so the streak goes on a day from now rather than
-            // waiting for that far date; nothing is granted for it.
-            if (hours < -24) prefs.SetString(LAST_TIME_REWARD_RECEIVED, now.ToString(kStoredTimePattern));
+            // Within a day of the last popup, or a clock now behind it. The
+            // stored time never moves back with the clock: if it did, turning
+            // the clock back and then forward a day at a time would grant a
+            // reward at every step.
             dayCount = received;
             decided = true;
         }
