@@ -4,6 +4,7 @@
 #include "engine/core/Registry.hpp"
 #include "game/core/Catalogue.hpp"
 #include "game/core/GameManager.hpp"
+#include "game/core/SaveFileSystem.hpp"
 #include "game/core/SoundManager.hpp"
 
 namespace game {
@@ -17,9 +18,12 @@ void checkCatalogues(eng::Engine& engine) { CheckCatalogueFolder(engine.assets()
 
 // Each engine run is a fresh start of the game: forget what an earlier
 // engine in this process loaded, then initialise before the first scene.
+// Every record on disk is read once here, so the map can tell the player
+// about a damaged one whichever screen would have read it first.
 void startGameState(eng::Engine&) {
     GameManager::Reset();
     GameManager::EnsureInitialized();
+    SaveFileSystem::CheckSavedRecords();
 }
 
 }  // namespace game

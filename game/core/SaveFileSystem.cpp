@@ -1,5 +1,6 @@
 #include "game/core/SaveFileSystem.hpp"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <functional>
@@ -224,6 +225,8 @@ T load(const char* name, T (*read)(std::span<const uint8_t>), void (*save)(const
         if (auto old = readBackup(bak)) {
             std::string whyOld;
             if (auto t = tryParse(*old, read, whyOld)) {
+                struct stat st {};
+                if (::stat(bak.c_str(), &st) == 0) n.copySavedAt = st.st_mtime;
                 save(*t);
                 n.outcome = SaveFileSystem::RecoveryNotice::Outcome::RestoredPreviousCopy;
                 notify(std::move(n));
@@ -279,6 +282,18 @@ std::string SaveFileSystem::NoticeText(const RecoveryNotice& n) {
         case RecoveryNotice::Outcome::NotLoaded: return "Saved progress could not be read";
     }
     return {};
+}
+
+void SaveFileSystem::CheckSavedRecords() {
+    auto present = [](const char* name) {
+        std::error_code ec;
+        return fs::exists(PathOf(name), ec);
+    };
+    // gdt is not among them: the game state loads it once per process anyway.
+    if (present(Constants::PLAYER_DATA_FILENAME)) LoadPlayerData();
+    if (present(Constants::PET_DATA_FILENAME)) LoadPetData();
+    if (present(Constants::SET_DATA_FILENAME)) LoadSetData();
+    if (present(Constants::CARD_DATA_FILENAME)) LoadCardData();
 }
 
 GameData SaveFileSystem::DefaultGameData() {

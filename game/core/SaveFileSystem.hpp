@@ -1,4 +1,5 @@
 #pragma once
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -18,7 +19,8 @@
 // "<name>.bak". A file that exists but cannot be read (damaged, truncated,
 // another class or another version) is moved aside as "<name>.damaged-N",
 // the previous good copy is used when it can be read, else the default
-// record, and a recovery notice is queued for the HUD to show.
+// record, and a recovery notice is queued for the map (or the HUD,
+// during a level) to show.
 //
 // Input/output errors (a full, read-only or missing disk) never reach the
 // caller: they are logged and queued as one notice per failing file. A record
@@ -42,6 +44,11 @@ public:
     static SetsData LoadSetData();
     static void SaveCardData(const CardsData& data);
     static CardsData LoadCardData();
+
+    // Reads every record besides GameData whose file exists, so a damaged one
+    // is found (and restored, with its notice) at start rather than when a
+    // screen first needs it. Missing files are left for their first load.
+    static void CheckSavedRecords();
 
     static GameData DefaultGameData();
     static PlayerData DefaultPlayerData();
@@ -67,6 +74,7 @@ public:
         Outcome outcome;
         std::filesystem::path keptAs;    // where the unreadable file was moved
         std::string reason;              // what was wrong with it
+        std::time_t copySavedAt = 0;     // when the restored copy was written (0: unknown)
     };
     // The text shown to the player for a notice.
     static std::string NoticeText(const RecoveryNotice& notice);

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <fstream>
 
 #include <set>
 #include <string>
@@ -17,6 +21,7 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Slider.hpp"
 #include "engine/ui/UiSystem.hpp"
+#include "game/core/CoreModule.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/core/SaveFileSystem.hpp"
 #include "game/core/SoundManager.hpp"
@@ -26,6 +31,7 @@
 #include "game/ui/meta/Dashboard.hpp"
 #include "game/ui/meta/LevelUI.hpp"
 #include "game/ui/meta/MapKeys.hpp"
+#include "game/ui/meta/SaveNotice.hpp"
 #include "game/ui/meta/Shop.hpp"
 #include "game/ui/meta/UpgradesDialog.hpp"
 #include "support/TestEngine.hpp"
@@ -528,3 +534,71 @@ TEST_F(MapTest, ConfirmKeyPicksTheOpenBonusBeforeTheNextLevel) {
 }
 
 }  // namespace
+
+// A damaged save found at start is told on the map, once, in the player's
+// words: the cards restored from their copy (with the copy's date), the pets
+// with no copy left started again; OK closes it and it does not come back.
+TEST_F(MapTest, DamagedSavesAreToldOnceOnTheMap) {
+    shipLevels(3, 0);
+    GameManager::Reset();
+    test::TestEngine engine{addLevelSource};
+    eng::UiSystem::of(*engine)->setScreenSize(eng::Vec2{1920, 1080});
+    engine->clock().setLocalOffset(0);
+    CardsData older{{{4, 2, eng::DateTime(2026, 12, 1, 9, 0, 0, eng::DateTimeKind::Local)}}};
+    SaveFileSystem::SaveCardData(older);
+    SaveFileSystem::SaveCardData(CardsData{{{4, 3, eng::DateTime(2026, 12, 1, 9, 0, 0, eng::DateTimeKind::Local)}}});
+    eng::waitForDurableWrites();
+    auto put = [&](const char* name, const char* text) { std::ofstream(engine.dataDir() / name) << text; };
+    put("carddt", "damaged");
+    put("petdt", "damaged too");
+    const timespec copyTime[2] = {{1797788700, 0}, {1797788700, 0}};  // 20 Dec 2026 17:45 UTC
+    ASSERT_EQ(::utimensat(AT_FDCWD, (engine.dataDir() / "carddt.bak").c_str(), copyTime, 0), 0);
+
+    game::startGameState(*engine);  // what start does: every record on disk is read
+    EXPECT_EQ(SaveFileSystem::LoadCardData(), older);
+    engine->loadSceneNow("DashboardScene");
+    engine.frames(2);
+    auto* notice = engine.scene().FindObjectOfType<game::SaveNotice>();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->messageText->text,
+              "Your pets could not be read and no earlier copy was left, so they start again from the beginning.\n"
+              "Your cards could not be read, so the copy saved on 20 Dec 2026 at 17:45 was restored.");
+
+    eng::GameObject* ok = engine.scene().Find("Canvas/Dashboard/SaveNotice/Panel/Ok");
+    ASSERT_NE(ok, nullptr);
+    eng::Rect r = ok->GetComponent<eng::RectTransform>()->worldRect();
+    eng::Vec2 p{r.center().x, 1080 - r.center().y};
+    auto* ui = eng::UiSystem::of(*engine);
+    ui->pointerDown(1, p, false);
+    ui->pointerUp(1, p, false);
+    engine.frames(2);
+    EXPECT_EQ(engine.scene().FindObjectOfType<game::SaveNotice>(), nullptr);
+
+    engine->loadSceneNow("DashboardScene");
+    engine.frames(2);
+    EXPECT_EQ(engine.scene().FindObjectOfType<game::SaveNotice>(), nullptr);
+}
+
+TEST(SaveNoticeText, NamesWhatWasLostAndWhatWasDone) {
+    using Outcome = SaveFileSystem::RecoveryNotice::Outcome;
+    struct Case {
+        const char* file;
+        Outcome outcome;
+        std::time_t copySavedAt;
+        const char* text;
+    } cases[] = {
+        {"gdt", Outcome::RestoredPreviousCopy, 1797788700,
+         "Your level progress could not be read, so the copy saved on 20 Dec 2026 at 17:45 was restored."},
+        {"pldt", Outcome::RestoredPreviousCopy, 0,
+         "Your coins and power-ups could not be read, so the copy saved just before was restored."},
+        {"gdt", Outcome::ResetToDefault, 0,
+         "Your level progress could not be read and no earlier copy was left, so it starts again from the beginning."},
+        {"setdt", Outcome::ResetToDefault, 0,
+         "Your card sets could not be read and no earlier copy was left, so they start again from the beginning."},
+    };
+    for (const auto& c : cases) {
+        SaveFileSystem::RecoveryNotice n{c.file, c.outcome, {}, "bad bytes"};
+        n.copySavedAt = c.copySavedAt;
+        EXPECT_EQ(game::SaveNotice::Describe(n), c.text) << c.file;
+    }
+}

@@ -126,3 +126,23 @@ TEST_F(GameManagerTest, ADamagedLevelFileDoesNotStopTheGame) {
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].file, "gdt");
 }
+
+// Every record on disk is read at start, also those no screen reads before
+// the player opens it (cards); a record never saved is not created early.
+TEST_F(GameManagerTest, EveryRecordOnDiskIsCheckedAtStart) {
+    struct Case {
+        const char* file;
+    } cases[] = {{"pldt"}, {"petdt"}, {"setdt"}, {"carddt"}};
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        put(c.file, {'n', 'o', 't', ' ', 'a', ' ', 's', 'a', 'v', 'e'});
+        auto engine = start();
+        auto notices = SaveFileSystem::TakeRecoveryNotices();
+        ASSERT_EQ(notices.size(), 1u) << c.file;
+        EXPECT_EQ(notices[0].file, c.file);
+        EXPECT_EQ(damagedCopies().size(), 1u) << c.file;
+        for (const char* other : {"pldt", "petdt", "setdt", "carddt"})
+            EXPECT_EQ(std::filesystem::exists(file(other)), std::string(other) == c.file) << c.file << " " << other;
+    }
+}

@@ -568,7 +568,8 @@ def scene():
                  "petButtonImage": "/Canvas/Top Bar/Pets/Picture", "eggButtonSprite": "art/map/egg.svg",
                  "scrollViewTransform": "/Canvas/Map/Content", "petsDefaultData": "catalogues/pets.json",
                  "upghradesPrifab": "prefabs/ui/meta/UpgradesDialog.json", "shopPrifab": "prefabs/ui/meta/ShopDialog.json",
-                 "settingsPrifab": "prefabs/ui/meta/SettingsDialog.json"}]},
+                 "settingsPrifab": "prefabs/ui/meta/SettingsDialog.json",
+                 "saveNoticePrefab": "prefabs/ui/meta/SaveNotice.json"}]},
             {"name": "DailyRewardSystem", "components": [
                 rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0]),
                 {"type": "DailyRewardSystem", "dailyRewardDialogPrifab": "prefabs/ui/meta/DailyRewardDialog.json",

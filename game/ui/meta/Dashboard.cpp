@@ -16,6 +16,7 @@
 #include "game/core/SaveFileSystem.hpp"
 #include "game/core/SoundManager.hpp"
 #include "game/ui/meta/DailyRewardSystem.hpp"
+#include "game/ui/meta/SaveNotice.hpp"
 #include "game/ui/meta/Shop.hpp"
 #include "game/ui/meta/UpgradesDialog.hpp"
 
@@ -23,7 +24,8 @@ void Dashboard::Fields(eng::FieldSet& f) {
     f("coinsText", &Dashboard::coinsText)("petButtonImage", &Dashboard::petButtonImage)(
         "eggButtonSprite", &Dashboard::eggButtonSprite)("scrollViewTransform", &Dashboard::scrollViewTransform)(
         "upghradesPrifab", &Dashboard::upghradesPrifab)("shopPrifab", &Dashboard::shopPrifab)(
-        "settingsPrifab", &Dashboard::settingsPrifab)("petsDefaultData", &Dashboard::petsDefaultData);
+        "settingsPrifab", &Dashboard::settingsPrifab)("petsDefaultData", &Dashboard::petsDefaultData)(
+        "saveNoticePrefab", &Dashboard::saveNoticePrefab);
     f.method("OnPetsClick", &Dashboard::OnPetsClick)
         .method("OnSettingsClick", &Dashboard::OnSettingsClick)
         .method("OnUpgradesClick", &Dashboard::OnUpgradesClick)
@@ -80,6 +82,19 @@ void Dashboard::Start() {
     if (!eng::preferences().HasKey(PreferenceKeys::SCROLL_POSITION)) ScrollToNextLevel();
 
     InitializeGameServices([] {}, [](const std::string&) {});
+    ShowSaveNotices();
+}
+
+// A save restored from its copy or started afresh is told once, here, where
+// the player sees what they have.
+void Dashboard::ShowSaveNotices() {
+    if (!SaveFileSystem::HasRecoveryNotices()) return;
+    if (!saveNoticePrefab) {
+        eng::log::error("Dashboard: no save notice is set");
+        return;
+    }
+    eng::GameObject* notice = scene().Instantiate(saveNoticePrefab, &transform());
+    if (auto* n = notice ? notice->GetComponent<game::SaveNotice>() : nullptr) n->Show(SaveFileSystem::TakeRecoveryNotices());
 }
 
 void Dashboard::OnDisable() {

@@ -29,6 +29,7 @@ public:
     eng::PrefabRef upghradesPrifab;
     eng::PrefabRef shopPrifab;
     eng::PrefabRef settingsPrifab;
+    eng::PrefabRef saveNoticePrefab;  // shown when a damaged save was restored or reset
     game::CatalogueRef<game::AllPetsDefaultData> petsDefaultData;
 
     std::vector<eng::Ref<LevelUI>> activeLevelsOnMap;
@@ -66,6 +67,7 @@ private:
     eng::Subscriptions subscriptions_;
     void ShowCoins();
     void RefreshCoins();
+    void ShowSaveNotices();
     void PopuateLevelsUI();
     void PopulateBonusLevelsUI();
     void PopulatePetsButton();

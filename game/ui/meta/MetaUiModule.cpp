@@ -8,6 +8,7 @@
 #include "game/ui/meta/MapButtonPulse.hpp"
 #include "game/ui/meta/MapKeys.hpp"
 #include "game/ui/meta/RateUsDialog.hpp"
+#include "game/ui/meta/SaveNotice.hpp"
 #include "game/ui/meta/SettingsDialog.hpp"
 #include "game/ui/meta/Shop.hpp"
 #include "game/ui/meta/ShopSmall.hpp"
@@ -24,6 +25,7 @@ void addMetaUiComponents(eng::ComponentRegistry& components) {
     components.add<::MapButtonPulse>("MapButtonPulse");
     components.add<::MapKeys>("MapKeys");
     components.add<::RateUsDialog>("RateUsDialog");
+    components.add<game::SaveNotice>("SaveNotice");
     components.add<::SettingsDialog>("SettingsDialog");
     components.add<::Shop>("Shop");
     components.add<::ShopSmall>("ShopSmall");

@@ -1,0 +1,33 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.hpp"
+#include "engine/core/Object.hpp"
+#include "engine/core/Registry.hpp"
+#include "game/core/SaveFileSystem.hpp"
+
+namespace eng {
+class Text;
+}
+
+namespace game {
+
+// The map's note that saved progress was damaged and what the game did about
+// it. It stays over the map until the player closes it; the notices it shows
+// are taken from the queue, so each is shown once.
+class SaveNotice : public eng::Component {
+public:
+    eng::Ref<eng::Text> messageText;
+
+    void Show(const std::vector<SaveFileSystem::RecoveryNotice>& notices);
+    void OnOkClick();
+    // One notice in the player's words ("Your pets could not be read, ...").
+    static std::string Describe(const SaveFileSystem::RecoveryNotice& notice);
+    static void Fields(eng::FieldSet& f);
+
+private:
+    bool closing_ = false;
+};
+
+}  // namespace game
