@@ -62,7 +62,8 @@ eng::DateTime localNow() {
     return eng::DateTime::Now(realClock);
 }
 
-// The journal of changes that span several files.
+// The journal of changes that span several files (any of them: it lists the
+// files it holds; the name is the one the first such change had).
 constexpr const char* kGroupJournal = "pldt+petdt.journal";
 
 void notify(SaveFileSystem::RecoveryNotice n) {
@@ -335,6 +336,13 @@ void SaveFileSystem::SaveChestPurchase(const PlayerData& player, const SetsData&
     Record all[] = {{Constants::PLAYER_DATA_FILENAME, &p}, {Constants::SET_DATA_FILENAME, &s},
                     {Constants::CARD_DATA_FILENAME, &c}};
     write(all);
+}
+void SaveFileSystem::SaveLevelEnd(const GameData& game, const PlayerData& player, const SetsData* sets) {
+    std::vector<uint8_t> g = SaveFormat::Write(game), p = SaveFormat::Write(player);
+    std::vector<uint8_t> s = sets ? SaveFormat::Write(*sets) : std::vector<uint8_t>();
+    std::vector<Record> records{{Constants::GAME_DATA_FILENAME, &g}, {Constants::PLAYER_DATA_FILENAME, &p}};
+    if (sets) records.push_back({Constants::SET_DATA_FILENAME, &s});
+    write(records);
 }
 void SaveFileSystem::SaveCardData(const CardsData& d) { write(Constants::CARD_DATA_FILENAME, SaveFormat::Write(d)); }
 

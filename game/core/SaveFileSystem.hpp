@@ -40,6 +40,10 @@ public:
     // A bought chest: the wallet with the cards it gave, as one change, so a
     // crash cannot take the coins and lose the cards.
     static void SaveChestPurchase(const PlayerData& player, const SetsData& sets, const CardsData& cards);
+    // The end of a level: its record, the wallet and, when the pass opened
+    // card sets, the sets, as one change. A crash never leaves a pass counted
+    // whose coins are missing, or the other way round.
+    static void SaveLevelEnd(const GameData& game, const PlayerData& player, const SetsData* sets = nullptr);
     static void SaveSetsData(const SetsData& data);
     static SetsData LoadSetData();
     static void SaveCardData(const CardsData& data);

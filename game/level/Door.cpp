@@ -66,14 +66,24 @@ void Door::PerformStagePassed() {
         if (gameUI->isChestCollectd) gameUI->SaveChestCollected();
         gameUI->FreezeEnemies();
         SaveLevelPassedData(*gameUI);
+        return;
     }
-    CheckForOpenSet(currentLevel);
+    OpenSetsWithoutPass();
+}
+
+// Without a pass to save with them, the sets of this level open on their own.
+void Door::OpenSetsWithoutPass() {
+    SetsData setsData = SaveFileSystem::LoadSetData();
+    if (CheckForOpenSet(currentLevel, setsData)) SaveFileSystem::SaveSetsData(setsData);
 }
 
 void Door::SaveLevelPassedData(LevelAttempt& gameUI) {
     starsEarned = CalculateStartEarned(gameUI);
     float timeSpent = gameUI.StopLevelTimer();
-    if (currentLevel < 1) return;
+    if (currentLevel < 1) {
+        OpenSetsWithoutPass();
+        return;
+    }
 
     GameData& gameData = GameManager::gameData;
     // The record is found by its number: the list is kept in level order, but
@@ -95,8 +105,11 @@ void Door::SaveLevelPassedData(LevelAttempt& gameUI) {
         gameData.levels.push_back(fresh);
         r = &gameData.levels.back();
     }
-    SaveFileSystem::SaveGameData(gameData);
-    gameUI.SaveWallet();
+    // The level, the wallet and the sets this pass opens are one change.
+    SetsData setsData = SaveFileSystem::LoadSetData();
+    bool setsOpened = CheckForOpenSet(currentLevel, setsData);
+    SaveFileSystem::SaveLevelEnd(gameData, gameUI.playerData, setsOpened ? &setsData : nullptr);
+    gameUI.coinsNotSaved = 0;
 
     AnalyticsLogger::LogLevelPassed(currentLevel, r->numPlayed, r->numPassed, timeSpent);
     AnalyticsLogger::LogTimeSpentOnLevel(currentLevel, r->totalTimePlayed);
@@ -123,17 +136,18 @@ int Door::CalculateStartEarned(const LevelAttempt& gameUI) const {
 
 // --- card sets -----------------------------------------------------------
 
-void Door::CheckForOpenSet(int level) {
-    if (!allSetsDefData) return;
+bool Door::CheckForOpenSet(int level, SetsData& setsData) {
+    if (!allSetsDefData) return false;
+    bool opened = false;
     for (const auto& set : allSetsDefData->setsDefData)
-        if (set.openOnLevel == level) WriteOpenSet(set.setID);
+        if (set.openOnLevel == level) opened = WriteOpenSet(set.setID, setsData) || opened;
+    return opened;
 }
 
-void Door::WriteOpenSet(int setID) {
-    SetsData setsData = SaveFileSystem::LoadSetData();
-    if (IsSetAlreadyOpen(setsData, setID)) return;
+bool Door::WriteOpenSet(int setID, SetsData& setsData) {
+    if (IsSetAlreadyOpen(setsData, setID)) return false;
     setsData.sets.push_back(SetsData::SetData{setID, 0, false});
-    SaveFileSystem::SaveSetsData(setsData);
+    return true;
 }
 
 bool Door::IsSetAlreadyOpen(const SetsData& setsData, int setID) {

@@ -44,8 +44,10 @@ public:
     int CalculateStartEarned(const LevelAttempt& gameUI) const;
     // Stars for a share of the level's coins (1 to 3).
     static int StarsFor(int totalCoins, int coinsLeft);
-    void CheckForOpenSet(int level);
-    void WriteOpenSet(int setID);
+    // Adds the sets that open on `level` to `setsData`; true when one was added.
+    bool CheckForOpenSet(int level, SetsData& setsData);
+    bool WriteOpenSet(int setID, SetsData& setsData);
+    void OpenSetsWithoutPass();
     static bool IsSetAlreadyOpen(const SetsData& setsData, int setID);
 
     void Start() override;

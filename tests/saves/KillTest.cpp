@@ -147,6 +147,44 @@ TEST_F(SavesTest, KilledInTheMiddleOfAPurchaseLeavesCoinsAndGoodsTogether) {
     EXPECT_FALSE(SaveFileSystem::HasRecoveryNotices());
 }
 
+// A level's end writes its record and the wallet in two files; killed at any
+// moment, the next start finds the pass counted with its coins or neither,
+// and never less than the last pass that returned.
+TEST_F(SavesTest, KilledInTheMiddleOfALevelEndLeavesThePassAndItsCoinsTogether) {
+    std::mt19937 rng(20261226);
+    std::uniform_int_distribution<int> shortDelay(0, 1500), longDelay(0, 15000);
+    int lastPasses = 0;
+    for (int round = 0; round < 100; ++round) {
+        bool background = round % 2 == 1;
+        Loop loop = startLoop(dir, background ? "background" : "none", "levelend");
+        ASSERT_GT(loop.pid, 0) << "round " << round;
+        ASSERT_TRUE(waitUntilSaving(loop.returned)) << "round " << round;
+        ::usleep(useconds_t(background ? longDelay(rng) : shortDelay(rng)));
+        ::kill(loop.pid, SIGKILL);
+        int status = 0;
+        ::waitpid(loop.pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the helper ended by itself in round " << round;
+        const int returned = lastReturned(loop.returned);
+        ASSERT_GT(returned, 0) << "round " << round;
+
+        // As the game's next start reads them.
+        GameData g = SaveFileSystem::LoadGameData();
+        PlayerData p = SaveFileSystem::LoadPlayerData();
+        ASSERT_FALSE(g.levels.empty());
+        const int passes = g.levels[0].numPassed;
+        ASSERT_EQ(p.coins, passes * 10) << "round " << round << ", passes " << passes;
+        ASSERT_EQ(g.levels[0].numPlayed, passes) << "round " << round;
+        ASSERT_GE(passes, returned) << "round " << round;
+        ASSERT_LE(passes, returned + 1) << "round " << round;
+        ASSERT_GE(passes, lastPasses) << "round " << round;
+        lastPasses = passes;
+        ASSERT_FALSE(std::filesystem::exists(file("pldt+petdt.journal"))) << "round " << round;
+    }
+    EXPECT_GT(lastPasses, 100);
+    EXPECT_TRUE(damagedCopies().empty());
+    EXPECT_FALSE(SaveFileSystem::HasRecoveryNotices());
+}
+
 // A journal that a crash left half written never got its name; one damaged
 // on the disk is put aside and the records stay as they were.
 TEST_F(SavesTest, ADamagedPurchaseJournalIsSetAsideAndChangesNothing) {

@@ -23,9 +23,14 @@ void BonusPassedDialog::Start() {
     if (coinsCollectedText) coinsCollectedText->text = std::to_string(gameUI ? gameUI->coinsCollectedInLevel : 0);
     // Every pass is appended, also a repeated one.
     GameManager::gameData.bonusLevels.push_back(GameData::BonusLevel{GameManager::Level::level});
-    if (gameUI) gameUI->SaveWallet();
-    else eng::log::error("BonusPassedDialog: no HUD in the scene");
-    SaveFileSystem::SaveGameData(GameManager::gameData);
+    // The pass and the coins it brought are one change.
+    if (gameUI) {
+        SaveFileSystem::SaveLevelEnd(GameManager::gameData, gameUI->playerData);
+        gameUI->coinsNotSaved = 0;
+    } else {
+        eng::log::error("BonusPassedDialog: no HUD in the scene");
+        SaveFileSystem::SaveGameData(GameManager::gameData);
+    }
     dialogs::Play(&SoundManager::bonusPassed, 0.5f);
 }
 

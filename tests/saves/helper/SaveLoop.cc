@@ -1,10 +1,12 @@
-// saves_loop_helper DIR [background|none] [purchase]: continues from the saved state in DIR and
+// saves_loop_helper DIR [background|none] [purchase|levelend]: continues from the saved state in DIR and
 // saves state after state, as fast as it can, until killed. Every state is
 // derived from one counter so a reader can tell a whole state from a mix.
 // After the saves of a state have returned, its counter goes to stdout as 4
 // raw bytes. "purchase" buys pet experience again and again: coins go down as
 // the experience (the counter) goes up, the wallet and the pets written as
-// one change.
+// one change. "levelend" passes level 1 again and again: its pass count (the
+// counter) and the coins each pass brings, the level and the wallet written
+// as one change.
 #include <unistd.h>
 
 #include <cstdint>
@@ -33,6 +35,22 @@ int purchases(bool fresh) {
     }
 }
 
+// Coins each pass of the level brings in the level-end loop.
+constexpr int kCoinsPerPass = 10;
+
+int levelEnds() {
+    GameData g = SaveFileSystem::LoadGameData();
+    PlayerData p = SaveFileSystem::LoadPlayerData();
+    if (SaveFileSystem::HasRecoveryNotices()) return 3;
+    for (;;) {
+        g.levels[0].numPassed += 1;
+        g.levels[0].numPlayed += 1;
+        p.coins += kCoinsPerPass;
+        SaveFileSystem::SaveLevelEnd(g, p);
+        if (!tellReturned(g.levels[0].numPassed)) return 4;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -40,7 +58,12 @@ int main(int argc, char** argv) {
     SaveFileSystem::SetDataPath(argv[1]);
     SaveFileSystem::SetSyncMode(std::string(argv[2]) == "none" ? eng::SyncMode::None : eng::SyncMode::Background);
     const bool fresh = !std::filesystem::exists(SaveFileSystem::PathOf("pldt"));
-    if (argc == 4) return std::string(argv[3]) == "purchase" ? purchases(fresh) : 2;
+    if (argc == 4) {
+        std::string what = argv[3];
+        if (what == "purchase") return purchases(fresh);
+        if (what == "levelend") return levelEnds();
+        return 2;
+    }
     PlayerData p = SaveFileSystem::LoadPlayerData();
     if (SaveFileSystem::HasRecoveryNotices()) return 3;
     for (int n = p.coins + 1;; ++n) {
