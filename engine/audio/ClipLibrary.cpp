@@ -68,12 +68,11 @@ static std::string readWhole(const fs::path& p, const std::string& display) {
     return s.str();
 }
 
-static std::shared_ptr<const ClipDefinition> parseText(const std::string& text, const std::string& name,
-                                                       const std::string& display) {
+std::shared_ptr<const ClipDefinition> ClipLibrary::parse(const std::string& text, const std::string& name,
+                                                        const std::string& display) {
     nlohmann::json j = Assets::parseJson(text, display);
     auto def = std::make_shared<const ClipDefinition>(parseClipDefinition(j, name, display));
-    // Ten minutes of samples is already 50 MB; more is a slip of the tempo or a start time.
-    constexpr double kLongestClip = 600;
+    constexpr double kLongestClip = kLongestClipSeconds;
     double seconds = double(clipFrames(*def)) / kAudioSampleRate;
     if (seconds > kLongestClip)
         throw LoadError(display, "", "the clip would last " + std::to_string(int(seconds)) + " s; at most " +
@@ -82,7 +81,7 @@ static std::shared_ptr<const ClipDefinition> parseText(const std::string& text, 
 }
 
 std::shared_ptr<const ClipDefinition> ClipLibrary::loadFile(const fs::path& file, const std::string& display) {
-    return parseText(readWhole(file, display), file.stem().string(), display);
+    return parse(readWhole(file, display), file.stem().string(), display);
 }
 
 void ClipLibrary::refresh() {
@@ -108,7 +107,7 @@ void ClipLibrary::refresh() {
             entry = old->second;
         } else {
             entry.text = std::move(text);
-            entry.clip = std::make_shared<const AudioClip>(parseText(entry.text, name, display));
+            entry.clip = std::make_shared<const AudioClip>(parse(entry.text, name, display));
         }
         if (auto dup = fileOfName.find(name); dup != fileOfName.end())
             throw LoadError(display, "", "the clip name \"" + name + "\" is already defined by " + dup->second);

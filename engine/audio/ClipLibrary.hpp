@@ -34,6 +34,11 @@ public:
     // One definition file on its own (tools and tests). `displayPath` names it in errors.
     static std::shared_ptr<const ClipDefinition> loadFile(const std::filesystem::path& file,
                                                           const std::string& displayPath);
+    // The same from the file's text; `name` is the clip's name (the file's stem).
+    static std::shared_ptr<const ClipDefinition> parse(const std::string& text, const std::string& name,
+                                                       const std::string& displayPath);
+    // Ten minutes of samples is already 50 MB; more is a slip of the tempo or a start time.
+    static constexpr double kLongestClipSeconds = 600;
 
 private:
     struct Entry {

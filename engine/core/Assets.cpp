@@ -47,6 +47,11 @@ const nlohmann::json& Assets::json(const std::string& relative) {
     return *json_.emplace(relative, std::move(j)).first->second;
 }
 
+void Assets::forget(const std::string& relative) {
+    json_.erase(relative);
+    prefabs_.erase(relative);
+}
+
 std::shared_ptr<const PrefabAsset> Assets::prefab(const std::string& relative) {
     auto it = prefabs_.find(relative);
     if (it != prefabs_.end()) return it->second;

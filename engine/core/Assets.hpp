@@ -22,6 +22,10 @@ public:
 
     // Throws LoadError naming the file and the line and column of a syntax error.
     const nlohmann::json& json(const std::string& relative);
+    // Drops a file's parsed document (and its template), so the next read
+    // sees the file as it is now. References to the old document stay valid
+    // only as long as their holders keep it.
+    void forget(const std::string& relative);
     std::shared_ptr<const PrefabAsset> prefab(const std::string& relative);
     // Reads a whole text file; throws LoadError when it cannot.
     std::string readText(const std::string& relative) const;
