@@ -124,6 +124,24 @@ void BM_SaveToFile(benchmark::State& state, eng::SyncMode mode, bool large) {
     SaveFileSystem::SetSyncMode(eng::SyncMode::Background);
 }
 
+// A level's end that opens a set: the level records, the wallet and the sets
+// as one change (journal, three files, journal removed), as the door saves it.
+void BM_SaveLevelEnd(benchmark::State& state, eng::SyncMode mode) {
+    SaveFileSystem::SetDataPath(benchDir());
+    SaveFileSystem::SetSyncMode(mode);
+    GameData g = largeGameData();
+    PlayerData p = playerData();
+    SetsData s = setsData();
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        SaveFileSystem::SaveTogether({.game = &g, .player = &p, .sets = &s});
+        auto t1 = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        if (mode == eng::SyncMode::Background) eng::waitForDurableWrites();
+    }
+    SaveFileSystem::SetSyncMode(eng::SyncMode::Background);
+}
+
 void BM_LoadFromFile(benchmark::State& state) {
     SaveFileSystem::SetDataPath(benchDir());
     SaveFileSystem::SetSyncMode(eng::SyncMode::None);
@@ -205,6 +223,12 @@ int main(int argc, char** argv) {
                                      eng::SyncMode::Immediate, large)
             ->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(200);
     }
+    benchmark::RegisterBenchmark("SaveLevelEnd/NoSync", BM_SaveLevelEnd, eng::SyncMode::None)
+        ->UseManualTime()->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("SaveLevelEnd/BackgroundSync", BM_SaveLevelEnd, eng::SyncMode::Background)
+        ->UseManualTime()->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("SaveLevelEnd/ImmediateSync", BM_SaveLevelEnd, eng::SyncMode::Immediate)
+        ->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(100);
     benchmark::RegisterBenchmark("LoadFromFile/gdt-large", BM_LoadFromFile)->Unit(benchmark::kMicrosecond);
 
     int n = int(args.size());

@@ -131,8 +131,8 @@ void ChestOpenDialog::OnDisable() {
 }
 
 void ChestOpenDialog::SaveOpenCardsToFile() {
-    SaveFileSystem::SaveSetsData(setsData);
-    SaveFileSystem::SaveCardData(cardsData);
+    // The cards drawn and the sets' counts of them are one change.
+    SaveFileSystem::SaveTogether({.sets = &setsData, .cards = &cardsData});
 }
 
 void ChestOpenDialog::PayChestInCoins() {

@@ -34,6 +34,7 @@ void SetCompleteDialog::Start() {
     // for it were opened before the first one was collected.
     paidNow = !IsRewardedOnFile(setDefaultData->setID);
     GenerateRewardItemsUI();
+    if (paidNow) PayRewards();
     dialogs::Play(&SoundManager::setCompleted, 0.5f);
     if (paidNow) AnalyticsLogger::LogCardSetCompleted(setDefaultData->setName);
 }
@@ -65,15 +66,27 @@ void SetCompleteDialog::GenerateRewardItemsUI() {
             }
             if (text) text->color = item.fontColor;
             if (image) image->SetNativeSize();
-            if (paidNow) WriteRewardToFile(reward);
         }
     }
 }
 
-void SetCompleteDialog::WriteRewardToFile(const SetDefaultData::Reward& reward) {
-    using Type = SetDefaultData::RewardType;
+// A kill while paying leaves the set unpaid and unmarked, never marked with
+// part of its rewards.
+void SetCompleteDialog::PayRewards() {
     PetsData pets = SaveFileSystem::LoadPetData();
     PlayerData player = SaveFileSystem::LoadPlayerData();
+    SetsData sets = SaveFileSystem::LoadSetData();
+    for (const auto& reward : setDefaultData->rewards) AddReward(reward, player, pets);
+    for (auto& s : sets.sets)
+        if (s.setID == setDefaultData->setID) {
+            s.isRewardedForComplete = true;
+            break;
+        }
+    SaveFileSystem::SaveTogether({.player = &player, .pets = &pets, .sets = &sets});
+}
+
+void SetCompleteDialog::AddReward(const SetDefaultData::Reward& reward, PlayerData& player, PetsData& pets) {
+    using Type = SetDefaultData::RewardType;
     switch (reward.type) {
         case Type::COINS: player.coins += reward.value; break;
         case Type::PET_XP: pets.totalUnusedXP += reward.value; break;
@@ -91,19 +104,6 @@ void SetCompleteDialog::WriteRewardToFile(const SetDefaultData::Reward& reward) 
         case Type::SHIELD: player.numPowerUpShield += reward.value; break;
         case Type::CHEST: break;  // a set pays no chest (the catalogue check refuses one)
     }
-    MarkSetAsRewarded(setDefaultData->setID);
-    SaveFileSystem::SavePetsData(pets);
-    SaveFileSystem::SavePlayerData(player);
-}
-
-void SetCompleteDialog::MarkSetAsRewarded(int setIdToMark) {
-    SetsData sets = SaveFileSystem::LoadSetData();
-    for (auto& s : sets.sets)
-        if (s.setID == setIdToMark) {
-            s.isRewardedForComplete = true;
-            break;
-        }
-    SaveFileSystem::SaveSetsData(sets);
 }
 
 bool SetCompleteDialog::IsRewardedOnFile(int setID) {

@@ -6,6 +6,8 @@
 #include "engine/core/Registry.hpp"
 #include "game/core/AllPetsDefaultData.hpp"
 #include "game/core/Catalogue.hpp"
+#include "game/core/PetsData.hpp"
+#include "game/core/PlayerData.hpp"
 #include "game/core/SetDefaultData.hpp"
 #include "game/core/SetRewardItems.hpp"
 
@@ -44,8 +46,9 @@ public:
 
 private:
     void GenerateRewardItemsUI();
-    void WriteRewardToFile(const SetDefaultData::Reward& reward);
-    static void MarkSetAsRewarded(int setIdToMark);
+    // Every reward of the set and its rewarded mark, saved as one change.
+    void PayRewards();
+    void AddReward(const SetDefaultData::Reward& reward, PlayerData& player, PetsData& pets);
     static bool IsRewardedOnFile(int setID);
     bool collected_ = false;
 };

@@ -140,26 +140,22 @@ const Remembered* unsavedRecord(const char* name) {
     return it != state().memory.end() && it->second.unsaved ? &it->second : nullptr;
 }
 
-// Saves the records, then retries those the disk refused before. The wallet
-// and the pets, when both wait, go together as the purchase that left them.
+// Saves the records, then retries those the disk refused before, all as one
+// change: records refused together (one event's) stay together.
 void write(std::span<const Record> records, const char* logPrefix = "SaveFileSystem: ") {
     if (!tryWrite(records, logPrefix)) return;
-    const Remembered* player = unsavedRecord(Constants::PLAYER_DATA_FILENAME);
-    const Remembered* pets = unsavedRecord(Constants::PET_DATA_FILENAME);
-    if (player && pets) {
-        std::vector<uint8_t> p = player->bytes, q = pets->bytes;
-        Record pair[] = {{Constants::PLAYER_DATA_FILENAME, &p}, {Constants::PET_DATA_FILENAME, &q}};
-        if (!tryWrite(pair, "SaveFileSystem: ")) return;
-    }
+    std::vector<std::vector<uint8_t>> pending;
+    pending.reserve(5);
+    std::vector<Record> waiting;
     for (const char* other : {Constants::GAME_DATA_FILENAME, Constants::PLAYER_DATA_FILENAME,
                               Constants::PET_DATA_FILENAME, Constants::SET_DATA_FILENAME,
                               Constants::CARD_DATA_FILENAME}) {
         if (const Remembered* mem = unsavedRecord(other)) {
-            std::vector<uint8_t> pending = mem->bytes;
-            Record one[] = {{other, &pending}};
-            if (!tryWrite(one, "SaveFileSystem: ")) return;
+            pending.push_back(mem->bytes);
+            waiting.push_back({other, &pending.back()});
         }
     }
+    if (!waiting.empty()) tryWrite(waiting, "SaveFileSystem: ");
 }
 
 void write(const char* name, const std::vector<uint8_t>& bytes, const char* logPrefix = "SaveFileSystem: ") {
@@ -326,23 +322,21 @@ PetsData SaveFileSystem::DefaultPetsData() {
 void SaveFileSystem::SaveGameData(const GameData& d) { write(Constants::GAME_DATA_FILENAME, SaveFormat::Write(d)); }
 void SaveFileSystem::SavePlayerData(const PlayerData& d) { write(Constants::PLAYER_DATA_FILENAME, SaveFormat::Write(d)); }
 void SaveFileSystem::SavePetsData(const PetsData& d) { write(Constants::PET_DATA_FILENAME, SaveFormat::Write(d)); }
-void SaveFileSystem::SavePlayerAndPetsData(const PlayerData& player, const PetsData& pets) {
-    std::vector<uint8_t> p = SaveFormat::Write(player), q = SaveFormat::Write(pets);
-    Record both[] = {{Constants::PLAYER_DATA_FILENAME, &p}, {Constants::PET_DATA_FILENAME, &q}};
-    write(both);
-}
-void SaveFileSystem::SaveChestPurchase(const PlayerData& player, const SetsData& sets, const CardsData& cards) {
-    std::vector<uint8_t> p = SaveFormat::Write(player), s = SaveFormat::Write(sets), c = SaveFormat::Write(cards);
-    Record all[] = {{Constants::PLAYER_DATA_FILENAME, &p}, {Constants::SET_DATA_FILENAME, &s},
-                    {Constants::CARD_DATA_FILENAME, &c}};
-    write(all);
-}
-void SaveFileSystem::SaveLevelEnd(const GameData& game, const PlayerData& player, const SetsData* sets) {
-    std::vector<uint8_t> g = SaveFormat::Write(game), p = SaveFormat::Write(player);
-    std::vector<uint8_t> s = sets ? SaveFormat::Write(*sets) : std::vector<uint8_t>();
-    std::vector<Record> records{{Constants::GAME_DATA_FILENAME, &g}, {Constants::PLAYER_DATA_FILENAME, &p}};
-    if (sets) records.push_back({Constants::SET_DATA_FILENAME, &s});
-    write(records);
+void SaveFileSystem::SaveTogether(const Change& c) {
+    std::vector<std::vector<uint8_t>> bytes;
+    bytes.reserve(5);
+    std::vector<Record> records;
+    auto add = [&](const char* name, const auto* record) {
+        if (!record) return;
+        bytes.push_back(SaveFormat::Write(*record));
+        records.push_back({name, &bytes.back()});
+    };
+    add(Constants::GAME_DATA_FILENAME, c.game);
+    add(Constants::PLAYER_DATA_FILENAME, c.player);
+    add(Constants::PET_DATA_FILENAME, c.pets);
+    add(Constants::SET_DATA_FILENAME, c.sets);
+    add(Constants::CARD_DATA_FILENAME, c.cards);
+    if (!records.empty()) write(records);
 }
 void SaveFileSystem::SaveCardData(const CardsData& d) { write(Constants::CARD_DATA_FILENAME, SaveFormat::Write(d)); }
 

@@ -34,16 +34,18 @@ public:
     static PlayerData LoadPlayerData();
     static void SavePetsData(const PetsData& data);
     static PetsData LoadPetData();
-    // The wallet and the pets as one change (a purchase of pet goods): after a
-    // crash both files hold the new records or both the old ones.
-    static void SavePlayerAndPetsData(const PlayerData& player, const PetsData& pets);
-    // A bought chest: the wallet with the cards it gave, as one change, so a
-    // crash cannot take the coins and lose the cards.
-    static void SaveChestPurchase(const PlayerData& player, const SetsData& sets, const CardsData& cards);
-    // The end of a level: its record, the wallet and, when the pass opened
-    // card sets, the sets, as one change. A crash never leaves a pass counted
-    // whose coins are missing, or the other way round.
-    static void SaveLevelEnd(const GameData& game, const PlayerData& player, const SetsData* sets = nullptr);
+    // The records one event changes, saved as one change: after a crash every
+    // file named holds its new record, or every one its old record (a level's
+    // pass never counted without its coins, a purchase never paid without its
+    // goods). Records left null are not written.
+    struct Change {
+        const GameData* game = nullptr;
+        const PlayerData* player = nullptr;
+        const PetsData* pets = nullptr;
+        const SetsData* sets = nullptr;
+        const CardsData* cards = nullptr;
+    };
+    static void SaveTogether(const Change& change);
     static void SaveSetsData(const SetsData& data);
     static SetsData LoadSetData();
     static void SaveCardData(const CardsData& data);

@@ -108,8 +108,7 @@ void Door::SaveLevelPassedData(LevelAttempt& gameUI) {
     // The level, the wallet and the sets this pass opens are one change.
     SetsData setsData = SaveFileSystem::LoadSetData();
     bool setsOpened = CheckForOpenSet(currentLevel, setsData);
-    SaveFileSystem::SaveLevelEnd(gameData, gameUI.playerData, setsOpened ? &setsData : nullptr);
-    gameUI.coinsNotSaved = 0;
+    gameUI.SaveWallet({.game = &gameData, .sets = setsOpened ? &setsData : nullptr});
 
     AnalyticsLogger::LogLevelPassed(currentLevel, r->numPlayed, r->numPassed, timeSpent);
     AnalyticsLogger::LogTimeSpentOnLevel(currentLevel, r->totalTimePlayed);

@@ -22,8 +22,9 @@ void LevelAttempt::Start() {
     coinsNotSaved = 0;
 }
 
-void LevelAttempt::SaveWallet() {
-    SaveFileSystem::SavePlayerData(playerData);
+void LevelAttempt::SaveWallet(SaveFileSystem::Change with) {
+    with.player = &playerData;
+    SaveFileSystem::SaveTogether(with);
     coinsNotSaved = 0;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Registry.hpp"
 #include "game/core/PlayerData.hpp"
+#include "game/core/SaveFileSystem.hpp"
 
 namespace game {
 
@@ -21,8 +22,9 @@ public:
     // copy of the wallet; reloading after it must not drop these.
     int coinsNotSaved = 0;
 
-    // Writes the wallet; nothing is left unsaved.
-    void SaveWallet();
+    // Writes the wallet, with the other records of the same event (a pass's
+    // level record) as one change; nothing is left unsaved.
+    void SaveWallet(SaveFileSystem::Change with = {});
     // The saved wallet plus the coins not saved yet.
     void ReloadWallet();
 

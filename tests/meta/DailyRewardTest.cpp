@@ -194,7 +194,6 @@ TEST_F(DailyRewardTest, EachRewardKindLandsInItsCounter) {
         std::vector<game::DailyRewardItems::Reward> rewards;
         PlayerData player;
         int unusedXP, meals;
-        int events;
     };
     auto player = [](int coins, int balloon, int hidden, int shield) {
         PlayerData p;
@@ -202,11 +201,11 @@ TEST_F(DailyRewardTest, EachRewardKindLandsInItsCounter) {
         return p;
     };
     const std::vector<Case> cases = {
-        {{{RT::COINS, 20}}, player(20, 0, 0, 0), 0, 0, 1},
-        {{{RT::SHIELD, 1}, {RT::COINS, 40}}, player(40, 0, 0, 1), 0, 0, 2},
-        {{{RT::BALLON, 2}, {RT::HIDDEN_BLOCK, 3}, {RT::COINS, 9}}, player(0, 2, 3, 0), 0, 0, 2},  // a third is ignored
-        {{{RT::PET_XP, 30}}, player(0, 0, 0, 0), 30, 0, 1},
-        {{{RT::PET_SNACK, 2}}, player(0, 0, 0, 0), 0, 2, 1},
+        {{{RT::COINS, 20}}, player(20, 0, 0, 0), 0, 0},
+        {{{RT::SHIELD, 1}, {RT::COINS, 40}}, player(40, 0, 0, 1), 0, 0},
+        {{{RT::BALLON, 2}, {RT::HIDDEN_BLOCK, 3}, {RT::COINS, 9}}, player(0, 2, 3, 0), 0, 0},  // a third is ignored
+        {{{RT::PET_XP, 30}}, player(0, 0, 0, 0), 30, 0},
+        {{{RT::PET_SNACK, 2}}, player(0, 0, 0, 0), 0, 2},
     };
     DailyRewardSystem* s = visit(kStart);
     for (size_t i = 0; i < cases.size(); ++i) {
@@ -221,7 +220,8 @@ TEST_F(DailyRewardTest, EachRewardKindLandsInItsCounter) {
             EXPECT_EQ(SaveFileSystem::LoadPlayerData(), cases[i].player);
         EXPECT_EQ(SaveFileSystem::LoadPetData().totalUnusedXP, cases[i].unusedXP);
         EXPECT_EQ(SaveFileSystem::LoadPetData().totalFullMeals, cases[i].meals);
-        EXPECT_EQ(raised, cases[i].events);
+        // The day's rewards are saved as one change; the counters refresh once, after it.
+        EXPECT_EQ(raised, 1);
     }
 }
 

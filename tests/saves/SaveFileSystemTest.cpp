@@ -1,5 +1,8 @@
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <map>
+
 #include "SavesFixture.hpp"
 #include "engine/core/DateTime.hpp"
 #include "engine/serialization/Nrbf.hpp"
@@ -295,4 +298,65 @@ TEST_F(SavesTest, AFileDamagedAgainAndAgainKeepsOnlyTheNewestCopies) {
     EXPECT_EQ(*eng::readWholeFile(file("pldt.damaged-1000")), last) << "the thousandth did not move aside";
     EXPECT_FALSE(std::filesystem::exists(file("pldt.damaged-990")));
     EXPECT_TRUE(std::filesystem::exists(file("pldt.damaged-991")));
+}
+
+// One event's records go to disk together and touch nothing else.
+TEST_F(SavesTest, AChangeWritesTheRecordsItNamesAndNoOther) {
+    const GameData game = sampleGameData();
+    const PlayerData player{500, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    const PetsData pets = samplePets();
+    const SetsData sets{{{1, 8, true}, {2, 3, false}}};
+    const CardsData cards{{{12, 3, DateTime(2024, 7, 14, 21, 5, 9, DateTimeKind::Local)}}};
+    struct Case {
+        const char* what;
+        SaveFileSystem::Change change;
+        std::vector<std::string> written;
+    };
+    const Case cases[] = {
+        {"a level's end", {.game = &game, .player = &player}, {"gdt", "pldt"}},
+        {"a level's end opening a set", {.game = &game, .player = &player, .sets = &sets}, {"gdt", "pldt", "setdt"}},
+        {"a chest's cards", {.sets = &sets, .cards = &cards}, {"setdt", "carddt"}},
+        {"a set's rewards", {.player = &player, .pets = &pets, .sets = &sets}, {"pldt", "petdt", "setdt"}},
+        {"one record", {.cards = &cards}, {"carddt"}},
+        {"nothing", {}, {}},
+    };
+    const std::map<std::string, std::vector<uint8_t>> saved = {
+        {"gdt", SaveFormat::Write(game)},   {"pldt", SaveFormat::Write(player)}, {"petdt", SaveFormat::Write(pets)},
+        {"setdt", SaveFormat::Write(sets)}, {"carddt", SaveFormat::Write(cards)}};
+    const std::vector<uint8_t> old = {'o', 'l', 'd'};
+    for (const Case& c : cases) {
+        for (const auto& [name, record] : saved) put(name, old);
+        SaveFileSystem::SaveTogether(c.change);
+        for (const auto& [name, record] : saved) {
+            bool named = std::find(c.written.begin(), c.written.end(), name) != c.written.end();
+            EXPECT_EQ(bytes(name), named ? record : old) << c.what << ": " << name;
+        }
+        EXPECT_FALSE(std::filesystem::exists(file("pldt+petdt.journal"))) << c.what;
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
+// Records the disk refused as one change are written as one change later,
+// with what other saves refused in between.
+TEST_F(SavesTest, AChangeTheDiskRefusesIsWrittenWholeByTheNextSave) {
+    put("blocker", {1});
+    const auto blocker = file("blocker");
+    SaveFileSystem::SetDataPath(blocker);
+    const GameData game = sampleGameData();
+    const PlayerData player{77};
+    const SetsData sets{{{3, 1, false}}};
+    SaveFileSystem::SaveTogether({.game = &game, .player = &player, .sets = &sets});
+    SaveFileSystem::SaveCardData(CardsData{{{5, 1, DateTime(2024, 1, 2, 3, 4, 5, DateTimeKind::Utc)}}});
+    EXPECT_EQ(SaveFileSystem::TakeRecoveryNotices().size(), 4u);
+
+    std::filesystem::remove(blocker);
+    std::filesystem::create_directories(blocker);
+    SaveFileSystem::SavePetsData(samplePets());
+    EXPECT_EQ(SaveFormat::ReadGameData(*eng::readWholeFile(blocker / "gdt")), game);
+    EXPECT_EQ(SaveFormat::ReadPlayerData(*eng::readWholeFile(blocker / "pldt")), player);
+    EXPECT_EQ(SaveFormat::ReadSetsData(*eng::readWholeFile(blocker / "setdt")), sets);
+    EXPECT_EQ(SaveFormat::ReadCardsData(*eng::readWholeFile(blocker / "carddt")).cards.size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(blocker / "pldt+petdt.journal"));
+    EXPECT_FALSE(SaveFileSystem::HasRecoveryNotices());
+    std::filesystem::remove_all(blocker);
 }

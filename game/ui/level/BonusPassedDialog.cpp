@@ -25,8 +25,7 @@ void BonusPassedDialog::Start() {
     GameManager::gameData.bonusLevels.push_back(GameData::BonusLevel{GameManager::Level::level});
     // The pass and the coins it brought are one change.
     if (gameUI) {
-        SaveFileSystem::SaveLevelEnd(GameManager::gameData, gameUI->playerData);
-        gameUI->coinsNotSaved = 0;
+        gameUI->SaveWallet({.game = &GameManager::gameData});
     } else {
         eng::log::error("BonusPassedDialog: no HUD in the scene");
         SaveFileSystem::SaveGameData(GameManager::gameData);

@@ -177,13 +177,16 @@ void DailyRewardSystem::OnScreenClick() {
 
 void DailyRewardSystem::GiveUserReward(const std::optional<DailyRewardItems::DailyRewardItem>& item) {
     if (!item || item->rewards.empty()) return;
-    WriteRewardToFile(item->rewards[0]);
-    if (item->rewards.size() > 1) WriteRewardToFile(item->rewards[1]);
-}
-
-void DailyRewardSystem::WriteRewardToFile(const DailyRewardItems::Reward& reward) {
+    // The day's rewards are one change: a kill never pays one without the other.
     PetsData pets = SaveFileSystem::LoadPetData();
     PlayerData player = SaveFileSystem::LoadPlayerData();
+    AddReward(item->rewards[0], player, pets);
+    if (item->rewards.size() > 1) AddReward(item->rewards[1], player, pets);
+    SaveFileSystem::SaveTogether({.player = &player, .pets = &pets});
+    CoinsValuesChanged.Raise();
+}
+
+void DailyRewardSystem::AddReward(const DailyRewardItems::Reward& reward, PlayerData& player, PetsData& pets) {
     switch (reward.type) {
         case RewardType::COINS: player.coins += reward.value; break;
         case RewardType::PET_XP: pets.totalUnusedXP += reward.value; break;
@@ -206,9 +209,6 @@ void DailyRewardSystem::WriteRewardToFile(const DailyRewardItems::Reward& reward
             break;
         }
     }
-    SaveFileSystem::SavePetsData(pets);
-    SaveFileSystem::SavePlayerData(player);
-    CoinsValuesChanged.Raise();
 }
 
 eng::Routine DailyRewardSystem::EnableCollecting() {

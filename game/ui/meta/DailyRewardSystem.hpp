@@ -8,6 +8,8 @@
 #include "engine/core/Routine.hpp"
 #include "game/core/Catalogue.hpp"
 #include "game/core/DailyRewardItems.hpp"
+#include "game/core/PetsData.hpp"
+#include "game/core/PlayerData.hpp"
 
 // The daily reward of the level map: a streak of up to seven days, the popup
 // with the week's day cards, and the tap that grants the day's rewards.
@@ -43,7 +45,7 @@ public:
 
 private:
     std::optional<game::DailyRewardItems::DailyRewardItem> CreateRewardDialog(int currentDay);
-    void WriteRewardToFile(const game::DailyRewardItems::Reward& reward);
+    void AddReward(const game::DailyRewardItems::Reward& reward, PlayerData& player, PetsData& pets);
     void ShowRewardDialog();
     eng::Routine EnableCollecting();
     eng::Routine CloseDialog();

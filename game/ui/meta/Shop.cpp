@@ -261,7 +261,7 @@ void Shop::BuyChest(OnBuyChestClick& row) {
         game::ChestOpenDialog::Draw(scene(), *chest, *allSetsDefData, shopChestsItems.get());
     PlayerData paid = playerData;
     paid.coins += opened.coinsInsteadOfCards - row.coinsCost;
-    SaveFileSystem::SaveChestPurchase(paid, opened.sets, opened.cardsData);
+    SaveFileSystem::SaveTogether({.player = &paid, .sets = &opened.sets, .cards = &opened.cardsData});
     playerData = paid;
 
     game::dialogs::Play(&SoundManager::itemPurchased, 0.5f);

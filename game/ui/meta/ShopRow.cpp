@@ -73,7 +73,7 @@ const char* AddGoods(ShopItemType kind, int quantity, PlayerData& player, PetsDa
 }
 
 void SavePurchase(ShopItemType kind, const PlayerData& player, const PetsData& pets) {
-    if (IsPetItem(kind)) SaveFileSystem::SavePlayerAndPetsData(player, pets);
+    if (IsPetItem(kind)) SaveFileSystem::SaveTogether({.player = &player, .pets = &pets});
     else SaveFileSystem::SavePlayerData(player);
 }
 

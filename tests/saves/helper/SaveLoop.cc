@@ -30,7 +30,7 @@ int purchases(bool fresh) {
     for (;;) {
         p.coins -= 1;
         pets.totalUnusedXP += 1;
-        SaveFileSystem::SavePlayerAndPetsData(p, pets);
+        SaveFileSystem::SaveTogether({.player = &p, .pets = &pets});
         if (!tellReturned(pets.totalUnusedXP)) return 4;
     }
 }
@@ -46,7 +46,7 @@ int levelEnds() {
         g.levels[0].numPassed += 1;
         g.levels[0].numPlayed += 1;
         p.coins += kCoinsPerPass;
-        SaveFileSystem::SaveLevelEnd(g, p);
+        SaveFileSystem::SaveTogether({.game = &g, .player = &p});
         if (!tellReturned(g.levels[0].numPassed)) return 4;
     }
 }
