@@ -579,6 +579,29 @@ TEST_F(MapTest, DamagedSavesAreToldOnceOnTheMap) {
     EXPECT_EQ(engine.scene().FindObjectOfType<game::SaveNotice>(), nullptr);
 }
 
+// A player on keys or a gamepad closes the notice as well: the focus starts
+// on its button, and Cancel clicks it from anywhere.
+TEST_F(MapTest, TheSaveNoticeClosesByKeys) {
+    shipLevels(3, 0);
+    for (auto key : {eng::InputSystem::Source::Return, eng::InputSystem::Source::Escape}) {
+        SCOPED_TRACE(int(key));
+        GameManager::Reset();
+        test::TestEngine engine{addLevelSource};
+        eng::UiSystem::of(*engine)->setScreenSize(eng::Vec2{1920, 1080});
+        std::ofstream(engine.dataDir() / "carddt") << "damaged";
+        game::startGameState(*engine);
+        engine->loadSceneNow("DashboardScene");
+        engine.frames(60);
+        ASSERT_NE(engine.scene().FindObjectOfType<game::SaveNotice>(), nullptr);
+        auto* input = eng::InputSystem::current();
+        input->setSource(key, true);
+        engine.frames(1);
+        input->setSource(key, false);
+        engine.frames(2);
+        EXPECT_EQ(engine.scene().FindObjectOfType<game::SaveNotice>(), nullptr);
+    }
+}
+
 TEST(SaveNoticeText, NamesWhatWasLostAndWhatWasDone) {
     using Outcome = SaveFileSystem::RecoveryNotice::Outcome;
     struct Case {
