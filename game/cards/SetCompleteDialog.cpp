@@ -8,6 +8,7 @@
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/core/SaveFileSystem.hpp"
+#include "game/pets/PetCare.hpp"
 #include "game/services/AnalyticsLogger.hpp"
 #include "game/ui/level/DialogSupport.hpp"
 
@@ -92,12 +93,8 @@ void SetCompleteDialog::AddReward(const SetDefaultData::Reward& reward, PlayerDa
         case Type::PET_XP: pets.totalUnusedXP += reward.value; break;
         case Type::PET_SNACK: pets.totalFullMeals += reward.value; break;
         case Type::PET:
-            if (reward.value >= 0 && reward.value < int(pets.pet.size())) {
-                pets.pet[size_t(reward.value)].hatched = true;
-                pets.selectedPetId = reward.value;
-            } else {
+            if (!PetCare::GivePet(pets, reward.value))
                 eng::log::error("SetCompleteDialog: no pet " + std::to_string(reward.value) + " to hatch");
-            }
             break;
         case Type::HIDDEN_BLOCK: player.numPowerUpHiddenBlock += reward.value; break;
         case Type::BALLON: player.numPowerUpBaloon += reward.value; break;

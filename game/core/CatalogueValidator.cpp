@@ -237,9 +237,7 @@ void ValidateCatalogue(const DailyRewardItems& c, const std::string& file) {
                 const auto& rw = day.rewards[r];
                 const std::string rp = at(dp + ".rewards", r);
                 if (!validRewardType(rw.type)) fail(file, rp + ".type", "unknown reward type");
-                // The daily reward has no way to hatch a pet.
-                if (rw.type == RewardType::PET) fail(file, rp + ".type", "a daily reward cannot give a PET");
-                if (rw.type == RewardType::CHEST ? rw.value < 0 : rw.value <= 0)
+                if (rw.type == RewardType::CHEST || rw.type == RewardType::PET ? rw.value < 0 : rw.value <= 0)
                     fail(file, rp + ".value", "must be above 0, found " + std::to_string(rw.value));
             }
         }
@@ -314,12 +312,16 @@ void ValidateCatalogueSet(const CatalogueSet& set) {
             for (size_t d = 0; d < days.size(); ++d)
                 for (size_t r = 0; r < days[d].rewards.size(); ++r) {
                     const auto& rw = days[d].rewards[r];
-                    if (rw.type != RewardType::CHEST) continue;
-                    for (const auto& chests : set.chests)
-                        if (!chests.data->ChestAt(rw.value))
-                            fail(daily.file,
-                                 at(at(at("weeklyRewards", w) + ".dailyRewardItems", d) + ".rewards", r) + ".value",
-                                 "no chest " + std::to_string(rw.value) + " in " + chests.file);
+                    const std::string rp =
+                        at(at(at("weeklyRewards", w) + ".dailyRewardItems", d) + ".rewards", r) + ".value";
+                    if (rw.type == RewardType::CHEST)
+                        for (const auto& chests : set.chests)
+                            if (!chests.data->ChestAt(rw.value))
+                                fail(daily.file, rp, "no chest " + std::to_string(rw.value) + " in " + chests.file);
+                    if (rw.type == RewardType::PET)
+                        for (const auto& pets : set.pets)
+                            if (!pets.data->GetPet(rw.value))
+                                fail(daily.file, rp, "no pet " + std::to_string(rw.value) + " in " + pets.file);
                 }
         }
     }

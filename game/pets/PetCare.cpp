@@ -42,6 +42,16 @@ double SecondsToFreeMeal(const PetsData& data, const eng::DateTime& now) {
 
 bool IsFreeMealDue(const PetsData& data, const eng::DateTime& now) { return SecondsToFreeMeal(data, now) <= 0; }
 
+bool GivePet(PetsData& data, int petId) {
+    for (auto& pet : data.pet)
+        if (pet.petID == petId) {
+            pet.hatched = true;
+            data.selectedPetId = petId;
+            return true;
+        }
+    return false;
+}
+
 bool SettleClockSetBack(PetsData& data, const eng::DateTime& now) {
     bool changed = false;
     auto settle = [&](eng::DateTime& d) {

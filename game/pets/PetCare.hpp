@@ -41,6 +41,11 @@ bool IsFreeMealDue(const PetsData& data, const eng::DateTime& now);
 // so the caller saves the record.
 bool SettleClockSetBack(PetsData& data, const eng::DateTime& now);
 
+// A pet given as a reward (a completed set, a daily reward): hatched and made
+// the player's pet. False, and nothing changes, when the record has no pet
+// with that id.
+bool GivePet(PetsData& data, int petId);
+
 // Spends experience from the shared pool on one pet, raising at most one level.
 struct XPUse {
     int spent = 0;           // taken from the pool

@@ -166,8 +166,10 @@ const Broken kBroken[] = {
      [](json& j) { day(j, 0, 6)["rewards"][0] = {{"type", "CHEST"}, {"value", 5}}; },
      {"catalogues/daily_rewards.json: weeklyRewards[0].dailyRewardItems[6].rewards[0].value: no chest 5 in "
       "catalogues/chests.json"}},
-    {"DailyPet", "catalogues/daily_rewards.json", [](json& j) { day(j, 2, 1)["rewards"][0]["type"] = "PET"; },
-     {"weeklyRewards[2].dailyRewardItems[1].rewards[0].type: a daily reward cannot give a PET"}},
+    {"DailyPetUnknown", "catalogues/daily_rewards.json",
+     [](json& j) { day(j, 2, 1)["rewards"][0] = {{"type", "PET"}, {"value", 9}}; },
+     {"catalogues/daily_rewards.json: weeklyRewards[2].dailyRewardItems[1].rewards[0].value: no pet 9 in "
+      "catalogues/pets.json"}},
     {"DailyNothing", "catalogues/daily_rewards.json", [](json& j) { day(j, 1, 0)["rewards"][0]["value"] = 0; },
      {"weeklyRewards[1].dailyRewardItems[0].rewards[0].value: must be above 0, found 0"}},
     {"NoLabelForShields", "catalogues/set_rewards.json",

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -170,6 +171,15 @@ TEST_F(DailyRewardTest, CardsShowPastTodayAndComingDays) {
     EXPECT_EQ(text(&lastDay->gameObject(), "RewardLastDay1"), "X1");
 }
 
+TEST(DailyRewardCard, AChestOrAPetReadsOneWhateverItsId) {
+    using RT = game::SetDefaultData::RewardType;
+    const std::vector<std::pair<game::DailyRewardItems::Reward, std::string>> cases = {
+        {{RT::COINS, 20}, "X20"}, {{RT::SHIELD, 2}, "X2"}, {{RT::CHEST, 3}, "X1"}, {{RT::PET, 2}, "X1"},
+        {{RT::PET, 0}, "X1"},
+    };
+    for (const auto& [reward, text] : cases) EXPECT_EQ(DailyRewardSystem::RewardText(reward), text);
+}
+
 TEST_F(DailyRewardTest, OneTapGrantsTheDayAndSchedulesTheReminder) {
     int raised = 0;
     auto listening = DailyRewardSystem::CoinsValuesChanged.Listen([&] { ++raised; });
@@ -217,7 +227,7 @@ TEST_F(DailyRewardTest, EachRewardKindLandsInItsCounter) {
         game::DailyRewardItems::DailyRewardItem item;
         item.rewards = cases[i].rewards;
         s->GiveUserReward(item);
-            EXPECT_EQ(SaveFileSystem::LoadPlayerData(), cases[i].player);
+        EXPECT_EQ(SaveFileSystem::LoadPlayerData(), cases[i].player);
         EXPECT_EQ(SaveFileSystem::LoadPetData().totalUnusedXP, cases[i].unusedXP);
         EXPECT_EQ(SaveFileSystem::LoadPetData().totalFullMeals, cases[i].meals);
         // The day's rewards are saved as one change; the counters refresh once, after it.
@@ -227,15 +237,23 @@ TEST_F(DailyRewardTest, EachRewardKindLandsInItsCounter) {
 
 TEST_F(DailyRewardTest, APetRewardGivesThatPetHatchedAndAChestOpensTheChestDialogLater) {
     DailyRewardSystem* s = visit(kStart);
-    SaveFileSystem::SavePetsData({});
+    const PetsData before = SaveFileSystem::LoadPetData();
     game::DailyRewardItems::DailyRewardItem pet;
     pet.rewards = {{game::SetDefaultData::RewardType::PET, 2}};
     s->GiveUserReward(pet);
     PetsData pets = SaveFileSystem::LoadPetData();
-    ASSERT_EQ(pets.pet.size(), 3u);
+    ASSERT_EQ(pets.pet.size(), before.pet.size());
     EXPECT_TRUE(pets.pet[2].hatched);
-    EXPECT_EQ(pets.pet[2].petID, 2);
+    EXPECT_EQ(pets.selectedPetId, 2) << "the new pet is the player's";
     EXPECT_FALSE(pets.pet[1].hatched);
+    EXPECT_EQ(pets.pet[2].currentLevel, before.pet[2].currentLevel);
+
+    // A pet the record does not have changes nothing.
+    pet.rewards = {{game::SetDefaultData::RewardType::PET, 9}};
+    s->GiveUserReward(pet);
+    PetsData after = SaveFileSystem::LoadPetData();
+    EXPECT_EQ(after.pet.size(), pets.pet.size());
+    EXPECT_EQ(after.selectedPetId, 2);
 
     game::DailyRewardItems::DailyRewardItem chest;
     chest.rewards = {{game::SetDefaultData::RewardType::CHEST, 1}};

@@ -13,6 +13,7 @@
 #include "game/core/SaveFileSystem.hpp"
 #include "game/cards/ChestOpenDialog.hpp"
 #include "game/core/SoundManager.hpp"
+#include "game/pets/PetCare.hpp"
 #include "game/services/LocalNotifications.hpp"
 
 using game::DailyRewardItems;
@@ -27,9 +28,7 @@ constexpr const char* CURRENT_REWARD_WEEK = "current_reward_week";
 std::string amount(int value) { return "X" + std::to_string(value); }
 
 std::string firstRewardText(const DailyRewardItems::DailyRewardItem& item) {
-    if (item.rewards.empty()) return "";
-    if (item.rewards.size() == 1 && item.rewards[0].type == RewardType::CHEST) return "X1";
-    return amount(item.rewards[0].value);
+    return item.rewards.empty() ? "" : DailyRewardSystem::RewardText(item.rewards[0]);
 }
 
 template <class T>
@@ -39,6 +38,12 @@ T* child(eng::GameObject* root, std::string_view path) {
     return t ? t->gameObject().GetComponent<T>() : nullptr;
 }
 }  // namespace
+
+// A chest's or a pet's value is its id, not an amount: the card reads one.
+std::string DailyRewardSystem::RewardText(const DailyRewardItems::Reward& reward) {
+    if (reward.type == RewardType::CHEST || reward.type == RewardType::PET) return "X1";
+    return amount(reward.value);
+}
 
 void DailyRewardSystem::Fields(eng::FieldSet& f) {
     f("dailyRewardDialogPrifab", &DailyRewardSystem::dailyRewardDialogPrifab)(
@@ -130,8 +135,8 @@ std::optional<DailyRewardItems::DailyRewardItem> DailyRewardSystem::CreateReward
             auto* reward1 = child<eng::Text>(card, "Reward1");
             auto* reward2 = child<eng::Text>(card, "Reward2");
             if (item.rewards.size() >= 2) {
-                if (reward1) reward1->text = amount(item.rewards[0].value);
-                if (reward2) reward2->text = amount(item.rewards[1].value);
+                if (reward1) reward1->text = RewardText(item.rewards[0]);
+                if (reward2) reward2->text = RewardText(item.rewards[1]);
             } else {
                 if (reward1) {
                     reward1->text = firstRewardText(item);
@@ -195,19 +200,11 @@ void DailyRewardSystem::AddReward(const DailyRewardItems::Reward& reward, Player
         case RewardType::BALLON: player.numPowerUpBaloon += reward.value; break;
         case RewardType::SHIELD: player.numPowerUpShield += reward.value; break;
         case RewardType::CHEST: StartCoroutine(OpenChest(reward.value)); break;
-        case RewardType::PET: {
-            // The pet with that id joins the player's pets, hatched; one the
-            // player already has is left as it is.
-            if (reward.value < 0) break;
-            size_t id = size_t(reward.value);
-            while (pets.pet.size() <= id) {
-                PetsData::PetData p;
-                p.petID = int(pets.pet.size());
-                pets.pet.push_back(p);
-            }
-            pets.pet[id].hatched = true;
+        case RewardType::PET:
+            // As a completed set gives one: the pet hatches and becomes the player's.
+            if (!game::PetCare::GivePet(pets, reward.value))
+                eng::log::error("DailyRewardSystem: no pet " + std::to_string(reward.value) + " to hatch");
             break;
-        }
     }
 }
 

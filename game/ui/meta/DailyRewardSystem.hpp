@@ -1,5 +1,6 @@
 #pragma once
 #include <optional>
+#include <string>
 
 #include "engine/core/DateTime.hpp"
 #include "engine/core/Event.hpp"
@@ -40,6 +41,9 @@ public:
     void Start() override;
     void OnScreenClick();
     void GiveUserReward(const std::optional<game::DailyRewardItems::DailyRewardItem>& item);
+
+    // The text of a single reward on its day card.
+    static std::string RewardText(const game::DailyRewardItems::Reward& reward);
 
     static void Fields(eng::FieldSet& f);
 
