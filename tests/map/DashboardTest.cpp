@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include <set>
 #include <string>
@@ -32,6 +33,7 @@
 #include "game/ui/meta/LevelUI.hpp"
 #include "game/ui/meta/MapKeys.hpp"
 #include "game/ui/meta/SaveNotice.hpp"
+#include "game/ui/meta/SettingsDialog.hpp"
 #include "game/ui/meta/Shop.hpp"
 #include "game/ui/meta/UpgradesDialog.hpp"
 #include "support/TestEngine.hpp"
@@ -581,6 +583,48 @@ TEST_F(MapTest, DamagedSavesAreToldOnceOnTheMap) {
 
 // A player on keys or a gamepad closes the notice as well: the focus starts
 // on its button, and Cancel clicks it from anywhere.
+TEST_F(MapTest, TheTopBarOpensOneDialogAtATime) {
+    shipLevels(3, 0);
+    GameManager::Reset();
+    test::TestEngine engine{addLevelSource};
+    eng::UiSystem::of(*engine)->setScreenSize(eng::Vec2{1920, 1080});
+    engine->loadSceneNow("DashboardScene");
+    engine.frames(2);
+    auto* map = engine.scene().FindObjectOfType<Dashboard>();
+    ASSERT_NE(map, nullptr);
+    struct Case {
+        const char* button;
+        void (Dashboard::*click)();
+        std::function<size_t()> dialogs;
+    };
+    const Case cases[] = {
+        {"settings", &Dashboard::OnSettingsClick,
+         [&] { return engine.scene().FindObjectsOfType<SettingsDialog>().size(); }},
+        {"upgrades", &Dashboard::OnUpgradesClick,
+         [&] { return engine.scene().FindObjectsOfType<UpgradesDialog>().size(); }},
+        {"shop", &Dashboard::OnShopClick, [&] { return engine.scene().FindObjectsOfType<Shop>().size(); }},
+    };
+    auto openDialogs = [&] { return map->transform().children().size(); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        // Two taps before the first dialog has drawn a frame.
+        (map->*c.click)();
+        (map->*c.click)();
+        engine.frames(2);
+        EXPECT_EQ(c.dialogs(), 1u);
+        for (const Case& other : cases) (map->*other.click)();
+        engine.frames(2);
+        EXPECT_EQ(openDialogs(), 1u) << "no other dialog opens over it";
+        for (eng::Transform* dialog : map->transform().children()) engine.scene().Destroy(&dialog->gameObject());
+        engine.frames(1);
+        EXPECT_EQ(c.dialogs(), 0u);
+    }
+    // Once closed, the same button opens its dialog again.
+    map->OnSettingsClick();
+    engine.frames(1);
+    EXPECT_EQ(engine.scene().FindObjectsOfType<SettingsDialog>().size(), 1u);
+}
+
 TEST_F(MapTest, TheSaveNoticeClosesByKeys) {
     shipLevels(3, 0);
     for (auto key : {eng::InputSystem::Source::Return, eng::InputSystem::Source::Escape}) {

@@ -239,19 +239,30 @@ void Dashboard::OnSetsClick() {
     LoadSceneIfPresent("CardSetsScene");
 }
 
+// The map's dialogs open under the map's own object, one at a time: a quick
+// second tap on a button must not stack a second dialog beneath the first.
+bool Dashboard::DialogOpen() const {
+    for (eng::Transform* child : transform().children())
+        if (child->gameObject().activeSelf()) return true;
+    return false;
+}
+
 void Dashboard::OnUpgradesClick() {
     PlayClick();
+    if (DialogOpen()) return;
     if (upghradesPrifab) scene().Instantiate(upghradesPrifab, &transform());
     else eng::log::error("Dashboard: no upgrades dialog is set");
 }
 
 void Dashboard::OnSettingsClick() {
     PlayClick();
+    if (DialogOpen()) return;
     if (settingsPrifab) scene().Instantiate(settingsPrifab, &transform());
 }
 
 void Dashboard::OnShopClick() {
     PlayClick();
+    if (DialogOpen()) return;
     // From the map the player gets ready for the next level: power-ups first.
     if (!Shop::Open(scene(), shopPrifab, &transform(), Shop::Tab::POWERUPS)) eng::log::error("Dashboard: no shop is set");
 }

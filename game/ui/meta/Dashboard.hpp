@@ -74,6 +74,7 @@ private:
     void ScrollToNextLevel();
     void InitializeGameServices(std::function<void()> onSuccess, std::function<void(const std::string&)> onError);
     void PlayClick() const;
+    bool DialogOpen() const;
     void LoadSceneIfPresent(const std::string& name) const;
 
     bool subscribed_ = false;
