@@ -814,10 +814,14 @@ struct RayCollector : b2RayCastCallback {
     }
 };
 
-struct AabbCollector : b2QueryCallback {
-    std::vector<b2Fixture*> fixtures;
-    bool ReportFixture(b2Fixture* f) override {
-        fixtures.push_back(f);
+// Each child of a shape (each edge of a chain) has its own broad-phase
+// proxy; collecting the proxies keeps the child, so the narrow test runs only
+// on the edges near the query instead of on every edge of a long ground chain.
+struct ProxyCollector {
+    const b2BroadPhase* broadPhase = nullptr;
+    std::vector<const b2FixtureProxy*> proxies;
+    bool QueryCallback(int32 proxyId) {
+        proxies.push_back(static_cast<const b2FixtureProxy*>(broadPhase->GetUserData(proxyId)));
         return true;
     }
 };
@@ -882,22 +886,18 @@ std::vector<Collider2D*> PhysicsWorld::overlap(const b2Shape& shape, const b2Tra
     std::vector<Collider2D*> out;
     b2AABB box;
     shape.ComputeAABB(&box, xf, 0);
-    AabbCollector ac;
-    world_->QueryAABB(&ac, box);
+    ProxyCollector pc;
+    pc.broadPhase = &world_->GetContactManager().m_broadPhase;
+    pc.broadPhase->Query(&pc, box);
     auto add = [&](Collider2D* c) {
         if (std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
     };
-    for (b2Fixture* f : ac.fixtures) {
+    for (const b2FixtureProxy* proxy : pc.proxies) {
+        b2Fixture* f = proxy->fixture;
         Collider2D* c = colliderOf(f);
         if (!c || !acceptQuery(*c, mask)) continue;
         if (std::find(out.begin(), out.end(), c) != out.end()) continue;
-        const b2Transform& bx = f->GetBody()->GetTransform();
-        for (int child = 0; child < f->GetShape()->GetChildCount(); ++child) {
-            if (b2TestOverlap(&shape, 0, f->GetShape(), child, xf, bx)) {
-                add(c);
-                break;
-            }
-        }
+        if (b2TestOverlap(&shape, 0, f->GetShape(), proxy->childIndex, xf, f->GetBody()->GetTransform())) add(c);
         if (firstOnly && !out.empty()) return out;
     }
     // Deep inside a tile area no outline edge is near: test the inside.

@@ -507,3 +507,39 @@ TEST(Physics, ACarriedObjectJoinsTheCarriersBodyAndLeavesItAgain) {
     EXPECT_EQ(key->GetComponent<Collider2D>()->attachedRigidbody(), nullptr);
     EXPECT_TRUE(key->GetComponent<Collider2D>()->inWorld());
 }
+
+// Long outlines are chains of many edges; a query near any one of them, the
+// last ones included, finds the collider, and one clear of every edge does not.
+TEST(Physics, OverlapQueriesAlongLongOutlines) {
+    World w;
+    GameObject* o = w.scene().CreateObject("Steps");
+    o->layer = Layers::NameToLayer("Ground");
+    std::vector<std::vector<Vec2>> cells;
+    constexpr int kColumns = 48;
+    auto top = [](int i) { return float(i % 4); };  // a staircase up and down again
+    for (int i = 0; i < kColumns; ++i)
+        for (float y = -1; y < top(i); ++y)
+            cells.push_back({{float(i), y}, {float(i + 1), y}, {float(i + 1), y + 1}, {float(i), y + 1}});
+    o->AddComponent<TilemapCollider2D>()->setCells(cells);
+    GameObject* e = w.scene().CreateObject("Wire");
+    e->layer = Layers::NameToLayer("Ground");
+    std::vector<Vec2> zigzag;
+    for (int i = 0; i <= kColumns; ++i) zigzag.push_back({float(i), 20.0f + float(i % 2)});
+    e->AddComponent<EdgeCollider2D>()->setPoints(zigzag);
+    w.steps(1);
+    const uint32_t ground = Layers::GetMask({"Ground"});
+
+    struct Case {
+        float dy;  // from the step's top (from the wire's midpoint)
+        bool hit;
+    };
+    const Case cases[] = {{0.05f, true}, {-0.05f, true}, {0.3f, false}};
+    for (int i = 0; i < kColumns; ++i)
+        for (const Case& c : cases) {
+            SCOPED_TRACE("column " + std::to_string(i) + " dy " + std::to_string(c.dy));
+            Collider2D* steps = Physics2D::OverlapCircle({float(i) + 0.5f, top(i) + c.dy}, 0.1f, ground);
+            EXPECT_EQ(steps != nullptr, c.hit);
+            Collider2D* wire = Physics2D::OverlapCircle({float(i) + 0.5f, 20.5f + c.dy}, 0.1f, ground);
+            EXPECT_EQ(wire != nullptr, c.hit);
+        }
+}
