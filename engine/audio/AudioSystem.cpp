@@ -15,13 +15,21 @@ AudioSystem::AudioSystem(Engine& engine) : library_(&ClipLibrary::forDataRoot(en
         std::string error;
         auto mixer = MixerAudioDevice::open(error);
         if (mixer) {
-            // Rendering up front keeps the first jump from waiting for its samples.
-            auto t0 = std::chrono::steady_clock::now();
-            library_->renderAll(std::max(1u, std::thread::hardware_concurrency()));
-            for (const AudioClipRef& c : library_->all()) mixer->prepare(c.clip);
-            renderSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-            log::info("audio: " + std::to_string(library_->all().size()) + " clips ready in " +
-                      std::to_string(int(renderSeconds_ * 1000)) + " ms");
+            // Rendered up front so the first jump does not wait for its
+            // samples, but beside the main thread: the first frames do not
+            // wait for the music either (it starts when it is ready).
+            MixerAudioDevice* m = mixer.get();
+            m->setWarming(true);
+            warmUp_ = std::thread([this, m] {
+                auto t0 = std::chrono::steady_clock::now();
+                const unsigned threads = std::max(2u, std::thread::hardware_concurrency() / 2);
+                library_->renderAll(threads, [m](const AudioClipRef& c) { m->prepare(c.clip); });
+                const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+                renderSeconds_ = took;
+                m->setWarming(false);
+                log::info("audio: " + std::to_string(library_->all().size()) + " clips ready in " +
+                          std::to_string(int(took * 1000)) + " ms");
+            });
             device_ = std::move(mixer);
         } else {
             log::error("audio: no sound output (" + error + "); playing silently");
@@ -30,7 +38,9 @@ AudioSystem::AudioSystem(Engine& engine) : library_(&ClipLibrary::forDataRoot(en
     if (!device_) device_ = std::make_unique<NullAudioDevice>();
 }
 
-AudioSystem::~AudioSystem() = default;
+AudioSystem::~AudioSystem() {
+    if (warmUp_.joinable()) warmUp_.join();
+}
 
 void AudioSystem::beginFrame() { device_->advance(Time::deltaTime()); }
 

@@ -1,5 +1,7 @@
 #pragma once
+#include <atomic>
 #include <memory>
+#include <thread>
 #include <string_view>
 
 #include "engine/audio/AudioDevice.hpp"
@@ -23,7 +25,7 @@ public:
     AudioDevice& device() { return *device_; }
     // The null device, or nullptr when a sound card is in use.
     NullAudioDevice* nullDevice() { return dynamic_cast<NullAudioDevice*>(device_.get()); }
-    // Seconds the start-up rendering took (0 when nothing was rendered).
+    // Seconds the start-up rendering took (0 when nothing was rendered, or while it still runs).
     double startupRenderSeconds() const { return renderSeconds_; }
 
     void beginFrame() override;
@@ -32,7 +34,8 @@ public:
 private:
     ClipLibrary* library_;
     std::unique_ptr<AudioDevice> device_;
-    double renderSeconds_ = 0;
+    std::atomic<double> renderSeconds_{0};
+    std::thread warmUp_;  // renders and converts the clips while the first frames run
 };
 
 }  // namespace eng

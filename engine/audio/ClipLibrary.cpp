@@ -134,14 +134,17 @@ std::vector<AudioClipRef> ClipLibrary::all() const {
     return out;
 }
 
-void ClipLibrary::renderAll(unsigned threads) const {
+void ClipLibrary::renderAll(unsigned threads, const std::function<void(const AudioClipRef&)>& then) const {
     std::vector<AudioClipRef> clips = all();
     // Longest first, so one long track does not finish last on its own.
     std::sort(clips.begin(), clips.end(), [](auto& a, auto& b) { return a->frames() > b->frames(); });
     threads = std::max(1u, std::min<unsigned>(threads, unsigned(clips.size())));
     std::atomic<size_t> next{0};
     auto work = [&] {
-        for (size_t i; (i = next++) < clips.size();) clips[i]->samples();
+        for (size_t i; (i = next++) < clips.size();) {
+            clips[i]->samples();
+            if (then) then(clips[i]);
+        }
     };
     std::vector<std::thread> pool;
     for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);

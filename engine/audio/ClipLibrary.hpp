@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -28,8 +29,9 @@ public:
 
     AudioClipRef find(std::string_view name) const;
     std::vector<AudioClipRef> all() const;
-    // Renders every clip not rendered yet, on up to `threads` threads.
-    void renderAll(unsigned threads) const;
+    // Renders every clip not rendered yet, on up to `threads` threads, the
+    // longest first; `then` runs for each clip on the thread that rendered it.
+    void renderAll(unsigned threads, const std::function<void(const AudioClipRef&)>& then = {}) const;
 
     // One definition file on its own (tools and tests). `displayPath` names it in errors.
     static std::shared_ptr<const ClipDefinition> loadFile(const std::filesystem::path& file,

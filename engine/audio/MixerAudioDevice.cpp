@@ -43,9 +43,15 @@ MixerAudioDevice::~MixerAudioDevice() {
 
 void MixerAudioDevice::prepare(const std::shared_ptr<const AudioClip>& clip) { chunkFor(clip); }
 
+Mix_Chunk* MixerAudioDevice::readyChunk(const AudioClip* clip) {
+    std::lock_guard lock(convertedMutex_);
+    auto it = converted_.find(clip);
+    return it == converted_.end() ? nullptr : it->second.chunk;
+}
+
 Mix_Chunk* MixerAudioDevice::chunkFor(const std::shared_ptr<const AudioClip>& clip) {
-    auto it = converted_.find(clip.get());
-    if (it != converted_.end()) return it->second.chunk;
+    if (Mix_Chunk* ready = readyChunk(clip.get())) return ready;
+    // Converted outside the lock: the music takes a while, and the main thread may want another clip meanwhile.
     const auto& samples = clip->samples();
     SDL_AudioCVT cvt;
     if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, uint8_t(clip->channels()), clip->sampleRate(), format_,
@@ -65,6 +71,11 @@ Mix_Chunk* MixerAudioDevice::chunkFor(const std::shared_ptr<const AudioClip>& cl
     c.data.resize(len);
     c.chunk = Mix_QuickLoad_RAW(c.data.data(), uint32_t(len));
     if (!c.chunk) return nullptr;
+    std::lock_guard lock(convertedMutex_);
+    if (auto it = converted_.find(clip.get()); it != converted_.end()) {
+        Mix_FreeChunk(c.chunk);  // converted twice at once: keep the first
+        return it->second.chunk;
+    }
     return converted_.emplace(clip.get(), std::move(c)).first->second.chunk;
 }
 
@@ -91,19 +102,49 @@ int MixerAudioDevice::freeChannel() {
 
 VoiceId MixerAudioDevice::start(const PlayRequest& r) {
     if (!r.clip) return 0;
-    Mix_Chunk* chunk = chunkFor(r.clip);
-    if (!chunk) return 0;
+    Mix_Chunk* chunk = warming_ ? readyChunk(r.clip.get()) : chunkFor(r.clip);
+    if (!chunk) {
+        if (!warming_) return 0;
+        waiting_.push_back({nextId_++, r});
+        return waiting_.back().id;
+    }
+    return play(r, chunk, nextId_++, false);
+}
+
+VoiceId MixerAudioDevice::play(const PlayRequest& r, Mix_Chunk* chunk, VoiceId id, bool paused) {
     int ch = freeChannel();
     if (ch < 0) return 0;
     Mix_Volume(ch, mixVolume(r.volume));  // before it starts, so it never blips at the old level
     if (Mix_PlayChannel(ch, chunk, r.loop ? -1 : 0) < 0) return 0;
-    if (allPaused_) Mix_Pause(ch);
+    if (allPaused_ || paused) Mix_Pause(ch);
     Channel& c = channels_[size_t(ch)];
-    c = {nextId_++, r.music, r.loop, false, ++startCount_};
+    c = {id, r.music, r.loop, paused, ++startCount_};
     return c.owner;
 }
 
+MixerAudioDevice::Waiting* MixerAudioDevice::waiting(VoiceId id) {
+    for (auto& w : waiting_)
+        if (w.id == id) return &w;
+    return nullptr;
+}
+
+void MixerAudioDevice::advance(double seconds) {
+    // A short effect that could not start at its moment is better left out;
+    // the music and loops start late rather than never.
+    constexpr double kLongestEffectDelay = 0.25;
+    std::erase_if(waiting_, [&](Waiting& w) {
+        w.waited += seconds;
+        Mix_Chunk* chunk = warming_ ? readyChunk(w.request.clip.get()) : chunkFor(w.request.clip);
+        if (chunk) {
+            if (w.request.loop || w.request.music || w.waited <= kLongestEffectDelay) play(w.request, chunk, w.id, w.paused);
+            return true;
+        }
+        return !warming_ || (!w.request.loop && !w.request.music && w.waited > kLongestEffectDelay);
+    });
+}
+
 void MixerAudioDevice::stop(VoiceId id) {
+    std::erase_if(waiting_, [id](const Waiting& w) { return w.id == id; });
     int ch = channelOf(id);
     if (ch < 0) return;
     Mix_HaltChannel(ch);
@@ -111,16 +152,20 @@ void MixerAudioDevice::stop(VoiceId id) {
 }
 
 bool MixerAudioDevice::playing(VoiceId id) const {
+    for (auto& w : waiting_)
+        if (w.id == id) return !allPaused_ && !w.paused;
     int ch = channelOf(id);
     return ch >= 0 && !allPaused_ && !channels_[size_t(ch)].paused && Mix_Playing(ch);
 }
 
 void MixerAudioDevice::setVolume(VoiceId id, float volume) {
+    if (Waiting* w = waiting(id)) w->request.volume = volume;
     int ch = channelOf(id);
     if (ch >= 0) Mix_Volume(ch, mixVolume(volume));
 }
 
 void MixerAudioDevice::setPaused(VoiceId id, bool paused) {
+    if (Waiting* w = waiting(id)) w->paused = paused;
     int ch = channelOf(id);
     if (ch < 0) return;
     channels_[size_t(ch)].paused = paused;
