@@ -65,6 +65,7 @@ Engine::Engine(EngineDefinition definition, EngineOptions options)
             auto system = s.create(*this);
             if (!system) throw std::logic_error("system \"" + s.name + "\" was not created");
             systems_.push_back(std::move(system));
+            systemNames_.push_back(s.name);
         }
     } catch (...) {
         // A service or system that cannot start (bad data) leaves no half-built engine behind.
@@ -128,9 +129,27 @@ void Engine::step(std::optional<double> dtOpt) {
     RoutineClock::frame = Time::frameCount_;
     clock_.advance(dt);
 
+    // Off unless a benchmark asks: then each call below is timed.
+    using Clock = std::chrono::steady_clock;
+    if (profiling_) profile_ = FrameProfile{0, std::vector<double>(systems_.size(), 0.0)};
+    auto timed = [this](double& into, auto&& fn) {
+        if (!profiling_) return fn();
+        auto t0 = Clock::now();
+        fn();
+        into += std::chrono::duration<double>(Clock::now() - t0).count();
+    };
+    auto eachSystem = [&](auto&& hook) {
+        for (size_t i = 0; i < systems_.size(); ++i) {
+            EngineSystem& s = *systems_[i];
+            double unused = 0;
+            timed(profiling_ ? profile_.systems[i] : unused, [&] { hook(s); });
+        }
+    };
+    auto components = [&](auto&& fn) { timed(profile_.components, fn); };
+
     pumpEvents();
-    for (auto& s : systems_) s->beginFrame();
-    scene_->runStarts();
+    eachSystem([](EngineSystem& s) { s.beginFrame(); });
+    components([&] { scene_->runStarts(); });
 
     fixedAccumulator_ += dt;
     const double fixedDt = Time::fixedDeltaTime_;
@@ -138,20 +157,24 @@ void Engine::step(std::optional<double> dtOpt) {
         fixedAccumulator_ -= fixedDt;
         Time::fixedTime_ += fixedDt;
         Time::inFixedStep_ = true;
-        scene_->runFixedUpdate();
-        for (auto& s : systems_) s->fixedStep(float(fixedDt));
+        components([&] { scene_->runFixedUpdate(); });
+        eachSystem([&](EngineSystem& s) { s.fixedStep(float(fixedDt)); });
         Time::inFixedStep_ = false;
-        scene_->runStarts();
+        components([&] { scene_->runStarts(); });
     }
 
-    scene_->runUpdate();
-    scene_->runRoutines();
-    for (auto& s : systems_) s->afterUpdate();
-    scene_->runStarts();
-    scene_->runLateUpdate();
-    for (auto& s : systems_) s->render();
-    scene_->endOfFrame();
-    for (auto& s : systems_) s->endFrame();
+    components([&] {
+        scene_->runUpdate();
+        scene_->runRoutines();
+    });
+    eachSystem([](EngineSystem& s) { s.afterUpdate(); });
+    components([&] {
+        scene_->runStarts();
+        scene_->runLateUpdate();
+    });
+    eachSystem([](EngineSystem& s) { s.render(); });
+    components([&] { scene_->endOfFrame(); });
+    eachSystem([](EngineSystem& s) { s.endFrame(); });
     inFrame_ = false;
     if (!pendingScene_.empty()) loadPendingScene();
 }

@@ -98,6 +98,16 @@ public:
     }
     void forEachSystem(const std::function<void(EngineSystem&)>& fn);
 
+    // Where a frame's time went, for benchmarks: seconds in the components'
+    // callbacks and in each system (by its place in the definition's list).
+    struct FrameProfile {
+        double components = 0;
+        std::vector<double> systems;
+    };
+    void setProfiling(bool on) { profiling_ = on; }
+    const FrameProfile& lastFrameProfile() const { return profile_; }
+    const std::vector<std::string>& systemNames() const { return systemNames_; }
+
     // Platform services by interface (preferences, analytics, ads ...).
     template <class I>
     void provide(std::shared_ptr<I> service) { services_[typeid(I)] = std::move(service); }
@@ -127,6 +137,9 @@ private:
     std::vector<SceneSource> sceneSources_;
     std::unique_ptr<Scene> scene_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
+    std::vector<std::string> systemNames_;
+    bool profiling_ = false;
+    FrameProfile profile_;
     std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
     std::string pendingScene_;
     bool inFrame_ = false;
