@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Component.hpp"
+#include "engine/core/Instances.hpp"
 #include "engine/core/Math.hpp"
 
 namespace eng {
@@ -46,7 +47,7 @@ constexpr uint32_t kGidMask = 0x0fffffffu;
 // A tile layer of a level map, for the renderer (and the tile collider).
 // Cell (col, row) has row 0 at the top as in the map file; in the object's
 // local space the map's bottom-left corner is (0, 0) and y points up.
-class TileLayer : public Component {
+class TileLayer : public Component, public Instances<TileLayer> {
 public:
     int width = 0, height = 0;        // in cells
     Vec2 cellSize{1, 1};              // world units
@@ -71,7 +72,7 @@ public:
 };
 
 // A picture layer (backdrops).
-class ImageLayer : public Component {
+class ImageLayer : public Component, public Instances<ImageLayer> {
 public:
     std::string image;
     Vec2 size{};                      // world units

@@ -61,10 +61,14 @@ public:
 
     uint64_t drawableSequence() const { return sequence_; }
     static const std::vector<Drawable*>& all();
+    // The component this drawable is (nullptr when it is none); looked up once.
+    Component* drawableComponent();
 
 private:
     uint64_t sequence_;
     size_t index_;
+    Component* component_ = nullptr;
+    bool componentKnown_ = false;
 };
 
 }  // namespace eng

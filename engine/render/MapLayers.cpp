@@ -41,7 +41,9 @@ void MapLayerDrawing::collect(Scene& scene, Assets& assets, const Camera& cam, c
                               std::vector<DrawItem>& out) {
     const Vec2 camPos = cam.transform().position().xy();
     uint64_t layerSeq = 0;
-    for (TileLayer* layer : scene.FindObjectsOfType<TileLayer>()) {
+    auto shown = [&scene](const Component* c) { return &c->scene() == &scene && c->isActiveAndEnabled(); };
+    for (TileLayer* layer : TileLayer::instances()) {
+        if (!shown(layer)) continue;
         ++layerSeq;
         if (!layer->visible || layer->opacity <= 0 || !layer->bank || layer->width <= 0 || layer->height <= 0) continue;
         Vec3 pos = layer->transform().position();
@@ -57,6 +59,8 @@ void MapLayerDrawing::collect(Scene& scene, Assets& assets, const Camera& cam, c
         Color tint = layer->tint;
         tint.a *= layer->opacity;
         int sl = sortingLayer(layer->sortingLayer);
+        const TileInfo* lastTile = nullptr;
+        const SpriteAsset* lastSprite = nullptr;
         for (int rb = r0; rb <= r1; ++rb) {
             int row = layer->height - 1 - rb;
             for (int col = c0; col <= c1; ++col) {
@@ -64,7 +68,12 @@ void MapLayerDrawing::collect(Scene& scene, Assets& assets, const Camera& cam, c
                 if (!gid) continue;
                 const TileInfo* t = layer->bank->find(gid);
                 if (!t || t->image.empty()) continue;
-                const SpriteAsset* a = sprite(assets, t->image);
+                // Neighbouring cells mostly show the same tile: skip the lookup by path.
+                if (t != lastTile) {
+                    lastTile = t;
+                    lastSprite = sprite(assets, t->image);
+                }
+                const SpriteAsset* a = lastSprite;
                 if (!a) continue;
                 DrawItem d;
                 d.sprite = a;
@@ -101,7 +110,8 @@ void MapLayerDrawing::collect(Scene& scene, Assets& assets, const Camera& cam, c
             }
         }
     }
-    for (ImageLayer* layer : scene.FindObjectsOfType<ImageLayer>()) {
+    for (ImageLayer* layer : ImageLayer::instances()) {
+        if (!shown(layer)) continue;
         ++layerSeq;
         if (!layer->visible || layer->opacity <= 0 || layer->image.empty() || layer->size.x <= 0 || layer->size.y <= 0)
             continue;
