@@ -3,7 +3,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <string>
+#include <string_view>
 #include <tuple>
 
 #include "engine/core/Log.hpp"
@@ -34,6 +37,15 @@ Drawable::~Drawable() {
 
 const std::vector<Drawable*>& Drawable::all() { return drawables(); }
 
+Component* Drawable::drawableComponent() {
+    // Not in the constructor: the component part may not be built yet there.
+    if (!componentKnown_) {
+        component_ = dynamic_cast<Component*>(this);
+        componentKnown_ = true;
+    }
+    return component_;
+}
+
 WorldRect DrawItem::bounds() const {
     Vec2 p[4] = {origin, origin + axisX, origin + axisY, origin + axisX + axisY};
     WorldRect r{p[0].x, p[0].y, p[0].x, p[0].y};
@@ -47,6 +59,26 @@ WorldRect DrawItem::bounds() const {
 }
 
 // --- the system ---------------------------------------------------------------
+namespace {
+// Whether the renderer's OpenGL implementation is a CPU rasteriser (Mesa's
+// llvmpipe or softpipe, SwiftShader ...). Only OpenGL renderers are asked.
+bool rasterisesOnCpu(SDL_Renderer* r) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(r, &info) != 0 || !info.name || std::string_view(info.name).find("opengl") != 0)
+        return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    constexpr unsigned kGlRenderer = 0x1F01;
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    if (!name) return false;
+    std::string n(reinterpret_cast<const char*>(name));
+    log::info("render: OpenGL renderer " + n);
+    for (const char* cpu : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"})
+        if (n.find(cpu) != std::string::npos) return true;
+    return false;
+}
+}  // namespace
+
 RenderSystem::RenderSystem(Engine& engine) : engine_(engine) {
     const auto& o = engine.options();
     int w = std::max(16, o.windowWidth), h = std::max(16, o.windowHeight);
@@ -60,8 +92,18 @@ RenderSystem::RenderSystem(Engine& engine) : engine_(engine) {
         }
         if (window_) {
             SDL_Renderer* r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+            // An OpenGL driver that rasterises on the CPU (no GPU) costs far more
+            // than SDL's own software renderer presenting through shared memory.
+            if (r && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && rasterisesOnCpu(r)) {
+                log::info("render: OpenGL runs on the CPU here; drawing with the software renderer");
+                SDL_DestroyRenderer(r);
+                r = nullptr;
+            }
             if (!r) r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-            if (r) renderer_ = std::make_unique<Renderer>(r);
+            if (r) {
+                renderer_ = std::make_unique<Renderer>(r);
+                renderer_->setRasteriseAside(true);
+            }
         }
         if (!renderer_) {
             log::error(std::string("render: no window (") + SDL_GetError() + "); drawing off-screen");
@@ -118,61 +160,82 @@ float RenderSystem::chooseRasterScale(float exact) {
     return std::exp2(std::round(std::log2(exact) * 16) / 16);
 }
 
-void RenderSystem::drawItem(const Camera& cam, const DrawItem& d, float s) {
+bool RenderSystem::place(const Camera& cam, const DrawItem& d, float s, Placed& p) const {
     const float rs = rasterScale_;
-    float worldW = d.axisX.magnitude(), worldH = d.axisY.magnitude();
-    if (worldW <= 0 || worldH <= 0) return;
-    bool fx = d.flipX, fy = d.flipY;
+    p.worldW = d.axisX.magnitude();
+    p.worldH = d.axisY.magnitude();
+    if (p.worldW <= 0 || p.worldH <= 0) return false;
+    p.fx = d.flipX;
+    p.fy = d.flipY;
     Vec2 ax = d.axisX;
     // A mirrored transform (a 180° turn about y, or a negative scale) shows
     // the picture flipped; read it as a flip of x with the axis turned back.
     if (ax.x * d.axisY.y - ax.y * d.axisY.x < 0) {
-        fx = !fx;
+        p.fx = !p.fx;
         ax = -ax;
     }
-    float angle = std::atan2(ax.y, ax.x) * kRad2Deg;  // counter-clockwise in the world
-    if (std::fabs(std::fabs(angle) - 180) < 0.01f) {
-        fx = !fx;
-        fy = !fy;
-        angle = 0;
+    p.angle = std::atan2(ax.y, ax.x) * kRad2Deg;  // counter-clockwise in the world
+    if (std::fabs(std::fabs(p.angle) - 180) < 0.01f) {
+        p.fx = !p.fx;
+        p.fy = !p.fy;
+        p.angle = 0;
     }
     // Atlas tiles show a part of the picture: rasterise the whole at the scale the part needs.
     const float du = std::max(1e-4f, d.u1 - d.u0), dv = std::max(1e-4f, d.v1 - d.v0);
-    const bool part = d.u0 > 0 || d.v0 > 0 || d.u1 < 1 || d.v1 < 1;
-    int rw = std::max(1, int(std::lround(worldW / du * rs))), rh = std::max(1, int(std::lround(worldH / dv * rs)));
+    p.part = d.u0 > 0 || d.v0 > 0 || d.u1 < 1 || d.v1 < 1;
+    p.upright = std::fabs(p.angle) < 0.01f;
+    // Upright pictures land on whole pixels, each edge rounded on its own so
+    // neighbours meet without seams. Once the view holds still the picture
+    // is rasterised at exactly that pixel size, so it is copied one to one
+    // instead of stretched by a pixel.
+    if (p.upright) {
+        WorldRect b = d.bounds();
+        p.px = Renderer::pixelRect(cam.worldToPixel({b.xMin, b.yMax}), cam.worldToPixel({b.xMax, b.yMin}));
+        if (p.px.w <= 0 || p.px.h <= 0) return false;
+    }
+    p.exact = p.upright && rs == s;
+    p.rw = std::max(1, int(std::lround((p.exact ? float(p.px.w) : p.worldW * rs) / du)));
+    p.rh = std::max(1, int(std::lround((p.exact ? float(p.px.h) : p.worldH * rs) / dv)));
+    return true;
+}
+
+void RenderSystem::drawPlaced(const Camera& cam, const DrawItem& d, const Placed& p, float s) {
     Sprite sprite;
     sprite.asset = std::shared_ptr<const SpriteAsset>(std::shared_ptr<const SpriteAsset>(), d.sprite);  // not owning
-    TexturePtr tex = renderer_->spriteTexture(sprite, rw, rh, fx, fy);
+    TexturePtr tex = renderer_->spriteTexture(sprite, p.rw, p.rh, p.fx, p.fy, true);
     if (!tex) return;
     RectI src;
-    if (part) {
-        int x0 = int(std::lround(d.u0 * float(tex->width()))), x1 = int(std::lround(d.u1 * float(tex->width())));
-        int y0 = int(std::lround(d.v0 * float(tex->height()))), y1 = int(std::lround(d.v1 * float(tex->height())));
-        if (fx) std::tie(x0, x1) = std::pair(tex->width() - x1, tex->width() - x0);
-        if (fy) std::tie(y0, y1) = std::pair(tex->height() - y1, tex->height() - y0);
+    if (p.part) {
+        const int tw = tex->width(), th = tex->height();
+        int x0 = int(std::lround(d.u0 * float(tw))), x1 = int(std::lround(d.u1 * float(tw)));
+        int y0 = int(std::lround(d.v0 * float(th))), y1 = int(std::lround(d.v1 * float(th)));
+        // The part as wide as its place on screen, where the picture has room.
+        if (p.exact && x0 + p.px.w <= tw) x1 = x0 + p.px.w;
+        if (p.exact && y0 + p.px.h <= th) y1 = y0 + p.px.h;
+        if (p.fx) std::tie(x0, x1) = std::pair(tw - x1, tw - x0);
+        if (p.fy) std::tie(y0, y1) = std::pair(th - y1, th - y0);
         src = {x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
     }
-    const RectI* srcp = part ? &src : nullptr;
-    if (std::fabs(angle) < 0.01f) {
-        WorldRect b = d.bounds();
-        Vec2 tl = cam.worldToPixel({b.xMin, b.yMax}), br = cam.worldToPixel({b.xMax, b.yMin});
-        renderer_->draw(*tex, RectF{tl.x, tl.y, br.x - tl.x, br.y - tl.y}, d.color, srcp);
+    const RectI* srcp = p.part ? &src : nullptr;
+    if (p.upright) {
+        renderer_->draw(*tex, RectF{float(p.px.x), float(p.px.y), float(p.px.w), float(p.px.h)}, d.color, srcp);
         return;
     }
     Vec2 c = cam.worldToPixel(d.origin + (d.axisX + d.axisY) * 0.5f);
-    float w = worldW * s, h = worldH * s;
-    renderer_->draw(*tex, RectF{c.x - w / 2, c.y - h / 2, w, h}, d.color, srcp, -angle);
+    float w = p.worldW * s, h = p.worldH * s;
+    renderer_->draw(*tex, RectF{c.x - w / 2, c.y - h / 2, w, h}, d.color, srcp, -p.angle);
 }
 
 void RenderSystem::drawWorld(Camera& cam) {
     const float s = cam.pixelsPerUnit();
     rasterScale_ = chooseRasterScale(s);
     WorldRect view = cam.viewBounds();
+    const auto t0 = std::chrono::steady_clock::now();
     items_.clear();
     stats_ = {};
     Scene* scene = &engine_.scene();
     for (Drawable* d : Drawable::all()) {
-        auto* c = dynamic_cast<Component*>(d);
+        Component* c = d->drawableComponent();
         if (!c || &c->scene() != scene || !c->isActiveAndEnabled()) continue;
         size_t before = items_.size();
         d->collectDrawItems(view, items_);
@@ -192,7 +255,17 @@ void RenderSystem::drawWorld(Camera& cam) {
         if (a.sprite->id() != b.sprite->id()) return a.sprite->id() < b.sprite->id();
         return a.sequence < b.sequence;
     });
-    for (const DrawItem& d : items_) drawItem(cam, d, s);
+    stats_.listSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    placed_.resize(items_.size());
+    wants_.clear();
+    for (size_t i = 0; i < items_.size(); ++i) {
+        Placed& p = placed_[i];
+        p.shown = place(cam, items_[i], s, p);
+        if (p.shown) wants_.push_back({items_[i].sprite, p.rw, p.rh, p.fx, p.fy});
+    }
+    renderer_->prepare(wants_);
+    for (size_t i = 0; i < items_.size(); ++i)
+        if (placed_[i].shown) drawPlaced(cam, items_[i], placed_[i], s);
     stats_.items = items_.size();
 }
 

@@ -32,6 +32,7 @@ public:
     struct Stats {
         size_t items = 0;  // drawn in the last frame
         size_t culled = 0;
+        double listSeconds = 0;  // gathering and sorting the world's draw list (no pixels)
     };
     const Stats& stats() const { return stats_; }
     // Pixels per world unit the pictures were rasterised at last frame.
@@ -44,7 +45,15 @@ public:
 
 private:
     void drawWorld(Camera& cam);
-    void drawItem(const Camera& cam, const DrawItem& d, float screenScale);
+    // Where and at what picture size an item lands on screen.
+    struct Placed {
+        bool shown = false, fx = false, fy = false, part = false, upright = false, exact = false;
+        float worldW = 0, worldH = 0, angle = 0;
+        int rw = 0, rh = 0;  // the picture's pixel size to ask the cache for
+        RectI px;            // upright items: the pixels covered
+    };
+    bool place(const Camera& cam, const DrawItem& d, float screenScale, Placed& out) const;
+    void drawPlaced(const Camera& cam, const DrawItem& d, const Placed& p, float screenScale);
     float chooseRasterScale(float exact);
     bool writeScreenshot();
 
@@ -53,6 +62,8 @@ private:
     SDL_Surface* target_ = nullptr;
     std::unique_ptr<Renderer> renderer_;
     std::vector<DrawItem> items_;
+    std::vector<Placed> placed_;
+    std::vector<Renderer::Want> wants_;
     MapLayerDrawing mapLayers_;
     Stats stats_;
     float rasterScale_ = 0, lastExactScale_ = 0;

@@ -4,7 +4,13 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <utility>
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
@@ -13,12 +19,38 @@ namespace eng {
 
 Renderer* Renderer::current_ = nullptr;
 
+Texture::Texture(SDL_Texture* t, int w, int h, std::shared_ptr<const bool> rendererAlive, bool opaque)
+    : tex_(t), w_(w), h_(h), opaque_(opaque), alive_(std::move(rendererAlive)) {
+    static std::atomic<uint64_t> next{0};
+    id_ = ++next;
+}
+
 Texture::~Texture() {
     if (tex_ && alive_ && *alive_) SDL_DestroyTexture(tex_);
 }
 
 namespace {
 Uint8 channel(float v) { return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+uint32_t packed(Color c) {
+    return uint32_t(channel(c.r)) << 24 | uint32_t(channel(c.g)) << 16 | uint32_t(channel(c.b)) << 8 | channel(c.a);
+}
+
+// Each channel times its factor as SDL's modulated blit computes it, so a
+// baked picture gives the pixels the modulated draw gave.
+void multiplyPixels(const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch, int w, int h, uint32_t rgba) {
+    const uint32_t mr = rgba >> 24, mg = (rgba >> 16) & 0xff, mb = (rgba >> 8) & 0xff, ma = rgba & 0xff;
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* in = reinterpret_cast<const uint32_t*>(src + size_t(y) * size_t(srcPitch));
+        uint32_t* out = reinterpret_cast<uint32_t*>(dst + size_t(y) * size_t(dstPitch));
+        for (int x = 0; x < w; ++x) {
+            const uint32_t p = in[x];
+            const uint32_t a = (p >> 24) * ma / 255, r = ((p >> 16) & 0xff) * mr / 255;
+            const uint32_t g = ((p >> 8) & 0xff) * mg / 255, b = (p & 0xff) * mb / 255;
+            out[x] = a << 24 | r << 16 | g << 8 | b;
+        }
+    }
+}
 
 // An opaque picture drawn at full alpha is copied, not blended: backdrops
 // and ground fill cover most of the screen, and blending them is most of
@@ -42,11 +74,9 @@ bool surfaceOpaque(SDL_Surface* s) {
     return true;
 }
 
-// Edges rounded one by one, so neighbouring rectangles meet without seams.
 SDL_Rect snap(const RectF& r) {
-    int x0 = int(std::lround(r.x)), y0 = int(std::lround(r.y));
-    int x1 = int(std::lround(r.x + r.w)), y1 = int(std::lround(r.y + r.h));
-    return {x0, y0, x1 - x0, y1 - y0};
+    RectI p = Renderer::pixelRect({r.x, r.y}, {r.x + r.w, r.y + r.h});
+    return {p.x, p.y, p.w, p.h};
 }
 
 void flipPixels(SDL_Surface* s, bool flipX, bool flipY) {
@@ -73,24 +103,9 @@ void flipPixels(SDL_Surface* s, bool flipX, bool flipY) {
 }
 }  // namespace
 
-Renderer::Renderer(SDL_Renderer* r) : r_(r), alive_(std::make_shared<bool>(true)) {
-    current_ = this;
-    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
-    updateOutputSize(1);
-}
-
-Renderer::~Renderer() {
-    cache_.clear();
-    *alive_ = false;
-    if (current_ == this) current_ = nullptr;
-}
-
-void Renderer::updateOutputSize(float density) {
-    SDL_GetRendererOutputSize(r_, &width_, &height_);
-    density_ = density > 0 ? density : 1;
-}
-
-TexturePtr Renderer::rasterise(const SpriteAsset& a, int w, int h, bool flipX, bool flipY) {
+namespace {
+// The picture as ARGB pixels at this size; safe on any thread (the renderer is not touched).
+SDL_Surface* rasteriseSurface(const SpriteAsset& a, int w, int h, bool flipX, bool flipY) {
     SDL_RWops* rw = SDL_RWFromConstMem(a.source().data(), int(a.source().size()));
     SDL_Surface* raw = a.isSvg() ? IMG_LoadSizedSVG_RW(rw, w, h) : IMG_Load_RW(rw, 0);
     SDL_RWclose(rw);
@@ -109,30 +124,230 @@ TexturePtr Renderer::rasterise(const SpriteAsset& a, int w, int h, bool flipX, b
         s = scaled;
     }
     flipPixels(s, flipX, flipY);
+    return s;
+}
+}  // namespace
+
+// One thread that rasterises queued pictures; the renderer's thread makes
+// the textures from what comes back, at the start of a frame.
+class Renderer::Aside {
+public:
+    struct Job {
+        Key key;
+        const SpriteAsset* sprite;  // pictures live as long as the process
+        SDL_Surface* surface = nullptr;
+    };
+    Aside() : thread_([this] { run(); }) {}
+    ~Aside() {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+        for (Job& j : done_) SDL_FreeSurface(j.surface);
+    }
+    void push(const Key& k, const SpriteAsset* a) {
+        {
+            std::lock_guard lock(mutex_);
+            queue_.push_back({k, a});
+        }
+        wake_.notify_one();
+    }
+    std::vector<Job> takeDone() {
+        std::lock_guard lock(mutex_);
+        return std::exchange(done_, {});
+    }
+
+private:
+    void run() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [&] { return stop_ || !queue_.empty(); });
+            if (stop_) return;
+            Job j = queue_.front();
+            queue_.pop_front();
+            lock.unlock();
+            j.surface = rasteriseSurface(*j.sprite, j.key.w, j.key.h, j.key.flips & 1, j.key.flips & 2);
+            lock.lock();
+            done_.push_back(j);
+        }
+    }
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<Job> queue_;
+    std::vector<Job> done_;
+    bool stop_ = false;
+    std::thread thread_;
+};
+
+// Edges rounded one by one, so neighbouring rectangles meet without seams.
+RectI Renderer::pixelRect(Vec2 tl, Vec2 br) {
+    int x0 = int(std::lround(tl.x)), y0 = int(std::lround(tl.y));
+    int x1 = int(std::lround(br.x)), y1 = int(std::lround(br.y));
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Renderer::Renderer(SDL_Renderer* r) : r_(r), alive_(std::make_shared<bool>(true)) {
+    current_ = this;
+    SDL_RendererInfo info;
+    software_ = SDL_GetRendererInfo(r_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+    updateOutputSize(1);
+}
+
+Renderer::~Renderer() {
+    aside_.reset();
+    cache_.clear();
+    tinted_.clear();
+    *alive_ = false;
+    if (current_ == this) current_ = nullptr;
+}
+
+void Renderer::updateOutputSize(float density) {
+    SDL_GetRendererOutputSize(r_, &width_, &height_);
+    density_ = density > 0 ? density : 1;
+}
+
+
+void Renderer::setRasteriseAside(bool on) {
+    if (on == bool(aside_)) return;
+    if (on) {
+        aside_ = std::make_unique<Aside>();
+        return;
+    }
+    aside_.reset();  // what was still queued is rasterised again when asked for
+    pending_.clear();
+}
+
+Renderer::Entry* Renderer::nearest(const Key& k) {
+    auto list = sizes_.find(pictureOf(k));
+    if (list == sizes_.end()) return nullptr;
+    Entry* best = nullptr;
+    float bestScore = 0;
+    for (const Key& other : list->second) {
+        auto it = cache_.find(other);
+        if (it == cache_.end() || !it->second.tex) continue;
+        float score = std::fabs(std::log(float(other.w) / float(k.w))) + std::fabs(std::log(float(other.h) / float(k.h)));
+        if (!best || score < bestScore) {
+            best = &it->second;
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
+void Renderer::queueAside(const Key& k, const SpriteAsset& a) {
+    if (std::find(pending_.begin(), pending_.end(), k) != pending_.end()) return;
+    pending_.push_back(k);
+    aside_->push(k, &a);
+}
+
+void Renderer::collectAside() {
+    if (!aside_) return;
+    for (Aside::Job& j : aside_->takeDone()) {
+        std::erase(pending_, j.key);
+        if (cache_.count(j.key)) {
+            SDL_FreeSurface(j.surface);
+            continue;
+        }
+        TexturePtr tex;
+        if (j.surface) {
+            ++rasterisations_;
+            tex = textureFromSurface(j.surface);
+            SDL_FreeSurface(j.surface);
+        }
+        remember(j.key, std::move(tex));
+    }
+}
+
+TexturePtr Renderer::rasterise(const SpriteAsset& a, int w, int h, bool flipX, bool flipY) {
+    SDL_Surface* s = rasteriseSurface(a, w, h, flipX, flipY);
+    if (!s) return nullptr;
     ++rasterisations_;
     auto t = textureFromSurface(s);
     SDL_FreeSurface(s);
     return t;
 }
 
-TexturePtr Renderer::spriteTexture(const Sprite& sprite, int w, int h, bool flipX, bool flipY) {
-    if (!sprite || w <= 0 || h <= 0) return nullptr;
+Renderer::Key Renderer::keyOf(const SpriteAsset& a, int& w, int& h, bool flipX, bool flipY) {
     // Beyond this a sprite is far bigger than any screen: clamp rather than eat memory.
     w = std::min(w, kLargestPictureSide);
     h = std::min(h, kLargestPictureSide);
-    Key k{sprite.asset->id(), w, h, uint8_t((flipX ? 1 : 0) | (flipY ? 2 : 0))};
+    return Key{a.id(), w, h, uint8_t((flipX ? 1 : 0) | (flipY ? 2 : 0))};
+}
+
+void Renderer::remember(const Key& k, TexturePtr tex) {
+    Entry e;
+    e.tex = std::move(tex);
+    e.lastUsed = frame_;
+    e.bytes = size_t(k.w) * size_t(k.h) * 4;
+    cacheBytes_ += e.bytes;
+    // A failed picture is remembered too, so the error is logged once.
+    if (cache_.emplace(k, std::move(e)).second) sizes_[pictureOf(k)].push_back(k);
+}
+
+void Renderer::prepare(const std::vector<Want>& wants) {
+    struct Job {
+        Key key;
+        const SpriteAsset* sprite;
+        bool flipX, flipY;
+        SDL_Surface* surface = nullptr;
+    };
+    std::vector<Job> jobs;
+    for (const Want& w : wants) {
+        if (!w.sprite || w.w <= 0 || w.h <= 0) continue;
+        int pw = w.w, ph = w.h;
+        Key k = keyOf(*w.sprite, pw, ph, w.flipX, w.flipY);
+        if (cache_.count(k) || std::any_of(jobs.begin(), jobs.end(), [&](const Job& j) { return j.key == k; })) continue;
+        // Another size of it is at hand: that one is drawn while this one is made aside.
+        if (aside_ && nearest(k)) {
+            queueAside(k, *w.sprite);
+            continue;
+        }
+        jobs.push_back({k, w.sprite, w.flipX, w.flipY});
+    }
+    if (jobs.size() < 2) return;  // one picture: rasterised where it is drawn
+    const unsigned threads = std::min<unsigned>(std::max(1u, std::thread::hardware_concurrency()), std::min<unsigned>(8, unsigned(jobs.size())));
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i; (i = next++) < jobs.size();) {
+            Job& j = jobs[i];
+            j.surface = rasteriseSurface(*j.sprite, j.key.w, j.key.h, j.flipX, j.flipY);
+        }
+    };
+    std::vector<std::thread> pool;
+    for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
+    work();
+    for (auto& t : pool) t.join();
+    // Textures are made here, on the thread that owns the renderer, in the order asked.
+    for (Job& j : jobs) {
+        TexturePtr tex;
+        if (j.surface) {
+            ++rasterisations_;
+            tex = textureFromSurface(j.surface);
+            SDL_FreeSurface(j.surface);
+        }
+        remember(j.key, std::move(tex));
+    }
+}
+
+TexturePtr Renderer::spriteTexture(const Sprite& sprite, int w, int h, bool flipX, bool flipY, bool nearestMeanwhile) {
+    if (!sprite || w <= 0 || h <= 0) return nullptr;
+    Key k = keyOf(*sprite.asset, w, h, flipX, flipY);
     auto it = cache_.find(k);
     if (it != cache_.end()) {
         it->second.lastUsed = frame_;
         return it->second.tex;
     }
-    Entry e;
-    e.tex = rasterise(*sprite.asset, w, h, flipX, flipY);
-    e.lastUsed = frame_;
-    e.bytes = size_t(w) * size_t(h) * 4;
-    cacheBytes_ += e.bytes;
-    // A failed picture is remembered too, so the error is logged once.
-    return cache_.emplace(k, std::move(e)).first->second.tex;
+    if (nearestMeanwhile && aside_)
+        if (Entry* n = nearest(k)) {
+            queueAside(k, *sprite.asset);
+            n->lastUsed = frame_;
+            return n->tex;
+        }
+    remember(k, rasterise(*sprite.asset, w, h, flipX, flipY));
+    return cache_.find(k)->second.tex;
 }
 
 TexturePtr Renderer::svgTexture(const std::string& relativePath, int w, int h) {
@@ -148,17 +363,80 @@ TexturePtr Renderer::svgTexture(const std::string& relativePath, int w, int h) {
 
 TexturePtr Renderer::textureFromSurface(SDL_Surface* surface) {
     if (!surface) return nullptr;
-    SDL_Texture* t = SDL_CreateTextureFromSurface(r_, surface);
+    SDL_Texture* t = nullptr;
+    bool opaque = false;
+    if (software_) {
+        // Streaming, so that its pixels can be read back when a tint is baked in.
+        SDL_Surface* argb = surface->format->format == SDL_PIXELFORMAT_ARGB8888
+                                ? surface
+                                : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        if (argb) {
+            t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, argb->w, argb->h);
+            if (SDL_MUSTLOCK(argb)) SDL_LockSurface(argb);
+            if (t && SDL_UpdateTexture(t, nullptr, argb->pixels, argb->pitch) != 0) {
+                SDL_DestroyTexture(t);
+                t = nullptr;
+            }
+            if (SDL_MUSTLOCK(argb)) SDL_UnlockSurface(argb);
+            opaque = surfaceOpaque(argb);
+            if (argb != surface) SDL_FreeSurface(argb);
+        }
+    } else {
+        t = SDL_CreateTextureFromSurface(r_, surface);
+        opaque = surfaceOpaque(surface);
+    }
     if (!t) {
         log::error(std::string("render: cannot make a texture: ") + SDL_GetError());
         return nullptr;
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    return std::make_shared<Texture>(t, surface->w, surface->h, alive_, surfaceOpaque(surface));
+    return std::make_shared<Texture>(t, surface->w, surface->h, alive_, opaque);
+}
+
+TexturePtr Renderer::tinted(const Texture& tex, uint32_t rgba) {
+    TintKey k{tex.id(), rgba};
+    auto it = tinted_.find(k);
+    if (it != tinted_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.tex;
+    }
+    const int w = tex.width(), h = tex.height();
+    void* srcPx = nullptr;
+    int srcPitch = 0;
+    if (SDL_LockTexture(tex.sdl(), nullptr, &srcPx, &srcPitch) != 0) return nullptr;
+    TexturePtr out;
+    SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    void* dstPx = nullptr;
+    int dstPitch = 0;
+    if (t && SDL_LockTexture(t, nullptr, &dstPx, &dstPitch) == 0) {
+        multiplyPixels(static_cast<const uint8_t*>(srcPx), srcPitch, static_cast<uint8_t*>(dstPx), dstPitch, w, h, rgba);
+        SDL_UnlockTexture(t);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        out = std::make_shared<Texture>(t, w, h, alive_, tex.opaque() && (rgba & 0xff) == 0xff);
+    } else if (t) {
+        SDL_DestroyTexture(t);
+    }
+    SDL_UnlockTexture(tex.sdl());
+    if (!out) return nullptr;
+    Entry e;
+    e.tex = out;
+    e.lastUsed = frame_;
+    e.bytes = size_t(w) * size_t(h) * 4;
+    cacheBytes_ += e.bytes;
+    tinted_.emplace(k, std::move(e));
+    return out;
 }
 
 void Renderer::trimCache(size_t budget) {
+    // Baked tints follow fades and blinks: one a frame that is gone a second later.
+    constexpr uint64_t kTintKeepFrames = 60;
+    std::erase_if(tinted_, [&](const auto& kv) {
+        if (kv.second.lastUsed + kTintKeepFrames >= frame_) return false;
+        cacheBytes_ -= kv.second.bytes;
+        return true;
+    });
     if (cacheBytes_ <= budget) return;
     std::vector<std::pair<uint64_t, Key>> old;
     for (auto& [k, e] : cache_)
@@ -172,17 +450,28 @@ void Renderer::trimCache(size_t budget) {
         auto it = cache_.find(k);
         cacheBytes_ -= it->second.bytes;
         cache_.erase(it);
+        auto list = sizes_.find(pictureOf(k));
+        std::erase(list->second, k);
+        if (list->second.empty()) sizes_.erase(list);
     }
 }
 
 void Renderer::draw(const Texture& tex, const RectF& dst, Color tint, const RectI* src, float angle, Vec2 pivot,
                     bool flipX, bool flipY) {
     if (dst.w == 0 || dst.h == 0 || tint.a <= 0) return;
+    // On the CPU a modulated blend costs several times a plain one: draw a
+    // copy of the picture with the tint baked in.
+    if (const uint32_t rgba = packed(tint); software_ && rgba != 0xffffffffu)
+        if (TexturePtr baked = tinted(tex, rgba)) return draw(*baked, dst, Color{}, src, angle, pivot, flipX, flipY);
     applyTint(tex, tint);
     SDL_Rect s;
     if (src) s = {src->x, src->y, src->w, src->h};
     if (angle == 0 && !flipX && !flipY && dst.w > 0 && dst.h > 0) {
         SDL_Rect d = snap(dst);
+        // Drawn at its own size (text): keep that size wherever it lands, a copy rather than a stretch.
+        const int sw = src ? src->w : tex.width(), sh = src ? src->h : tex.height();
+        if (std::fabs(dst.w - float(sw)) < 1e-3f) d.w = sw;
+        if (std::fabs(dst.h - float(sh)) < 1e-3f) d.h = sh;
         SDL_RenderCopy(r_, tex.sdl(), src ? &s : nullptr, &d);
         return;
     }
@@ -323,6 +612,7 @@ void Renderer::removeOverlay(int id) {
 
 void Renderer::beginFrame(Color clear) {
     ++frame_;
+    collectAside();
     clips_.clear();
     SDL_RenderSetClipRect(r_, nullptr);
     SDL_SetRenderDrawColor(r_, channel(clear.r), channel(clear.g), channel(clear.b), 255);

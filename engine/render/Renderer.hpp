@@ -28,8 +28,7 @@ struct RectI {
 // A GPU (or software) texture owned by the renderer that made it.
 class Texture {
 public:
-    Texture(SDL_Texture* t, int w, int h, std::shared_ptr<const bool> rendererAlive, bool opaque = false)
-        : tex_(t), w_(w), h_(h), opaque_(opaque), alive_(std::move(rendererAlive)) {}
+    Texture(SDL_Texture* t, int w, int h, std::shared_ptr<const bool> rendererAlive, bool opaque = false);
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
@@ -38,11 +37,14 @@ public:
     int height() const { return h_; }
     // Every pixel fully covers what is under it.
     bool opaque() const { return opaque_; }
+    // Unique for the process (unlike the address), for caches of derived pictures.
+    uint64_t id() const { return id_; }
 
 private:
     SDL_Texture* tex_;
     int w_, h_;
     bool opaque_;
+    uint64_t id_;
     std::shared_ptr<const bool> alive_;  // SDL frees the textures with their renderer
 };
 using TexturePtr = std::shared_ptr<Texture>;
@@ -80,14 +82,35 @@ public:
     // --- textures ---
     // The picture rasterised at exactly this pixel size; cached, so asking
     // again every frame is cheap. nullptr when it cannot be drawn.
+    // With `nearestMeanwhile` and rasterising aside switched on, a size not
+    // cached yet is rasterised on a worker thread and the nearest cached size
+    // of the picture is returned until it is ready (zooms, pop-ins).
     TexturePtr spriteTexture(const Sprite& sprite, int pixelWidth, int pixelHeight, bool flipX = false,
-                             bool flipY = false);
+                             bool flipY = false, bool nearestMeanwhile = false);
+    // Rasterising aside: on for a window, where no frame should wait for the
+    // SVG rasteriser; off for headless runs, whose frames must come out the
+    // same on every run.
+    void setRasteriseAside(bool on);
+    bool rasterisesAside() const { return aside_ != nullptr; }
+    // A picture some draw of this frame will ask for.
+    struct Want {
+        const SpriteAsset* sprite = nullptr;
+        int w = 0, h = 0;
+        bool flipX = false, flipY = false;
+    };
+    // Rasterises the wanted pictures that are not cached yet side by side on
+    // worker threads (a scene's first frame needs dozens), so the draws that
+    // follow find them cached.
+    void prepare(const std::vector<Want>& wants);
     // Same, by path under the data folder ("art/ui/button.svg").
     TexturePtr svgTexture(const std::string& relativePath, int pixelWidth, int pixelHeight);
     // An uncached texture from a surface (rendered text); the surface stays the caller's.
     TexturePtr textureFromSurface(SDL_Surface* surface);
 
     // --- drawing (screen space) ---
+    // The whole pixels a rectangle from `topLeft` to `bottomRight` covers,
+    // each edge rounded on its own (what draw() fills for an upright picture).
+    static RectI pixelRect(Vec2 topLeft, Vec2 bottomRight);
     // `src` in texture pixels (whole texture when null); rotation in degrees
     // clockwise on screen about `pivot` (0..1 of dst).
     void draw(const Texture& tex, const RectF& dst, Color tint = {}, const RectI* src = nullptr, float angle = 0,
@@ -119,6 +142,11 @@ public:
     uint64_t frame() const { return frame_; }
     size_t cachedTextures() const { return cache_.size(); }
     size_t rasterisations() const { return rasterisations_; }
+    // Pictures with a tint or alpha baked in (software drawing only).
+    size_t tintedTextures() const { return tinted_.size(); }
+    size_t cachedBytes() const { return cacheBytes_; }
+    // Whether SDL draws on the CPU (then modulated blending is the slow path).
+    bool software() const { return software_; }
     void trimCache(size_t budgetBytes);
 
 private:
@@ -142,8 +170,26 @@ private:
         int id, order;
         Overlay draw;
     };
+    struct TintKey {
+        uint64_t texture;
+        uint32_t rgba;
+        bool operator==(const TintKey&) const = default;
+    };
+    struct TintKeyHash {
+        size_t operator()(const TintKey& k) const { return size_t(k.texture * 0x9E3779B97F4A7C15ull) ^ k.rgba; }
+    };
+    class Aside;  // the worker thread
+    static uint64_t pictureOf(const Key& k) { return uint64_t(k.sprite) << 2 | k.flips; }
+    // The cached size of the same picture closest to `k`; nullptr when there is none.
+    Entry* nearest(const Key& k);
+    void queueAside(const Key& k, const SpriteAsset& a);
+    void collectAside();
     void applyClip();
     TexturePtr rasterise(const SpriteAsset& a, int w, int h, bool flipX, bool flipY);
+    static Key keyOf(const SpriteAsset& a, int& w, int& h, bool flipX, bool flipY);
+    void remember(const Key& k, TexturePtr tex);
+    // `tex` with its colours and alpha multiplied by `rgba` (0xRRGGBBAA); cached.
+    TexturePtr tinted(const Texture& tex, uint32_t rgba);
 
     static Renderer* current_;
     SDL_Renderer* r_;
@@ -154,6 +200,11 @@ private:
     size_t rasterisations_ = 0;
     size_t cacheBytes_ = 0;
     std::unordered_map<Key, Entry, KeyHash> cache_;
+    std::unordered_map<TintKey, Entry, TintKeyHash> tinted_;
+    std::unordered_map<uint64_t, std::vector<Key>> sizes_;  // cached sizes by picture and flips
+    std::vector<Key> pending_;                               // queued aside, not back yet
+    std::unique_ptr<Aside> aside_;
+    bool software_ = false;
     std::vector<RectI> clips_;
     std::vector<OverlayEntry> overlays_;
     int nextOverlay_ = 1;

@@ -707,14 +707,32 @@ static const Texture* whiteTexture(Renderer& r) {
     return tex.get();
 }
 
+// The pixel size a sprite command's picture is rasterised at: a sliced one
+// at its on-screen scale, an upright one at the size of the pixels it
+// covers (so it is copied one to one), a turned one at its rounded size.
+static void pictureSize(const UiDrawCommand& c, int& w, int& h) {
+    if (c.sliced) {
+        Vec2 natural = c.sprite.pixelSize();
+        w = std::max(1, int(std::lround(natural.x * c.pictureScale.x)));
+        h = std::max(1, int(std::lround(natural.y * c.pictureScale.y)));
+        return;
+    }
+    RectI px = Renderer::pixelRect({c.dst.x, c.dst.y}, {c.dst.x + c.dst.w, c.dst.y + c.dst.h});
+    if (c.angle != 0) px = {0, 0, int(std::lround(c.dst.w)), int(std::lround(c.dst.h))};
+    w = std::max(1, px.w);
+    h = std::max(1, px.h);
+}
+
 // Nine pieces of the picture rasterised at its on-screen scale: corners as
 // they are, edges stretched along one axis, the centre along both.
 static void drawSliced(Renderer& r, const UiDrawCommand& c) {
     Vec2 natural = c.sprite.pixelSize();
-    int tw = std::max(1, int(std::lround(natural.x * c.pictureScale.x)));
-    int th = std::max(1, int(std::lround(natural.y * c.pictureScale.y)));
-    TexturePtr tex = r.spriteTexture(c.sprite, tw, th);
+    int tw = 0, th = 0;
+    pictureSize(c, tw, th);
+    TexturePtr tex = r.spriteTexture(c.sprite, tw, th, false, false, true);
     if (!tex) return;
+    tw = tex->width();  // another size while this one is made aside
+    th = tex->height();
     float kx = natural.x > 0 ? tw / natural.x : 1, ky = natural.y > 0 ? th / natural.y : 1;
     int sl = int(std::lround(c.border[0] * kx)), sr = int(std::lround(c.border[1] * kx));
     int st = int(std::lround(c.border[2] * ky)), sb = int(std::lround(c.border[3] * ky));
@@ -743,6 +761,14 @@ static void drawSliced(Renderer& r, const UiDrawCommand& c) {
 }
 
 void UiSystem::draw(Renderer& r, const std::vector<UiDrawCommand>& list) {
+    std::vector<Renderer::Want> wants;
+    for (const auto& c : list)
+        if (c.kind == UiDrawCommand::Kind::Sprite && c.sprite) {
+            Renderer::Want w{c.sprite.asset.get()};
+            pictureSize(c, w.w, w.h);
+            wants.push_back(w);
+        }
+    r.prepare(wants);
     bool clipOn = false;
     RectI current{};
     for (const auto& c : list) {
@@ -766,8 +792,9 @@ void UiSystem::draw(Renderer& r, const std::vector<UiDrawCommand>& list) {
                     drawSliced(r, c);
                     break;
                 }
-                int w = std::max(1, int(std::lround(c.dst.w))), h = std::max(1, int(std::lround(c.dst.h)));
-                TexturePtr tex = r.spriteTexture(c.sprite, w, h);
+                int w = 0, h = 0;
+                pictureSize(c, w, h);
+                TexturePtr tex = r.spriteTexture(c.sprite, w, h, false, false, true);
                 if (!tex) break;
                 if (c.filled) r.drawFilled(*tex, c.dst, c.color, c.fill);
                 else r.draw(*tex, c.dst, c.color, nullptr, c.angle);
