@@ -194,8 +194,26 @@ bool RenderSystem::place(const Camera& cam, const DrawItem& d, float s, Placed& 
         if (p.px.w <= 0 || p.px.h <= 0) return false;
     }
     p.exact = p.upright && rs == s;
-    p.rw = std::max(1, int(std::lround((p.exact ? float(p.px.w) : p.worldW * rs) / du)));
-    p.rh = std::max(1, int(std::lround((p.exact ? float(p.px.h) : p.worldH * rs) / dv)));
+    p.crop = false;
+    if (!p.exact) {
+        p.rw = std::max(1, int(std::lround(p.worldW * rs / du)));
+        p.rh = std::max(1, int(std::lround(p.worldH * rs / dv)));
+        return true;
+    }
+    // A picture moving by fractions of a pixel covers one pixel more or less
+    // now and then. Small ones are kept at both sizes; a big one (a backdrop)
+    // is rasterised once at the larger size and its last column or row is
+    // left out when it covers one less.
+    constexpr float kTwoSizesArea = 256.0f * 256.0f;
+    const float fullW = p.worldW * s / du, fullH = p.worldH * s / dv;
+    if (fullW * fullH <= kTwoSizesArea) {
+        p.rw = std::max(1, int(std::lround(float(p.px.w) / du)));
+        p.rh = std::max(1, int(std::lround(float(p.px.h) / dv)));
+        return true;
+    }
+    p.crop = true;
+    p.rw = std::max({1, int(std::ceil(fullW - 1e-3f)), int(std::lround(float(p.px.w) / du))});
+    p.rh = std::max({1, int(std::ceil(fullH - 1e-3f)), int(std::lround(float(p.px.h) / dv))});
     return true;
 }
 
@@ -216,7 +234,8 @@ void RenderSystem::drawPlaced(const Camera& cam, const DrawItem& d, const Placed
         if (p.fy) std::tie(y0, y1) = std::pair(th - y1, th - y0);
         src = {x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
     }
-    const RectI* srcp = p.part ? &src : nullptr;
+    if (p.crop && !p.part) src = {0, 0, std::min(p.px.w, tex->width()), std::min(p.px.h, tex->height())};
+    const RectI* srcp = p.part || p.crop ? &src : nullptr;
     if (p.upright) {
         renderer_->draw(*tex, RectF{float(p.px.x), float(p.px.y), float(p.px.w), float(p.px.h)}, d.color, srcp);
         return;

@@ -48,6 +48,7 @@ private:
     // Where and at what picture size an item lands on screen.
     struct Placed {
         bool shown = false, fx = false, fy = false, part = false, upright = false, exact = false;
+        bool crop = false;  // drawn from the top-left of a picture rasterised a pixel larger
         float worldW = 0, worldH = 0, angle = 0;
         int rw = 0, rh = 0;  // the picture's pixel size to ask the cache for
         RectI px;            // upright items: the pixels covered

@@ -430,13 +430,14 @@ TexturePtr Renderer::tinted(const Texture& tex, uint32_t rgba) {
 }
 
 void Renderer::trimCache(size_t budget) {
-    // Baked tints follow fades and blinks: one a frame that is gone a second later.
+    // A baked tint goes a second after its last use.
     constexpr uint64_t kTintKeepFrames = 60;
     std::erase_if(tinted_, [&](const auto& kv) {
         if (kv.second.lastUsed + kTintKeepFrames >= frame_) return false;
         cacheBytes_ -= kv.second.bytes;
         return true;
     });
+    std::erase_if(tintSeen_, [&](const auto& kv) { return kv.second.last + kTintKeepFrames < frame_; });
     if (cacheBytes_ <= budget) return;
     std::vector<std::pair<uint64_t, Key>> old;
     for (auto& [k, e] : cache_)
@@ -459,10 +460,19 @@ void Renderer::trimCache(size_t budget) {
 void Renderer::draw(const Texture& tex, const RectF& dst, Color tint, const RectI* src, float angle, Vec2 pivot,
                     bool flipX, bool flipY) {
     if (dst.w == 0 || dst.h == 0 || tint.a <= 0) return;
-    // On the CPU a modulated blend costs several times a plain one: draw a
-    // copy of the picture with the tint baked in.
-    if (const uint32_t rgba = packed(tint); software_ && rgba != 0xffffffffu)
-        if (TexturePtr baked = tinted(tex, rgba)) return draw(*baked, dst, Color{}, src, angle, pivot, flipX, flipY);
+    // On the CPU a modulated blend costs several times a plain one: a tint
+    // that holds (the HUD's buttons at 0.8) is baked into a copy of the
+    // picture. One that changes every frame (a fade) is not: a copy a frame
+    // would cost as much as the blend, and memory besides.
+    if (const uint32_t rgba = packed(tint); software_ && rgba != 0xffffffffu) {
+        // By picture and tint, so one picture drawn at two tints (a button
+        // and its pressed copy) has both baked.
+        auto [seen, first] = tintSeen_.try_emplace(TintKey{tex.id(), rgba});
+        if (first || seen->second.last + 1 < frame_) seen->second.since = frame_;
+        seen->second.last = frame_;
+        if (seen->second.since < frame_)
+            if (TexturePtr baked = tinted(tex, rgba)) return draw(*baked, dst, Color{}, src, angle, pivot, flipX, flipY);
+    }
     applyTint(tex, tint);
     SDL_Rect s;
     if (src) s = {src->x, src->y, src->w, src->h};

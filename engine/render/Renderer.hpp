@@ -201,6 +201,10 @@ private:
     size_t cacheBytes_ = 0;
     std::unordered_map<Key, Entry, KeyHash> cache_;
     std::unordered_map<TintKey, Entry, TintKeyHash> tinted_;
+    struct TintSeen {
+        uint64_t since = 0, last = 0;  // frames: asked for every frame from `since` to `last`
+    };
+    std::unordered_map<TintKey, TintSeen, TintKeyHash> tintSeen_;
     std::unordered_map<uint64_t, std::vector<Key>> sizes_;  // cached sizes by picture and flips
     std::vector<Key> pending_;                               // queued aside, not back yet
     std::unique_ptr<Aside> aside_;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -217,6 +218,59 @@ TEST(Render, ZoomingDoesNotRasteriseEveryFrame) {
     w.frame();
     EXPECT_LE(w.render().renderer().rasterisations() - before, during + 1);
     EXPECT_FLOAT_EQ(w.render().rasterScale(), w.camera->pixelsPerUnit());
+}
+
+// The software renderer bakes a tint that holds into a copy of the picture;
+// the copy must draw what the modulated blend drew, and a fade (a new tint
+// every frame) must not leave a copy per frame behind.
+TEST(Render, AHeldTintDrawsAsTheBlendDidAndAFadeMakesNoCopies) {
+    World w;
+    w.sprite("art/green.svg", {0, 0, 0}, 1, 0);
+    auto* red = w.sprite("art/red.svg", {0, 0, 0}, 1, 1);
+    red->color = {0.6f, 1, 1, 0.7f};
+    w.frame();
+    const auto blended = w.render().renderer().readPixels();
+    for (int i = 0; i < 3; ++i) w.frame();
+    ASSERT_GT(w.render().renderer().tintedTextures(), 0u);
+    // SDL's plain blend rounds a little differently from its modulated one.
+    const auto baked = w.render().renderer().readPixels();
+    ASSERT_EQ(baked.size(), blended.size());
+    for (size_t i = 0; i < baked.size(); ++i)
+        for (int shift : {0, 8, 16})
+            ASSERT_NEAR(int((baked[i] >> shift) & 0xff), int((blended[i] >> shift) & 0xff), 1) << "pixel " << i;
+    const size_t held = w.render().renderer().tintedTextures();
+    for (int i = 0; i < 30; ++i) {
+        red->color.a = 0.7f - 0.02f * float(i);
+        w.frame();
+    }
+    EXPECT_EQ(w.render().renderer().tintedTextures(), held);
+}
+
+// A big picture (a backdrop) moving by fractions of a pixel covers one pixel
+// more or less now and then: it is not rasterised again for that, and still
+// covers exactly the pixels its edges round to.
+TEST(Render, ABigPictureMovingByFractionsIsRasterisedOnceAndMeetsItsEdges) {
+    World w(640, 360);  // 90 px a unit
+    auto* sr = w.sprite("art/halves.svg", {0, 0, 0});
+    sr->transform().setLocalScale({3.005f, 3.005f, 1});  // 270.45 px wide
+    w.frame();
+    const size_t before = w.render().renderer().rasterisations();
+    for (int step = 0; step < 10; ++step) {
+        const float x = 0.13f * float(step) / 90;
+        sr->transform().setPosition({x, 0, 0});
+        w.frame();
+        const float half = 3.005f / 2;
+        const int left = int(std::lround(w.camera->worldToPixel({x - half, 0}).x));
+        const int right = int(std::lround(w.camera->worldToPixel({x + half, 0}).x));
+        const auto px = w.render().renderer().readPixels();
+        const size_t row = size_t(180) * 640;
+        auto at = [&](int col) { return px.at(row + size_t(col)) & 0xffffff; };
+        EXPECT_EQ(at(left - 1), 0u) << "step " << step;
+        EXPECT_EQ(at(left), 0xff0000u) << "step " << step;
+        EXPECT_EQ(at(right - 1), 0x0000ffu) << "step " << step;
+        EXPECT_EQ(at(right), 0u) << "step " << step;
+    }
+    EXPECT_EQ(w.render().renderer().rasterisations(), before);
 }
 
 std::string readFile(const std::filesystem::path& p) {
