@@ -51,7 +51,8 @@ void BM_RenderFrame(benchmark::State& state) {
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["drawn"] = double(e->system<eng::RenderSystem>()->stats().items);
 }
-BENCHMARK(BM_RenderFrame)->Arg(500)->Unit(benchmark::kMillisecond);
+// Wall-clock time: the rate is frames per real second, not per second of the main thread's CPU.
+BENCHMARK(BM_RenderFrame)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Every sprite turned by some angle: the slow path of the software renderer.
 void BM_RenderFrameRotated(benchmark::State& state) {
@@ -60,7 +61,7 @@ void BM_RenderFrameRotated(benchmark::State& state) {
     for (auto _ : state) e->step();
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_RenderFrameRotated)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderFrameRotated)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_FirstFrame(benchmark::State& state) {
     for (auto _ : state) {
@@ -75,7 +76,7 @@ void BM_FirstFrame(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_FirstFrame)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FirstFrame)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 }  // namespace
 
