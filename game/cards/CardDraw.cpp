@@ -2,6 +2,7 @@
 
 #include "engine/core/Random.hpp"
 #include "game/core/Constants.hpp"
+#include "game/core/Counter.hpp"
 
 namespace game::cards {
 
@@ -105,14 +106,14 @@ void RecordDrawnCards(const std::vector<const CardDefaultData*>& drawn, const Al
                       eng::DateTime now, SetsData& sets, CardsData& cards) {
     for (const auto* card : drawn) {
         if (auto* owned = GetCardData(card->cardID, cards)) {
-            ++owned->numCards;
+            Counter::Add(owned->numCards, 1);
             continue;
         }
         cards.cards.push_back(CardsData::CardData{card->cardID, 1, now});
         const int setID = GetCardSetID(card->cardID, catalogue);
         for (auto& s : sets.sets)
             if (s.setID == setID) {
-                ++s.totalColectedCards;
+                Counter::Add(s.totalColectedCards, 1);
                 break;
             }
     }

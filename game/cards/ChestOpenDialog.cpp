@@ -13,6 +13,7 @@
 #include "game/cards/CardDraw.hpp"
 #include "game/cards/CardFace.hpp"
 #include "game/cards/SetCompleteDialog.hpp"
+#include "game/core/Counter.hpp"
 #include "game/core/SaveFileSystem.hpp"
 #include "game/ui/level/DialogSupport.hpp"
 
@@ -138,7 +139,7 @@ void ChestOpenDialog::SaveOpenCardsToFile() {
 void ChestOpenDialog::PayChestInCoins() {
     if (coinsInsteadOfCards <= 0) return;
     PlayerData player = SaveFileSystem::LoadPlayerData();
-    player.coins += coinsInsteadOfCards;
+    Counter::Add(player.coins, coinsInsteadOfCards);
     SaveFileSystem::SavePlayerData(player);
     ShowCoinsInsteadOfCards();
 }

@@ -7,6 +7,7 @@
 #include "engine/core/Scene.hpp"
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/core/Counter.hpp"
 #include "game/core/SaveFileSystem.hpp"
 #include "game/pets/PetCare.hpp"
 #include "game/services/AnalyticsLogger.hpp"
@@ -89,16 +90,16 @@ void SetCompleteDialog::PayRewards() {
 void SetCompleteDialog::AddReward(const SetDefaultData::Reward& reward, PlayerData& player, PetsData& pets) {
     using Type = SetDefaultData::RewardType;
     switch (reward.type) {
-        case Type::COINS: player.coins += reward.value; break;
-        case Type::PET_XP: pets.totalUnusedXP += reward.value; break;
-        case Type::PET_SNACK: pets.totalFullMeals += reward.value; break;
+        case Type::COINS: Counter::Add(player.coins, reward.value); break;
+        case Type::PET_XP: Counter::Add(pets.totalUnusedXP, reward.value); break;
+        case Type::PET_SNACK: Counter::Add(pets.totalFullMeals, reward.value); break;
         case Type::PET:
             if (!PetCare::GivePet(pets, reward.value))
                 eng::log::error("SetCompleteDialog: no pet " + std::to_string(reward.value) + " to hatch");
             break;
-        case Type::HIDDEN_BLOCK: player.numPowerUpHiddenBlock += reward.value; break;
-        case Type::BALLON: player.numPowerUpBaloon += reward.value; break;
-        case Type::SHIELD: player.numPowerUpShield += reward.value; break;
+        case Type::HIDDEN_BLOCK: Counter::Add(player.numPowerUpHiddenBlock, reward.value); break;
+        case Type::BALLON: Counter::Add(player.numPowerUpBaloon, reward.value); break;
+        case Type::SHIELD: Counter::Add(player.numPowerUpShield, reward.value); break;
         case Type::CHEST: break;  // a set pays no chest (the catalogue check refuses one)
     }
 }

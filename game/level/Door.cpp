@@ -5,6 +5,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/physics/Collider2D.hpp"
+#include "game/core/Counter.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/core/SaveFileSystem.hpp"
 #include "game/core/SoundManager.hpp"
@@ -90,8 +91,8 @@ void Door::SaveLevelPassedData(LevelAttempt& gameUI) {
     // a list that is not must not get another level's record changed.
     GameData::Level* r = FindLevel(gameData, currentLevel);
     if (r) {
-        r->numPlayed += 1;
-        r->numPassed += 1;
+        Counter::Add(r->numPlayed, 1);
+        Counter::Add(r->numPassed, 1);
         r->totalTimePlayed += timeSpent;
         if (r->stars < starsEarned) r->stars = starsEarned;
     } else {

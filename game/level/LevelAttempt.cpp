@@ -2,6 +2,7 @@
 
 #include "engine/core/Scene.hpp"
 #include "engine/core/Time.hpp"
+#include "game/core/Counter.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/core/SaveFileSystem.hpp"
 #include "game/enemies/Enemy.hpp"
@@ -30,7 +31,7 @@ void LevelAttempt::SaveWallet(SaveFileSystem::Change with) {
 
 void LevelAttempt::ReloadWallet() {
     playerData = SaveFileSystem::LoadPlayerData();
-    playerData.coins += coinsNotSaved;
+    Counter::Add(playerData.coins, coinsNotSaved);
 }
 
 void LevelAttempt::SaveChestCollected() {

@@ -7,6 +7,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/core/Time.hpp"
+#include "game/core/Counter.hpp"
 #include "game/core/SaveFileSystem.hpp"
 #include "game/pets/PetCare.hpp"
 
@@ -84,7 +85,7 @@ void PetAwakeController::SavePetXP() {
     // Read now, not the copy from the level start: meals, purchases and pet
     // changes saved meanwhile by others stay.
     PetsData data = SaveFileSystem::LoadPetData();
-    data.totalUnusedXP += add;
+    Counter::Add(data.totalUnusedXP, add);
     SaveFileSystem::SavePetsData(data);
     xpBanked_ = petXpOnLevel;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 namespace game::PetCare {
@@ -69,7 +70,8 @@ XPUse UseXP(PetsData::PetData& pet, int& pool, const PetDefaultData& def) {
     XPUse r;
     const auto* level = def.GetLevel(pet.currentLevel);
     if (!level || pool <= 0) return r;
-    int need = std::max(0, level->nextLevelXP - pet.currentLevelXP);
+    // In 64 bits: the experience read from the save may sit at either end of int32.
+    int64_t need = std::max<int64_t>(0, int64_t(level->nextLevelXP) - pet.currentLevelXP);
     if (pool <= need) {
         // The whole pool goes in; even when it fills the level exactly, the
         // level rises only on the next use.
@@ -78,8 +80,8 @@ XPUse UseXP(PetsData::PetData& pet, int& pool, const PetDefaultData& def) {
         pool = 0;
         return r;
     }
-    pool -= need;
-    r.spent = need;
+    pool -= int(need);
+    r.spent = int(need);
     if (pet.currentLevel < def.MaxLevel()) {
         pet.currentLevel += 1;
         pet.currentLevelXP = 0;

@@ -13,6 +13,7 @@
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/Selectable.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/core/Counter.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/core/SaveFileSystem.hpp"
 #include "game/pets/PetCare.hpp"
@@ -204,7 +205,7 @@ void PetsSceneUI::UpdateAbilityInfo() {
     const auto* now = def->GetLevel(pet->currentLevel);
     SetText(abilityCurrent, std::to_string(now ? now->abilityTimeMin : 0) + " min");
     if (abilityNext) {
-        const auto* next = def->GetLevel(pet->currentLevel + 1);
+        const auto* next = def->GetLevel(Counter::Sum(pet->currentLevel, 1));
         abilityNext->gameObject().SetActive(next != nullptr);
         if (next) abilityNext->text = std::to_string(next->abilityTimeMin) + " min";
     }

@@ -1,5 +1,6 @@
 // The HUD running a play of the test level: power-ups, lives, one-off
 // pickups, the controls' transparency, toasts and the bonus countdown.
+#include <climits>
 #include <set>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/level/Baloon.hpp"
+#include "game/level/Coin.hpp"
 #include "game/level/Door.hpp"
 #include "engine/physics/Collider2D.hpp"
 #include "game/level/HiddenBlockCollectable.hpp"
@@ -142,6 +144,20 @@ TEST_F(HudTest, OneOffCollectablesAreRecordedOnTheLevelsRecord) {
     EXPECT_TRUE(onDisk.levels[1].collectables.balloon && onDisk.levels[1].collectables.hiddenBlock &&
                 onDisk.levels[1].collectables.chest);
     EXPECT_EQ(SaveFileSystem::LoadPlayerData().numPowerUpBaloon, 1) << "a power-up pickup saves the wallet";
+}
+
+TEST_F(HudTest, AWalletAtTheTopOfItsRangeStaysFull) {
+    PlayerData full = SaveFileSystem::LoadPlayerData();
+    full.coins = INT_MAX;
+    full.numPowerUpShield = INT_MAX;
+    SaveFileSystem::SavePlayerData(full);
+    play(1);
+    game::Coin::PlayerCollectCoin.Raise();
+    EXPECT_EQ(hud->playerData.coins, INT_MAX);
+    EXPECT_EQ(hud->coinsText->text, "2147483647");
+    game::Shield::PlayerCollectShield.Raise();
+    EXPECT_EQ(SaveFileSystem::LoadPlayerData().numPowerUpShield, INT_MAX);
+    EXPECT_EQ(SaveFileSystem::LoadPlayerData().coins, INT_MAX) << "the coin is saved with the wallet";
 }
 
 TEST_F(HudTest, NoLevelNumberRecordsNothing) {

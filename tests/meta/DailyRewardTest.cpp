@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -233,6 +234,31 @@ TEST_F(DailyRewardTest, EachRewardKindLandsInItsCounter) {
         // The day's rewards are saved as one change; the counters refresh once, after it.
         EXPECT_EQ(raised, 1);
     }
+}
+
+TEST_F(DailyRewardTest, CountersAtTheTopOfTheirRangeStayThere) {
+    using RT = game::SetDefaultData::RewardType;
+    DailyRewardSystem* s = visit(kStart);
+    PetsData pets = SaveFileSystem::LoadPetData();
+    pets.totalUnusedXP = INT_MAX - 1;
+    SaveFileSystem::SavePetsData(pets);
+    PlayerData full;
+    full.coins = INT_MAX - 5;
+    full.numPowerUpShield = INT_MAX;
+    SaveFileSystem::SavePlayerData(full);
+    game::DailyRewardItems::DailyRewardItem item;
+    item.rewards = {{RT::COINS, 20}, {RT::SHIELD, 1}};
+    s->GiveUserReward(item);
+    EXPECT_EQ(SaveFileSystem::LoadPlayerData().coins, INT_MAX);
+    EXPECT_EQ(SaveFileSystem::LoadPlayerData().numPowerUpShield, INT_MAX);
+    item.rewards = {{RT::PET_XP, 30}};
+    s->GiveUserReward(item);
+    EXPECT_EQ(SaveFileSystem::LoadPetData().totalUnusedXP, INT_MAX);
+
+    // A streak day far beyond the week, as a damaged preference may hold it.
+    prefs().SetInt("DayCount", INT_MAX);
+    EXPECT_TRUE(visit(25)->dailyRewardDialog);
+    EXPECT_EQ(system()->dayCount, 7);
 }
 
 TEST_F(DailyRewardTest, APetRewardGivesThatPetHatchedAndAChestOpensTheChestDialogLater) {

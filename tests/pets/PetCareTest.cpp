@@ -2,6 +2,8 @@
 // daily free meal, how experience raises a level, and a clock set back.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "game/pets/PetCare.hpp"
 
 using eng::DateTime;
@@ -120,6 +122,8 @@ TEST(PetCare, ExperienceFillsTheLevelThenRaisesItOneAtATime) {
         {"top level topped up", 3, 100, 50, 3, 120, 30, false, true},
         {"top level already full spends nothing", 3, 120, 50, 3, 120, 50, false, true},
         {"empty pool", 2, 10, 0, 2, 10, 0, false, false},
+        // A damaged save's bar far below zero takes the pool without wrapping round.
+        {"bar at the bottom of the range", 1, INT_MIN, 10, 1, INT_MIN + 10, 0, false, false},
     };
     for (const auto& c : cases) {
         PetsData::PetData pet;

@@ -15,6 +15,7 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Selectable.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/core/Counter.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/core/SaveFileSystem.hpp"
 #include "game/core/SoundManager.hpp"
@@ -300,7 +301,7 @@ void GameUI::OnPlayerLostLife() {
 
 void GameUI::OnCoinCollected() {
     coinsCollectedInLevel += 1;
-    playerData.coins += 1;  // saved with the next save of the wallet
+    Counter::Add(playerData.coins, 1);  // saved with the next save of the wallet
     coinsNotSaved += 1;
     ShowCount(coinsText, playerData.coins);
     Play(&SoundManager::coinCollect, 0.2f);
@@ -334,7 +335,7 @@ void GameUI::OnCollectBadMushrom() {
 }
 
 void GameUI::OnCollectBaloonPowerUp() {
-    playerData.numPowerUpBaloon += 1;
+    Counter::Add(playerData.numPowerUpBaloon, 1);
     ShowCount(balloonsText, playerData.numPowerUpBaloon);
     SavePlayer();
     Play(&SoundManager::powerupCollect, 0.5f);
@@ -342,7 +343,7 @@ void GameUI::OnCollectBaloonPowerUp() {
 }
 
 void GameUI::OnCollectShieldPowerUp() {
-    playerData.numPowerUpShield += 1;
+    Counter::Add(playerData.numPowerUpShield, 1);
     ShowCount(shieldText, playerData.numPowerUpShield);
     SavePlayer();
     Play(&SoundManager::powerupCollect, 0.5f);
@@ -350,7 +351,7 @@ void GameUI::OnCollectShieldPowerUp() {
 }
 
 void GameUI::OnCollectHiddenBlockPowerUp() {
-    playerData.numPowerUpHiddenBlock += 1;
+    Counter::Add(playerData.numPowerUpHiddenBlock, 1);
     ShowCount(hiddenBlockText, playerData.numPowerUpHiddenBlock);
     SavePlayer();
     Play(&SoundManager::powerupCollect, 0.5f);

@@ -4,6 +4,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/ui/Selectable.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/core/Counter.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/core/SaveFileSystem.hpp"
 #include "game/pets/PetAwakeController.hpp"
@@ -81,8 +82,8 @@ void LevelFailed::Start() {
 void LevelFailed::RecordFailedAttempt(GameData& data, int level, float time) {
     if (level <= 0) return;
     if (GameData::Level* entry = EntryOf(data, level)) {
-        entry->numPlayed += 1;
-        entry->numFailed += 1;
+        Counter::Add(entry->numPlayed, 1);
+        Counter::Add(entry->numFailed, 1);
         entry->totalTimePlayed += time;
         return;
     }

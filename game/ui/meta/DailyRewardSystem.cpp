@@ -9,6 +9,7 @@
 #include "engine/platform/Preferences.hpp"
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/core/Counter.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/core/SaveFileSystem.hpp"
 #include "game/cards/ChestOpenDialog.hpp"
@@ -69,7 +70,7 @@ void DailyRewardSystem::Start() {
             dayCount = 1;
             popup = decided = true;
         } else if (hours > 24) {
-            day = std::min(prefs.GetInt(DAY_COUNT, 0) + 1, MAX_DAYS_IN_ROW);
+            day = std::min(Counter::Sum(prefs.GetInt(DAY_COUNT, 0), 1), MAX_DAYS_IN_ROW);
         } else {
             // Within a day of the last popup, or a clock now behind it. The
             // stored time never moves back with the clock: if it did, turning
@@ -193,12 +194,12 @@ void DailyRewardSystem::GiveUserReward(const std::optional<DailyRewardItems::Dai
 
 void DailyRewardSystem::AddReward(const DailyRewardItems::Reward& reward, PlayerData& player, PetsData& pets) {
     switch (reward.type) {
-        case RewardType::COINS: player.coins += reward.value; break;
-        case RewardType::PET_XP: pets.totalUnusedXP += reward.value; break;
-        case RewardType::PET_SNACK: pets.totalFullMeals += reward.value; break;
-        case RewardType::HIDDEN_BLOCK: player.numPowerUpHiddenBlock += reward.value; break;
-        case RewardType::BALLON: player.numPowerUpBaloon += reward.value; break;
-        case RewardType::SHIELD: player.numPowerUpShield += reward.value; break;
+        case RewardType::COINS: Counter::Add(player.coins, reward.value); break;
+        case RewardType::PET_XP: Counter::Add(pets.totalUnusedXP, reward.value); break;
+        case RewardType::PET_SNACK: Counter::Add(pets.totalFullMeals, reward.value); break;
+        case RewardType::HIDDEN_BLOCK: Counter::Add(player.numPowerUpHiddenBlock, reward.value); break;
+        case RewardType::BALLON: Counter::Add(player.numPowerUpBaloon, reward.value); break;
+        case RewardType::SHIELD: Counter::Add(player.numPowerUpShield, reward.value); break;
         case RewardType::CHEST: StartCoroutine(OpenChest(reward.value)); break;
         case RewardType::PET:
             // As a completed set gives one: the pet hatches and becomes the player's.

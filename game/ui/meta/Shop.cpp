@@ -8,6 +8,7 @@
 #include "engine/ui/Selectable.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/cards/ChestOpenDialog.hpp"
+#include "game/core/Counter.hpp"
 #include "game/core/SaveFileSystem.hpp"
 #include "game/services/AnalyticsLogger.hpp"
 #include "game/ui/level/DialogSupport.hpp"
@@ -260,7 +261,7 @@ void Shop::BuyChest(OnBuyChestClick& row) {
     game::ChestOpenDialog::Opened opened =
         game::ChestOpenDialog::Draw(scene(), *chest, *allSetsDefData, shopChestsItems.get());
     PlayerData paid = playerData;
-    paid.coins += opened.coinsInsteadOfCards - row.coinsCost;
+    Counter::Add(paid.coins, int64_t(opened.coinsInsteadOfCards) - row.coinsCost);
     SaveFileSystem::SaveTogether({.player = &paid, .sets = &opened.sets, .cards = &opened.cardsData});
     playerData = paid;
 

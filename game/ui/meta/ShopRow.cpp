@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/core/Counter.hpp"
 #include "game/core/SaveFileSystem.hpp"
 
 namespace game {
@@ -63,11 +64,11 @@ void Fill(eng::GameObject& row, const std::string& title, const eng::Sprite& ima
 
 const char* AddGoods(ShopItemType kind, int quantity, PlayerData& player, PetsData& pets) {
     switch (kind) {
-        case ShopItemType::SHIELD: player.numPowerUpShield += quantity; return "shield";
-        case ShopItemType::HIDDEN_BLOCK: player.numPowerUpHiddenBlock += quantity; return "hidden_block";
-        case ShopItemType::BALLOON: player.numPowerUpBaloon += quantity; return "ballon";
-        case ShopItemType::XP: pets.totalUnusedXP += quantity; return "pet_xp";
-        case ShopItemType::MEAL: pets.totalFullMeals += quantity; return "pet_full_meal";
+        case ShopItemType::SHIELD: Counter::Add(player.numPowerUpShield, quantity); return "shield";
+        case ShopItemType::HIDDEN_BLOCK: Counter::Add(player.numPowerUpHiddenBlock, quantity); return "hidden_block";
+        case ShopItemType::BALLOON: Counter::Add(player.numPowerUpBaloon, quantity); return "ballon";
+        case ShopItemType::XP: Counter::Add(pets.totalUnusedXP, quantity); return "pet_xp";
+        case ShopItemType::MEAL: Counter::Add(pets.totalFullMeals, quantity); return "pet_full_meal";
     }
     return "";
 }
