@@ -1,11 +1,12 @@
 #include "engine/platform/Ads.hpp"
 #include "engine/platform/PlatformModule.hpp"
 
+#include <random>
+
 #include "engine/core/Engine.hpp"
 #include "engine/core/Loader.hpp"
 #include "engine/platform/AdOverlay.hpp"
 #include "engine/core/Log.hpp"
-#include "engine/core/Random.hpp"
 #include "engine/core/Time.hpp"
 
 namespace eng {
@@ -133,7 +134,16 @@ struct AdsProvider : EngineSystem {
                 c.rewardedSeconds = sim.value("rewardedSeconds", c.rewardedSeconds);
             }
         }
-        network = std::make_shared<SimulatedAdNetwork>(c, [] { return double(Random::value()); });
+        // The network's fill has nothing to do with the game's own random
+        // sequence, which is the same on every run unless seeded: drawn from
+        // it, one way through the game found no advert every single time. A
+        // seeded run (tests, --seed) stays repeatable.
+        const auto& o = e.options();
+        uint64_t seed = o.seeded ? o.seed ^ 0xad5eed5ull : (uint64_t(std::random_device{}()) << 32) ^ std::random_device{}();
+        network = std::make_shared<SimulatedAdNetwork>(
+            c, [rng = std::make_shared<std::mt19937_64>(seed)] {
+                return std::uniform_real_distribution<double>(0, 1)(*rng);
+            });
         e.provide<AdNetwork>(network);
         e.provide<SimulatedAdNetwork>(network);
     }

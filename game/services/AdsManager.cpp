@@ -81,7 +81,12 @@ void AdsManager::LoadInterstitialAd() {
     eng::Ref<AdsManager> self = this;
     net->LoadInterstitial(interstitialAdUnitId, eng::AdRequest{},
                           [self](std::shared_ptr<eng::InterstitialAd> ad, std::optional<eng::AdError> error) {
-                              if (!self || !ad || error) return;  // no retry until the next reload
+                              if (!self) return;
+                              if (!ad || error) {  // no retry until the next reload
+                                  eng::log::info("interstitial advert not loaded: " +
+                                                 (error ? error->message : std::string("no advert")));
+                                  return;
+                              }
                               self->interstitialAd = ad;
                               self->interstitialSubscriptions_ += ad->OnAdFullScreenContentClosed.Listen([self] {
                                   if (self) self->LoadInterstitialAd();
@@ -104,7 +109,13 @@ void AdsManager::LoadRewardedAd() {
     eng::Ref<AdsManager> self = this;
     net->LoadRewarded(rewardedAdUnitId, eng::AdRequest{},
                       [self](std::shared_ptr<eng::RewardedAd> ad, std::optional<eng::AdError> error) {
-                          if (!self || !ad || error) return;
+                          if (!self) return;
+                          if (!ad || error) {
+                              eng::log::info("rewarded advert not loaded: " +
+                                             (error ? error->message : std::string("no advert")));
+                              return;
+                          }
+                          eng::log::info("rewarded advert loaded");
                           self->rewardedAd = ad;
                           self->rewardedSubscriptions_ += ad->OnAdFullScreenContentClosed.Listen([self] {
                               if (self) self->LoadRewardedAd();

@@ -363,6 +363,32 @@ TEST(ExtraLifeDialog, WithoutAnAdvertTheNoAdsNoticePlaysAndTheLevelFails) {
     EXPECT_FALSE(w.find<game::ExtraLifeDialog>());
 }
 
+// The notice does not cut the offer short: it still runs out with its heart
+// animation, whenever the button was pressed.
+TEST(ExtraLifeDialog, TheNoAdsNoticeLeavesTheOfferItsTime) {
+    // During the pop-in, early, and when the notice outlasts the offer.
+    for (double pressAt : {0.1, 1.0, 3.0, 5.5}) {
+        SCOPED_TRACE(pressAt);
+        World w({.adsFill = false});
+        w.die();
+        game::ExtraLifeDialog* offer = w.find<game::ExtraLifeDialog>();
+        ASSERT_TRUE(offer);
+        int shownFrames = 0;
+        auto runFor = [&](double s) {
+            for (int i = 0; i < int(s * 60 + 0.5) && w.find<game::ExtraLifeDialog>(); ++i, ++shownFrames) w.frames(1);
+        };
+        runFor(pressAt);
+        offer->OnWatchVideoAdClick();
+        w.frames(2);
+        shownFrames += 2;
+        EXPECT_TRUE(offer->anim->GetCurrentAnimatorStateInfo().IsName("ExtraLifeNoAds"));
+        runFor(10);
+        // Pop-in, heart and hide: about 6.6 s whatever the press.
+        EXPECT_NEAR(shownFrames / 60.0, 6.6, 0.1);
+        EXPECT_TRUE(w.find<game::LevelFailed>());
+    }
+}
+
 // --- bonus passed --------------------------------------------------------------
 
 TEST(BonusPassedDialog, EachPassIsRecordedAndNextGoesToTheLevelAfterTheBonus) {

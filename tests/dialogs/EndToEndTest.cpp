@@ -10,7 +10,9 @@
 #include "engine/ui/Selectable.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/core/SaveFileSystem.hpp"
+#include "engine/platform/Ads.hpp"
 #include "game/level/Door.hpp"
+#include "game/services/AdsManager.hpp"
 #include "game/ui/level/ExtraLifeDialog.hpp"
 #include "game/ui/level/GameUI.hpp"
 #include "game/ui/level/LevelCompleted.hpp"
@@ -119,4 +121,37 @@ TEST(EndToEnd, FailThenPassLevelOneFromTheMap) {
     EXPECT_EQ(MapButton(e, 1)->state, LevelUI::State::Passed);
     ASSERT_TRUE(MapButton(e, 2));
     EXPECT_EQ(MapButton(e, 2)->state, LevelUI::State::Next);
+}
+
+// The offer after a death can show its rewarded advert, in a level reached
+// from the map as in one started directly by its name.
+TEST(EndToEnd, TheExtraLifeAdvertIsReadyWhenTheOfferShows) {
+    for (bool fromTheMap : {true, false}) {
+        SCOPED_TRACE(fromTheMap ? "from the map" : "started directly");
+        GameManager::Reset();
+        test::TestEngine e;
+        if (fromTheMap) {
+            e->loadSceneNow("DashboardScene");
+            e.frames(30);
+            LevelUI* level1 = MapButton(e, 1);
+            ASSERT_TRUE(level1);
+            level1->OnLevelClick();
+            e.frames(2);
+        } else {
+            e->loadSceneNow("Level_1");
+        }
+        ASSERT_EQ(e.scene().name(), "Level_1");
+        game::GameUI* hud = WaitFor<game::GameUI>(e, 1);
+        ASSERT_TRUE(hud);
+        e.frames(60);
+        hud->OnPlayerLostLife();
+        e.frames(30);
+        hud->OnPlayerLostLife();
+        game::ExtraLifeDialog* offer = WaitFor<game::ExtraLifeDialog>(e, 5);
+        ASSERT_TRUE(offer);
+        ASSERT_TRUE(AdsManager::instance);
+        ASSERT_TRUE(AdsManager::instance->rewardedAd);
+        offer->OnWatchVideoAdClick();
+        EXPECT_TRUE(offer->isAdvertShowing());
+    }
 }

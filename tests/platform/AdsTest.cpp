@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "engine/core/Engine.hpp"
+#include "engine/core/Random.hpp"
 #include "engine/platform/Ads.hpp"
+#include "support/TestEngine.hpp"
 
 namespace {
 
@@ -101,4 +106,36 @@ TEST(SimulatedAds, AShownAdvertCannotBeShownAgain) {
     ad->Show();
     EXPECT_EQ(failed, 1);
     EXPECT_FALSE(n.net.showing());
+}
+
+// The desktop network's fill is its own chance: it does not follow the
+// game's random sequence, which is the same on every unseeded run, so that
+// one way through the game (a level opened by name) found no advert every
+// single time. A seeded engine stays repeatable.
+TEST(SimulatedAds, TheNetworksFillDoesNotFollowTheGamesRandomSequence) {
+    auto fills = [](int gameDrawsFirst) {
+        test::TempDir dir;
+        eng::EngineOptions o;
+        o.headless = true;
+        o.seeded = true;
+        o.seed = 7;
+        o.dataDir = dir.path();
+        eng::Engine engine(test::gameDefinition(), o);
+        auto* net = engine.service<eng::SimulatedAdNetwork>();
+        EXPECT_NE(net, nullptr);
+        if (!net) return std::string();
+        EXPECT_GT(net->config().failureRate, 0);
+        for (int i = 0; i < gameDrawsFirst; ++i) (void)eng::Random::value();
+        std::string got;
+        for (int i = 0; i < 40; ++i)
+            net->LoadRewarded("unit", {}, [&](auto ad, auto) { got += ad ? '+' : '-'; });
+        net->advance(net->config().loadSeconds + 0.1);
+        return got;
+    };
+    const std::string first = fills(0);
+    ASSERT_EQ(first.size(), 40u);
+    // Some loads fill and some do not, at the configured rate.
+    EXPECT_NE(first.find('+'), std::string::npos);
+    EXPECT_NE(first.find('-'), std::string::npos);
+    for (int draws : {1, 2, 3, 5, 8}) EXPECT_EQ(fills(draws), first) << draws << " draws of the game first";
 }

@@ -1,8 +1,13 @@
 #include "game/ui/level/ExtraLifeDialog.hpp"
 
+#include <algorithm>
+
 #include "engine/anim/Animator.hpp"
+#include "engine/anim/AnimatorController.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Scene.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/ui/Graphic.hpp"
 #include "engine/physics/Rigidbody2D.hpp"
 #include "engine/platform/Ads.hpp"
 #include "game/core/GameManager.hpp"
@@ -21,11 +26,13 @@ void ExtraLifeDialog::Fields(eng::FieldSet& f) {
     f.method("OnWatchVideoAdClick", &ExtraLifeDialog::OnWatchVideoAdClick)
         .method("OnCloseClick", &ExtraLifeDialog::OnCloseClick)
         .method("OnExtraLifeHeartAnimationEnd", &ExtraLifeDialog::OnExtraLifeHeartAnimationEnd)
+        .method("OnExtraLifeNoAdsAnimationEnd", &ExtraLifeDialog::OnExtraLifeNoAdsAnimationEnd)
         .method("OnExtraLifeHideAnimationEnd", &ExtraLifeDialog::OnExtraLifeHideAnimationEnd);
 }
 
 void ExtraLifeDialog::Start() {
     anim = GetComponent<eng::Animator>();
+    if (eng::Transform* t = transform().Find("Panel/Timer")) timer_ = t->gameObject().GetComponent<eng::Image>();
     if (closeButton) closeButton->SetActive(false);
     StartCoroutine(ShowCloseButton());
 }
@@ -40,7 +47,17 @@ void ExtraLifeDialog::OnWatchVideoAdClick() {
     dialogs::Play(&SoundManager::buttonClick, 0.3f);
     std::shared_ptr<eng::RewardedAd> ad = AdsManager::instance ? AdsManager::instance->rewardedAd : nullptr;
     if (!ad || !ad->CanShowAd()) {
-        if (anim) anim->Play("ExtraLifeNoAds");
+        if (!anim) return;
+        // The notice interrupts the heart animation but not the offer's time.
+        if (!noticeShowing_) {
+            // Pressed during the pop-in, the heart's time is what is left of it, less.
+            eng::AnimatorStateInfo now = anim->GetCurrentAnimatorStateInfo();
+            heartLength_ = now.IsName("ExtraLifeHeart") ? now.length : stateLength("ExtraLifeHeart");
+            heartTime_ = now.IsName("ExtraLifeHeart") ? now.normalizedTime * now.length
+                                                      : -std::max(0.0f, (1 - now.normalizedTime) * now.length);
+        }
+        noticeShowing_ = true;
+        anim->Play("ExtraLifeNoAds");
         return;
     }
     GameManager::isPausedByRewardedAd = true;
@@ -97,6 +114,33 @@ void ExtraLifeDialog::OnCloseClick() {
     if (advert_ || hiding_ || revived_) return;
     dialogs::Play(&SoundManager::buttonClick, 0.3f);
     OnExtraLifeHeartAnimationEnd();
+}
+
+void ExtraLifeDialog::Update() {
+    if (!noticeShowing_ || heartLength_ <= 0) return;
+    heartTime_ += eng::Time::deltaTime();
+    // The ring keeps running down under the notice, and the offer ends on time.
+    if (timer_) timer_->fillAmount = std::clamp(1 - heartTime_ / heartLength_, 0.0f, 1.0f);
+    if (heartTime_ >= heartLength_) {
+        noticeShowing_ = false;
+        OnExtraLifeHeartAnimationEnd();
+    }
+}
+
+float ExtraLifeDialog::stateLength(std::string_view state) const {
+    if (!anim || !anim->controller) return 0;
+    int i = anim->controller.controller->findState(state);
+    return i < 0 ? 0 : anim->controller.controller->states[size_t(i)].length;
+}
+
+void ExtraLifeDialog::OnExtraLifeNoAdsAnimationEnd() {
+    if (!noticeShowing_ || hiding_ || revived_) return;
+    noticeShowing_ = false;
+    if (heartLength_ > 0 && heartTime_ >= heartLength_) {
+        OnExtraLifeHeartAnimationEnd();
+        return;
+    }
+    if (anim) anim->Play("ExtraLifeHeart", heartLength_ > 0 ? std::max(0.0f, heartTime_) / heartLength_ : 0);
 }
 
 void ExtraLifeDialog::OnExtraLifeHeartAnimationEnd() {

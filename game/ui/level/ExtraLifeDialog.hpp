@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string_view>
 
 #include "engine/core/Event.hpp"
 #include "engine/core/Object.hpp"
@@ -8,6 +9,7 @@
 
 namespace eng {
 class Animator;
+class Image;
 class RewardedAd;
 }  // namespace eng
 
@@ -27,12 +29,15 @@ public:
     // The close button ends the offer at once.
     void OnCloseClick();
     void OnExtraLifeHeartAnimationEnd();
+    // End of the "no video" notice: the offer runs on where its clock is.
+    void OnExtraLifeNoAdsAnimationEnd();
     void OnExtraLifeHideAnimationEnd();
 
     // An advert is on screen: the offer's clock is held until it closes.
     bool isAdvertShowing() const { return advert_ != nullptr; }
 
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
     static void Fields(eng::FieldSet& f);
 
@@ -42,10 +47,15 @@ private:
     void OnAdvertClosed();
     void ReleaseAdvert();
     eng::Routine ShowCloseButton();
+    float stateLength(std::string_view state) const;
 
     std::shared_ptr<eng::RewardedAd> advert_;
     bool hiding_ = false;
     bool revived_ = false;
+    // While the notice shows, the heart's time goes on counting here.
+    bool noticeShowing_ = false;
+    float heartTime_ = 0, heartLength_ = 0;
+    eng::Ref<eng::Image> timer_;
 };
 
 }  // namespace game
