@@ -419,6 +419,18 @@ void PhysicsWorld::updateMaterial(Collider2D& c) {
         f->SetFriction(c.friction_);
         f->SetRestitution(c.bounciness_);
     }
+    // Box2D mixes a contact's material when the contact begins: the contacts
+    // already touching take the new values too.
+    if (!c.host_ || !c.host_->body) return;
+    for (b2ContactEdge* e = c.host_->body->GetContactList(); e; e = e->next) {
+        b2Contact* k = e->contact;
+        for (b2Fixture* f : c.fixtures_)
+            if (k->GetFixtureA() == f || k->GetFixtureB() == f) {
+                k->ResetFriction();
+                k->ResetRestitution();
+                break;
+            }
+    }
 }
 
 // --- stepping ------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "game/enemies/EnemyBase.hpp"
 
+#include "engine/physics/Collider2D.hpp"
 #include "engine/physics/Physics2D.hpp"
 #include "engine/physics/Rigidbody2D.hpp"
 
@@ -28,6 +29,22 @@ void TurnWalker(eng::Transform& t, const eng::Rigidbody2D* rb, float& moveInput)
     t.Rotate({0, 180, 0});
 }
 
+void Footing::Walk(eng::GameObject& walker, bool walking) {
+    if (!found_) {
+        found_ = true;
+        for (auto* c : walker.GetComponents<eng::Collider2D>())
+            if (!c->isTrigger()) {
+                collider_ = c;
+                friction_ = c->friction();
+                break;
+            }
+        walking_ = !walking;
+    }
+    if (walking == walking_ || !collider_) return;
+    walking_ = walking;
+    collider_->setFriction(walking ? 0 : friction_);
+}
+
 void EnemyBase::Fields(eng::FieldSet& f) {
     Enemy::Fields(f);
     f("speed", &EnemyBase::speed)("groundDetection", &EnemyBase::groundDetection)(
@@ -42,12 +59,15 @@ void EnemyBase::Start() {
 }
 
 void EnemyBase::Update() {
-    if (freeze) return;
+    if (freeze) return Stand();
     Patrol();
 }
 
+void EnemyBase::Stand() { footing_.Walk(gameObject(), false); }
+
 void EnemyBase::Patrol() {
     if (!rb) return;
+    footing_.Walk(gameObject(), true);
     // Standing still or stuck: lift off whatever holds it and turn.
     if (rb->velocity().magnitude() == 0) {
         transform().Translate({0, 0.1f, 0});

@@ -4,6 +4,7 @@
 #include "game/enemies/Enemy.hpp"
 
 namespace eng {
+class Collider2D;
 class Rigidbody2D;
 }
 
@@ -20,6 +21,20 @@ PathAhead ProbePathAhead(const eng::GameObject* groundDetection, float moveInput
 void TurnAtPathEnd(const PathAhead& ahead, eng::Transform& t, const eng::Rigidbody2D* rb, float& moveInput);
 // Turns a walker round, unless it is falling (its probes mean nothing then).
 void TurnWalker(eng::Transform& t, const eng::Rigidbody2D* rb, float& moveInput);
+
+// Friction would brake a walker in every physics step while its speed is set
+// once a frame, so it would walk slower than its speed: its body has no
+// friction while it walks, and its own friction while it stands (frozen,
+// throwing, looking up), so it still stops where it is.
+class Footing {
+public:
+    void Walk(eng::GameObject& walker, bool walking);
+
+private:
+    eng::Ref<eng::Collider2D> collider_;
+    float friction_ = 0;
+    bool found_ = false, walking_ = false;
+};
 
 // A walker that patrols its floor, turning at ledges and walls.
 class EnemyBase : public Enemy {
@@ -40,6 +55,10 @@ public:
 protected:
     // One patrol step; subclasses that walk call it from their own Update.
     void Patrol();
+    // Standing still (frozen): friction holds the walker where it is.
+    void Stand();
+
+    Footing footing_;
 };
 
 }  // namespace game

@@ -37,6 +37,7 @@ void EnemyLogg::Start() {
 }
 
 void EnemyLogg::Update() {
+    footing_.Walk(gameObject(), !freeze && currentLoggState == LoggState::RUN);
     if (freeze || !rb) return;
     TurnAtPathEnd(ProbePathAhead(groundDetection.get(), moveInput, turnLayerMask), transform(), rb.get(), moveInput);
     const float dt = eng::Time::deltaTime();

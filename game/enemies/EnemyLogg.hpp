@@ -4,6 +4,7 @@
 #include "engine/core/Layers.hpp"
 #include "engine/core/Object.hpp"
 #include "game/enemies/Enemy.hpp"
+#include "game/enemies/EnemyBase.hpp"
 
 namespace eng {
 class Animator;
@@ -40,6 +41,7 @@ public:
 
 private:
     void SetRunning(bool running);
+    Footing footing_;
 };
 
 std::span<const char* const> enumNames(EnemyLogg::LoggState);

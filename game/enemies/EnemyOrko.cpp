@@ -43,6 +43,7 @@ void EnemyOrko::OnEnable() {
 }
 
 void EnemyOrko::Update() {
+    footing_.Walk(gameObject(), !freeze && currentOrcoState == OrkoState::RUN);
     if (freeze || !rb) return;
     TurnAtPathEnd(ProbePathAhead(groundDetection.get(), moveInput, turnLayerMask), transform(), rb.get(), moveInput);
     rb->setVelocity({speed * moveInput, rb->velocity().y});

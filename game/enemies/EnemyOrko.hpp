@@ -5,6 +5,7 @@
 #include "engine/core/Object.hpp"
 #include "engine/core/Scene.hpp"
 #include "game/enemies/Enemy.hpp"
+#include "game/enemies/EnemyBase.hpp"
 
 namespace eng {
 class Animator;
@@ -45,6 +46,9 @@ public:
     void Update() override;
 
     static void Fields(eng::FieldSet& f);
+
+private:
+    Footing footing_;
 };
 
 std::span<const char* const> enumNames(EnemyOrko::OrkoState);

@@ -15,7 +15,7 @@ void EnemySpider::Start() {
 }
 
 void EnemySpider::Update() {
-    if (freeze) return;
+    if (freeze) return Stand();
     Patrol();
     currentSpiderTime -= eng::Time::deltaTime();
     if (currentSpiderTime > 0) return;

@@ -5,6 +5,7 @@
 
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/physics/Rigidbody2D.hpp"
+#include "game/enemies/EnemyBase.hpp"
 #include "game/enemies/EnemyBiteHerb.hpp"
 #include "game/enemies/EnemyJumper.hpp"
 #include "game/enemies/EnemyLogg.hpp"
@@ -327,5 +328,43 @@ TEST(BiteHerb, FacesTheHeroOnlyWithinRangeAndSnapsWhileHeIsNear) {
         EXPECT_EQ(animBool(herb, "attack"), s.attacking) << "hero at " << s.heroX;
         EXPECT_EQ(herb->herbDirection, s.facing) << "hero at " << s.heroX;
         EXPECT_NEAR(herb->transform().eulerAngles().y, s.facing == D::RIGHT ? 180 : 0, 0.5f) << "hero at " << s.heroX;
+    }
+}
+
+// The speed a walker is given is the speed it walks at on flat ground (the
+// ground's friction must not brake it in the physics steps between frames),
+// and frozen it still comes to rest where it is.
+TEST(Walkers, WalkAtTheirSpeedAndStopWhenFrozen) {
+    auto speedOf = [](game::Enemy* e) {
+        if (auto* b = dynamic_cast<game::EnemyBase*>(e)) return b->speed;
+        if (auto* l = dynamic_cast<EnemyLogg*>(e)) return l->speed;
+        if (auto* o = dynamic_cast<EnemyOrko*>(e)) return o->speed;
+        return 0.0f;
+    };
+    // Not stopped for a look up or a throw.
+    auto walking = [](game::Enemy* e) {
+        if (auto* l = dynamic_cast<EnemyLogg*>(e)) return l->currentLoggState == EnemyLogg::LoggState::RUN;
+        if (auto* o = dynamic_cast<EnemyOrko*>(e)) return o->currentOrcoState == EnemyOrko::OrkoState::RUN;
+        return true;
+    };
+    for (const char* prefab : {"prefabs/enemies/EnemyBase.json", kSpider, kLog, kOrc}) {
+        SCOPED_TRACE(prefab);
+        KindsWorld w;
+        w.flatGround(-40, 40);
+        auto* enemy = w.placeEnemy<game::Enemy>(prefab, {0, 0.01f});
+        ASSERT_TRUE(enemy);
+        ASSERT_GT(speedOf(enemy), 0);
+        w.seconds(0.5f);
+        ASSERT_TRUE(walking(enemy));
+        const float x0 = enemy->transform().position().x;
+        w.seconds(1);
+        ASSERT_TRUE(walking(enemy));
+        EXPECT_NEAR(std::fabs(enemy->transform().position().x - x0), speedOf(enemy), 0.02f * speedOf(enemy));
+
+        w.freezeAll();
+        w.seconds(0.5f);
+        const float xFrozen = enemy->transform().position().x;
+        w.seconds(1);
+        EXPECT_NEAR(enemy->transform().position().x, xFrozen, 0.01f);
     }
 }
