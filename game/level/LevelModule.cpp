@@ -16,6 +16,7 @@
 #include "game/level/Key.hpp"
 #include "game/level/LevelAttempt.hpp"
 #include "game/level/LevelBase.hpp"
+#include "game/level/LevelBounds.hpp"
 #include "game/level/Life.hpp"
 #include "game/level/Mushroom.hpp"
 #include "game/level/PetXPCollectable.hpp"
@@ -47,6 +48,7 @@ void addLevelComponents(eng::ComponentRegistry& components) {
     components.add<Key>("Key");
     components.add<LevelAttempt>("LevelAttempt");
     components.add<LevelBase>("LevelBase");
+    components.add<LevelBounds>("LevelBounds");
     components.add<Life>("Life");
     components.add<Mushroom>("Mushroom");
     components.add<PetXPCollectable>("PetXPCollectable");

@@ -11,10 +11,12 @@
 #include "engine/assets/TileMap.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/physics/Collider2D.hpp"
+#include "engine/physics/Rigidbody2D.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/core/SaveFileSystem.hpp"
 #include "game/level/Coin.hpp"
 #include "game/level/Door.hpp"
+#include "game/level/FallZone.hpp"
 #include "game/level/Key.hpp"
 #include "game/level/LevelAttempt.hpp"
 #include "game/enemies/EnemyBase.hpp"
@@ -391,3 +393,63 @@ TEST(LevelContentWalkers, KeepToTheirGround) {
         GameManager::Reset();
     }
 }
+
+// No flight, jump or push carries the hero out of a level: walls at the map's
+// sides and a ceiling at its top hold him in (a balloon near the edge once
+// carried him over the side wall, where he fell for ever), and below the map
+// a thorny floor costs a life as a pit does.
+class LevelEdges : public testing::TestWithParam<const char*> {};
+
+TEST_P(LevelEdges, HoldTheHeroIn) {
+    struct Push {
+        const char* name;
+        eng::Vec2 velocity;
+    };
+    const Push pushes[] = {{"up and left", {-12, 12}}, {"up and right", {12, 12}}, {"straight up", {0, 15}}};
+    const char* level = GetParam();
+    LevelFile file(level);
+    for (const Push& push : pushes) {
+        SCOPED_TRACE(push.name);
+        test::TestEngine e;
+        GameManager::Reset();
+        e->loadSceneNow(level);
+        e.frames(2);
+        game::Player* player = game::Player::Instance;
+        ASSERT_NE(player, nullptr);
+        // The hero's own controller would set his speed: the push replaces it.
+        player->GetComponent<game::PlayerController>()->setEnabled(false);
+        auto* rb = player->GetComponent<eng::Rigidbody2D>();
+        ASSERT_NE(rb, nullptr);
+        float highest = 0, leftmost = 1e9f, rightmost = -1e9f;
+        for (int f = 0; f < 150; ++f) {
+            rb->setVelocity(push.velocity);
+            e.frames(1);
+            const eng::Vec3 p = player->transform().position();
+            highest = std::max(highest, p.y);
+            leftmost = std::min(leftmost, p.x);
+            rightmost = std::max(rightmost, p.x);
+        }
+        EXPECT_LE(highest, float(file.height));
+        EXPECT_GE(leftmost, 0.0f);
+        EXPECT_LE(rightmost, float(file.width));
+        GameManager::Reset();
+    }
+    // Dropped under the map he lands on the floor there and loses a life.
+    test::TestEngine e;
+    GameManager::Reset();
+    e->loadSceneNow(level);
+    e.frames(2);
+    game::Player* player = game::Player::Instance;
+    ASSERT_NE(player, nullptr);
+    int lost = 0;
+    auto counting = game::FallZone::PlayerLostLife.Listen([&] { ++lost; });
+    player->transform().setPosition({float(file.width) / 2, -1.9f, 0});
+    e.frames(60);
+    EXPECT_EQ(lost, 1);
+    EXPECT_GT(player->transform().position().y, -3.0f);
+    GameManager::Reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, LevelEdges, testing::Values("Level_1", "Level_2", "Level_3", "Level_4", "Level_5",
+                                                             "Level_6", "Bonus_Level_1", "Bonus_Level_2"));
+
