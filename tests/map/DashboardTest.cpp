@@ -669,3 +669,40 @@ TEST(SaveNoticeText, NamesWhatWasLostAndWhatWasDone) {
         EXPECT_EQ(game::SaveNotice::Describe(n), c.text) << c.file;
     }
 }
+
+// With every level the game ships passed, no level is next; the map says why
+// instead of leaving the player to look for one.
+TEST_F(MapTest, TheShippedMapSaysSoWhenEveryShippedLevelIsPassed) {
+    struct Case {
+        const char* name;
+        int passed;  // levels 1.. passed, of the six shipped
+        bool told;
+    };
+    const Case cases[] = {{"none passed", 0, false}, {"all but the last", 5, false}, {"all six", 6, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        shipLevels(6, 1);
+        GameManager::Reset();
+        test::TestEngine engine{addLevelSource};
+        GameManager::EnsureInitialized();
+        GameData data;
+        for (int i = 1; i <= c.passed; ++i) {
+            GameData::Level l;
+            l.level = i;
+            l.stars = 2;
+            l.numPlayed = 1;
+            l.numPassed = 1;
+            data.levels.push_back(l);
+        }
+        data.bonusLevels.push_back({1});
+        GameManager::gameData = data;
+        eng::UiSystem::of(*engine)->setScreenSize(eng::Vec2{1920, 1080});
+        engine->loadSceneNow("DashboardScene");
+        engine.frames(2);
+        auto* map = engine.scene().FindObjectOfType<Dashboard>();
+        ASSERT_NE(map, nullptr);
+        ASSERT_TRUE(map->allLevelsPassedMessage);
+        EXPECT_EQ(map->allLevelsPassedMessage->activeInHierarchy(), c.told);
+        EXPECT_EQ(map->GetLevelState(7), LevelUI::State::Closed);
+    }
+}

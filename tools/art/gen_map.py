@@ -562,6 +562,13 @@ def scene():
              "children": [{"name": "Content", "components": [rect([0, 0.5], [0, 0.5], [0, 0.5], [0, 0], [W, H])],
                            "children": content_children}]},
             top,
+            # Told when every level the game ships is passed, so an empty "next" has a reason.
+            {"name": "AllLevelsPassed", "active": False, "components": [
+                rect([0.5, 0], [0.5, 0], [0.5, 0], [0, 40], [1160, 120]),
+                {"type": "Image", "sprite": "art/hud/counter_panel.svg", "raycastTarget": False}],
+             "children": [{"name": "Text", "components": [
+                 rect([0, 0], [1, 1], [0.5, 0.5], [0, 2], [-60, 0]),
+                 *text("You have passed every level! New levels are on their way.", 46)]}]},
             {"name": "Dashboard", "components": [
                 rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0]),
                 {"type": "Dashboard", "coinsText": "/Canvas/Top Bar/Coins/Count",
@@ -569,7 +576,8 @@ def scene():
                  "scrollViewTransform": "/Canvas/Map/Content", "petsDefaultData": "catalogues/pets.json",
                  "upghradesPrifab": "prefabs/ui/meta/UpgradesDialog.json", "shopPrifab": "prefabs/ui/meta/ShopDialog.json",
                  "settingsPrifab": "prefabs/ui/meta/SettingsDialog.json",
-                 "saveNoticePrefab": "prefabs/ui/meta/SaveNotice.json"}]},
+                 "saveNoticePrefab": "prefabs/ui/meta/SaveNotice.json",
+                 "allLevelsPassedMessage": "/Canvas/AllLevelsPassed"}]},
             {"name": "DailyRewardSystem", "components": [
                 rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0]),
                 {"type": "DailyRewardSystem", "dailyRewardDialogPrifab": "prefabs/ui/meta/DailyRewardDialog.json",

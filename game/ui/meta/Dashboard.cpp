@@ -26,6 +26,7 @@ void Dashboard::Fields(eng::FieldSet& f) {
         "upghradesPrifab", &Dashboard::upghradesPrifab)("shopPrifab", &Dashboard::shopPrifab)(
         "settingsPrifab", &Dashboard::settingsPrifab)("petsDefaultData", &Dashboard::petsDefaultData)(
         "saveNoticePrefab", &Dashboard::saveNoticePrefab);
+    f("allLevelsPassedMessage", &Dashboard::allLevelsPassedMessage);
     f.method("OnPetsClick", &Dashboard::OnPetsClick)
         .method("OnSettingsClick", &Dashboard::OnSettingsClick)
         .method("OnUpgradesClick", &Dashboard::OnUpgradesClick)
@@ -77,6 +78,7 @@ void Dashboard::Start() {
     PopuateLevelsUI();
     PopulateBonusLevelsUI();
     PopulatePetsButton();
+    if (allLevelsPassedMessage) allLevelsPassedMessage->SetActive(AllShippedLevelsPassed());
 
     // A player who never left the map for a level sees where to go next.
     if (!eng::preferences().HasKey(PreferenceKeys::SCROLL_POSITION)) ScrollToNextLevel();
@@ -153,6 +155,17 @@ std::string Dashboard::LevelSceneName(int level) { return "Level_" + std::to_str
 std::string Dashboard::BonusLevelSceneName(int bonusLevel) { return "Bonus_Level_" + std::to_string(bonusLevel); }
 
 bool Dashboard::SceneAvailable(const std::string& name) const { return scene().engine().sceneExists(name); }
+
+bool Dashboard::AllShippedLevelsPassed() const {
+    const int last = GameManager::LastLevel(scene().engine());
+    if (last <= 0) return false;
+    for (int level = 1; level <= last; ++level) {
+        const auto& levels = GameManager::gameData.levels;
+        auto it = std::find_if(levels.begin(), levels.end(), [level](const GameData::Level& l) { return l.level == level; });
+        if (it == levels.end() || it->stars <= 0) return false;
+    }
+    return true;
+}
 
 // --- the buttons' looks -------------------------------------------------
 

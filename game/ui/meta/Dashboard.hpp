@@ -31,6 +31,9 @@ public:
     eng::PrefabRef settingsPrifab;
     eng::PrefabRef saveNoticePrefab;  // shown when a damaged save was restored or reset
     game::CatalogueRef<game::AllPetsDefaultData> petsDefaultData;
+    // Shown once every level the game ships is passed, so the player knows
+    // why no level is next.
+    eng::Ref<eng::GameObject> allLevelsPassedMessage;
 
     std::vector<eng::Ref<LevelUI>> activeLevelsOnMap;
     PlayerData playerData;
@@ -60,6 +63,8 @@ public:
     static std::string LevelSceneName(int level);
     static std::string BonusLevelSceneName(int bonusLevel);
     bool SceneAvailable(const std::string& name) const;
+    // Every shipped level has stars.
+    bool AllShippedLevelsPassed() const;
 
     static void Fields(eng::FieldSet& f);
 
