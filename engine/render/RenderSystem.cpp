@@ -288,7 +288,7 @@ void RenderSystem::drawWorld(Camera& cam) {
     stats_.items = items_.size();
 }
 
-void RenderSystem::drawFrame() {
+void RenderSystem::updateOutputSize() {
     if (!renderer_) return;
     float density = 1;
     if (window_) {
@@ -299,6 +299,15 @@ void RenderSystem::drawFrame() {
         if (ww > 0) density = float(pw) / float(ww);
     }
     renderer_->updateOutputSize(density);
+}
+
+// A resized window counts from the start of the frame, so that the frame's
+// game code (the camera's bounds) already sees the size it is drawn at.
+void RenderSystem::beginFrame() { updateOutputSize(); }
+
+void RenderSystem::drawFrame() {
+    if (!renderer_) return;
+    updateOutputSize();
     Camera* cam = Camera::main();
     renderer_->beginFrame(cam ? cam->backgroundColor : Color{0, 0, 0, 1});
     if (cam) drawWorld(*cam);

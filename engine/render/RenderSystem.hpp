@@ -39,11 +39,13 @@ public:
     float rasterScale() const { return rasterScale_; }
 
     void handleEvent(const SDL_Event& e) override;
+    void beginFrame() override;
     void sceneStarting(const nlohmann::json& settings) override;
     void render() override;
     void shutdown() override;
 
 private:
+    void updateOutputSize();
     void drawWorld(Camera& cam);
     // Where and at what picture size an item lands on screen.
     struct Placed {

@@ -54,13 +54,21 @@ void FollowPlayer::BoundsFromLevel() {
     for (auto* m : scene().FindObjectsOfType<eng::MapObject>())
         if (m->className == "map") level = m;
     if (!level) return;
-    const eng::Vec3 origin = level->transform().position();
-    const float halfHeight = Size();
+    levelOrigin_ = level->transform().position().xy();
+    levelSize_ = level->size;
+    boundsFromLevel_ = true;
+    FitBoundsToView(initialSize);
+}
+
+// The bounds depend on the view's size: the window may change size or
+// aspect at any frame, so they are taken again before each follow step.
+void FollowPlayer::FitBoundsToView(float halfHeight) {
+    if (!boundsFromLevel_) return;
     const float halfWidth = halfHeight * (camera_ ? camera_->aspect() : 16.0f / 9);
     const float z = transform().position().z;
-    minCameraPos = {origin.x + halfWidth, origin.y + halfHeight, z};
-    maxCameraPos = {origin.x + std::max(halfWidth, level->size.x - halfWidth),
-                    origin.y + std::max(halfHeight, level->size.y - halfHeight), z};
+    minCameraPos = {levelOrigin_.x + halfWidth, levelOrigin_.y + halfHeight, z};
+    maxCameraPos = {levelOrigin_.x + std::max(halfWidth, levelSize_.x - halfWidth),
+                    levelOrigin_.y + std::max(halfHeight, levelSize_.y - halfHeight), z};
 }
 
 // Subscriptions go with the component being enabled; the first come in Start.
@@ -82,10 +90,21 @@ void FollowPlayer::OnCameraZoomReset() { StartCoroutine(ZoomReturn()); }
 
 void FollowPlayer::LateUpdate() {
     if (!enablePlayerFollow || isZoominOut || !player) return;
+    FitBoundsToView(Size());
     const eng::Vec3 here = transform().position();
     const eng::Vec3 hero = player->transform.position();
     eng::Vec3 p = eng::mathf::SmoothDamp(here, {hero.x, hero.y, here.z}, velocity, smoothTime,
                                          std::numeric_limits<float>::infinity(), eng::Time::deltaTime());
+    // A new shape of the window shows at once where the view belongs: a glide
+    // there would leave the hero off screen for its first frames.
+    const float aspect = camera_ ? camera_->aspect() : 0;
+    if (aspect != lastAspect_) {
+        if (lastAspect_ > 0) {
+            p = {hero.x, hero.y, here.z};
+            velocity = {};
+        }
+        lastAspect_ = aspect;
+    }
     p.x = eng::mathf::Clamp(p.x, minCameraPos.x, maxCameraPos.x);
     p.y = eng::mathf::Clamp(p.y, minCameraPos.y, maxCameraPos.y);
     p.z = eng::mathf::Clamp(p.z, minCameraPos.z, maxCameraPos.z);

@@ -60,6 +60,7 @@ private:
     eng::Routine ZoomReturn();
     // Bounds that keep the view inside the level map, for cameras without their own.
     void BoundsFromLevel();
+    void FitBoundsToView(float halfHeight);
     void Subscribe();
     void Unsubscribe();
     float Size() const;
@@ -68,6 +69,10 @@ private:
     eng::Ref<eng::Camera> camera_;
     bool subscribed_ = false;
     bool started_ = false;
+    // The level map's rectangle, when the bounds come from it.
+    bool boundsFromLevel_ = false;
+    eng::Vec2 levelOrigin_{}, levelSize_{};
+    float lastAspect_ = 0;
 };
 
 }  // namespace game

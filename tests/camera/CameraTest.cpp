@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+
+#include <SDL2/SDL.h>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/TileMap.hpp"
+#include "engine/core/Engine.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/render/RenderSystem.hpp"
 #include "engine/render/SpriteRenderer.hpp"
+#include "game/core/GameManager.hpp"
 #include "game/player/BackgroundParalax.hpp"
 #include "game/player/CameraVisibilityCheck.hpp"
 #include "game/player/FollowPlayer.hpp"
@@ -222,4 +229,66 @@ TEST(VisibilityCheck, SwitchesItsChildWithTheViewAndBack) {
     thing->transform.setPosition({edge + 0.9f, 0, 0});
     w.engine.frames(1);
     EXPECT_TRUE(look->activeSelf());
+}
+
+// The window of the desktop game can take any size at any moment. From the
+// first frame after a resize the level camera keeps its rules: the hero in
+// view and the view inside the level, also when he stands at the level's
+// left wall (at 800x600 he once walked off screen there; at 608x1080 he was
+// not on screen at all). A real window, on SDL's display-less driver.
+TEST(FollowCamera, KeepsItsRulesAfterTheWindowIsResized) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    test::TempDir dir;
+    eng::EngineOptions o;
+    o.seeded = true;
+    o.seed = 1;
+    o.dataDir = dir.path();
+    GameManager::Reset();
+    eng::Engine e(test::gameDefinition(), o);
+    auto* rs = e.system<eng::RenderSystem>();
+    ASSERT_TRUE(rs && rs->window()) << "no window on the dummy video driver";
+    e.loadSceneNow("Level_1");
+    for (int i = 0; i < 120; ++i) e.step();
+    auto* hero = e.scene().FindWithTag("Player");
+    ASSERT_NE(hero, nullptr);
+    const eng::MapObject* map = nullptr;
+    for (auto* m : e.scene().FindObjectsOfType<eng::MapObject>())
+        if (m->className == "map") map = m;
+    ASSERT_NE(map, nullptr);
+
+    auto expectRules = [&](const std::string& when) {
+        SCOPED_TRACE(when);
+        eng::Camera* cam = eng::Camera::main();
+        ASSERT_NE(cam, nullptr);
+        const eng::Vec3 c = cam->transform().position();
+        const float halfH = cam->orthographicSize, halfW = halfH * cam->aspect();
+        const eng::Vec3 v = cam->WorldToViewportPoint(hero->transform.position() + eng::Vec3{0, 0.5f, 0});
+        EXPECT_TRUE(v.x > 0 && v.x < 1 && v.y > 0 && v.y < 1) << "hero at viewport " << v.x << ", " << v.y;
+        EXPECT_GE(c.x - halfW, -1e-3f);
+        EXPECT_LE(c.x + halfW, map->size.x + 1e-3f);
+        EXPECT_GE(c.y - halfH, -1e-3f);
+        EXPECT_LE(c.y + halfH, map->size.y + 1e-3f);
+    };
+    auto* pc = hero->GetComponent<PlayerController>();
+    ASSERT_NE(pc, nullptr);
+    for (auto [w, h] : {std::pair{800, 600}, {608, 1080}, {1920, 1080}, {2400, 1080}, {1280, 720}}) {
+        const std::string size = std::to_string(w) + "x" + std::to_string(h);
+        // He walks to the level's left wall and keeps pushing against it.
+        pc->LeftPressed();
+        for (int i = 0; i < 150; ++i) e.step();
+        SDL_SetWindowSize(rs->window(), w, h);
+        e.step();
+        ASSERT_EQ(eng::Screen::width(), w);
+        expectRules(size + ", at the wall, the first frame");
+        for (int i = 0; i < 30; ++i) e.step();
+        expectRules(size + ", at the wall, half a second later");
+        pc->LeftRelease();
+        // And out into the level.
+        pc->RightPressed();
+        for (int i = 0; i < 60; ++i) e.step();
+        expectRules(size + ", walking right");
+        pc->RightRelease();
+    }
+    GameManager::Reset();
 }
