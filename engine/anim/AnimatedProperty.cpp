@@ -4,6 +4,7 @@
 #include <map>
 
 #include "engine/core/GameObject.hpp"
+#include "engine/render/Camera.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 
 namespace eng {
@@ -89,6 +90,15 @@ void addBuiltIns() {
                                                           if (auto* sr = o.GetComponent<SpriteRenderer>()) sr->flipX = v >= 0.5f;
                                                       },
                                                       nullptr, true});
+    // A level's opening zoom animates the view's size.
+    registerAnimatedProperty("Camera.orthographicSize", {[](GameObject& o, float v) {
+                                                             if (auto* c = o.GetComponent<Camera>()) c->orthographicSize = v;
+                                                         },
+                                                         [](GameObject& o) {
+                                                             auto* c = o.GetComponent<Camera>();
+                                                             return c ? c->orthographicSize : 0.0f;
+                                                         },
+                                                         false});
 }
 }  // namespace
 

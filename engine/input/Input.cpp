@@ -408,6 +408,15 @@ bool Input::GetKeyDown(KeyCode k) {
     auto* s = InputSystem::current();
     return s && s->keyDown(k);
 }
+bool Input::anyInputDown() {
+    auto* s = InputSystem::current();
+    if (!s) return false;
+    for (size_t k = 1; k < size_t(KeyCode::Count); ++k)
+        if (s->keyDown(KeyCode(k))) return true;
+    for (const auto& e : s->pointerEvents())
+        if (e.type == PointerEvent::Type::Down) return true;
+    return false;
+}
 bool Input::GetKeyUp(KeyCode k) {
     auto* s = InputSystem::current();
     return s && s->keyUp(k);

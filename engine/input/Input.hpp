@@ -125,6 +125,8 @@ struct Input {
     static bool GetKey(KeyCode k);
     static bool GetKeyDown(KeyCode k);
     static bool GetKeyUp(KeyCode k);
+    // Some key, gamepad button or pointer went down this frame.
+    static bool anyInputDown();
     // Virtual buttons: "Jump" (UpArrow), "Fire" (Space), "Left", "Right", "Down", "Cancel" (Escape).
     static bool GetButton(std::string_view name);
     static bool GetButtonDown(std::string_view name);

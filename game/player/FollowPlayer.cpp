@@ -7,6 +7,7 @@
 #include "engine/assets/TileMap.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/core/Time.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/render/Camera.hpp"
 #include "game/player/PlayerController.hpp"
 
@@ -42,7 +43,10 @@ void FollowPlayer::Start() {
     isZoominOut = false;
     enablePlayerFollow = true;
     camera_ = GetComponent<eng::Camera>();
-    if (auto* anim = gameObject().GetComponentInParent<eng::Animator>()) anim->Play("LevelStartCameraAnim");
+    if (auto* anim = gameObject().GetComponentInParent<eng::Animator>()) {
+        anim->Play(kIntroState);
+        intro_ = anim;
+    }
     initialSize = Size();
     // A camera shared by every level finds the hero and the level's edges itself.
     if (!player) player = scene().FindWithTag("Player");
@@ -61,7 +65,8 @@ void FollowPlayer::BoundsFromLevel() {
 }
 
 // The bounds depend on the view's size: the window may change size or
-// aspect at any frame, so they are taken again before each follow step.
+// aspect at any frame, and the opening zoom changes the view, so they are
+// taken again before each follow step.
 void FollowPlayer::FitBoundsToView(float halfHeight) {
     if (!boundsFromLevel_) return;
     const float halfWidth = halfHeight * (camera_ ? camera_->aspect() : 16.0f / 9);
@@ -89,6 +94,13 @@ void FollowPlayer::OnCameraZoomOut() { StartCoroutine(ZoomOut()); }
 void FollowPlayer::OnCameraZoomReset() { StartCoroutine(ZoomReturn()); }
 
 void FollowPlayer::LateUpdate() {
+    // Any key, button or touch ends the opening at once.
+    if (intro_ && (!intro_->isActiveAndEnabled() || !intro_->GetCurrentAnimatorStateInfo().IsName(kIntroState)))
+        intro_ = nullptr;
+    if (intro_ && eng::Input::anyInputDown()) {
+        intro_->Play(kIntroState, 1);
+        intro_ = nullptr;
+    }
     if (!enablePlayerFollow || isZoominOut || !player) return;
     FitBoundsToView(Size());
     const eng::Vec3 here = transform().position();

@@ -6,6 +6,7 @@
 #include "engine/core/Registry.hpp"
 
 namespace eng {
+class Animator;
 class Camera;
 }
 
@@ -61,12 +62,15 @@ private:
     // Bounds that keep the view inside the level map, for cameras without their own.
     void BoundsFromLevel();
     void FitBoundsToView(float halfHeight);
+    static constexpr const char* kIntroState = "LevelStartCameraAnim";
     void Subscribe();
     void Unsubscribe();
     float Size() const;
     void SetSize(float s);
 
     eng::Ref<eng::Camera> camera_;
+    // The opening animation while it plays.
+    eng::Ref<eng::Animator> intro_;
     bool subscribed_ = false;
     bool started_ = false;
     // The level map's rectangle, when the bounds come from it.

@@ -11,12 +11,17 @@
 #include "engine/assets/TileMap.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/physics/Collider2D.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/Text.hpp"
+#include "engine/anim/Animator.hpp"
 #include "engine/physics/Rigidbody2D.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/core/SaveFileSystem.hpp"
 #include "game/level/Coin.hpp"
 #include "game/level/Door.hpp"
 #include "game/level/FallZone.hpp"
+#include "game/level/LevelBase.hpp"
 #include "game/level/Key.hpp"
 #include "game/level/LevelAttempt.hpp"
 #include "game/enemies/EnemyBase.hpp"
@@ -453,3 +458,50 @@ TEST_P(LevelEdges, HoldTheHeroIn) {
 INSTANTIATE_TEST_SUITE_P(Shipped, LevelEdges, testing::Values("Level_1", "Level_2", "Level_3", "Level_4", "Level_5",
                                                              "Level_6", "Bonus_Level_1", "Bonus_Level_2"));
 
+// A level opens with the camera settling from a wide view onto the hero and
+// the level's title; both are short, end on their own, and any key ends both
+// at once. After the opening the view's size belongs to the idle zoom again.
+TEST(LevelOpening, IsShortAndAnyInputSkipsIt) {
+    using Src = eng::InputSystem::Source;
+    struct Case {
+        const char* name;
+        int pressAt;  // frame of a key press; -1: none
+        int cameraEndsBy, titleEndsBy;
+    };
+    const Case cases[] = {{"left alone", -1, 100, 150}, {"a key early on", 10, 12, 12}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TestEngine e;
+        GameManager::Reset();
+        e->loadSceneNow("Level_1");
+        auto* input = e->system<eng::InputSystem>();
+        ASSERT_NE(input, nullptr);
+        e.frames(3);
+        eng::Camera* cam = eng::Camera::main();
+        ASSERT_NE(cam, nullptr);
+        auto* base = e.scene().FindObjectOfType<game::LevelBase>();
+        ASSERT_NE(base, nullptr);
+        ASSERT_TRUE(base->titleText);
+        EXPECT_EQ(base->titleText->text, "First Steps");
+        auto* title = base->GetComponent<eng::CanvasGroup>();
+        ASSERT_NE(title, nullptr);
+        EXPECT_GT(cam->orthographicSize, 5.5f);
+        int cameraEnded = -1, titleEnded = -1;
+        for (int f = 3; f < 200; ++f) {
+            if (f == c.pressAt) input->setSource(Src::Space, true);
+            if (f == c.pressAt + 1) input->setSource(Src::Space, false);
+            e.frames(1);
+            if (cameraEnded < 0 && std::abs(cam->orthographicSize - 5) < 1e-4f) cameraEnded = f;
+            if (titleEnded < 0 && !base->animator->enabled()) titleEnded = f;
+        }
+        EXPECT_GE(cameraEnded, 0);
+        EXPECT_LE(cameraEnded, c.cameraEndsBy);
+        EXPECT_GE(titleEnded, 0);
+        EXPECT_LE(titleEnded, c.titleEndsBy);
+        EXPECT_LT(title->alpha, 0.01f) << "the title is gone";
+        // Idle for a while, the camera zooms out: nothing holds the size at 5.
+        e.frames(60 * 8);
+        EXPECT_GT(cam->orthographicSize, 5.5f);
+        GameManager::Reset();
+    }
+}
