@@ -403,7 +403,16 @@ TEST(LevelContentWalkers, KeepToTheirGround) {
 // sides and a ceiling at its top hold him in (a balloon near the edge once
 // carried him over the side wall, where he fell for ever), and below the map
 // a thorny floor costs a life as a pit does.
-class LevelEdges : public testing::TestWithParam<const char*> {};
+// Every level map the game ships, regular and bonus.
+std::vector<std::string> shippedLevelNames() {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(fs::path(TAMBERLO_DATA_DIR) / "levels"))
+        if (entry.path().extension() == ".tmj") names.push_back(entry.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class LevelEdges : public testing::TestWithParam<std::string> {};
 
 TEST_P(LevelEdges, HoldTheHeroIn) {
     struct Push {
@@ -411,7 +420,7 @@ TEST_P(LevelEdges, HoldTheHeroIn) {
         eng::Vec2 velocity;
     };
     const Push pushes[] = {{"up and left", {-12, 12}}, {"up and right", {12, 12}}, {"straight up", {0, 15}}};
-    const char* level = GetParam();
+    const std::string level = GetParam();
     LevelFile file(level);
     for (const Push& push : pushes) {
         SCOPED_TRACE(push.name);
@@ -455,8 +464,8 @@ TEST_P(LevelEdges, HoldTheHeroIn) {
     GameManager::Reset();
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, LevelEdges, testing::Values("Level_1", "Level_2", "Level_3", "Level_4", "Level_5",
-                                                             "Level_6", "Bonus_Level_1", "Bonus_Level_2"));
+INSTANTIATE_TEST_SUITE_P(Shipped, LevelEdges, testing::ValuesIn(shippedLevelNames()),
+                         [](const testing::TestParamInfo<std::string>& i) { return i.param; });
 
 // A level opens with the camera settling from a wide view onto the hero and
 // the level's title; both are short, end on their own, and any key ends both
