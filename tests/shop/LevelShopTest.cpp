@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "engine/input/Input.hpp"
 #include "engine/physics/Rigidbody2D.hpp"
 #include "game/level/Coin.hpp"
 #include "game/level/Shield.hpp"
@@ -106,8 +107,8 @@ TEST_F(LevelShop, TheCoinCounterOpensTheShopAndTheCountersFollowIt) {
     EXPECT_EQ(hud->playerData.numPowerUpBaloon, 1);
 }
 
-// The hero keeps running while a shop is open: what he picks up meanwhile
-// survives a purchase, whether the HUD has saved it yet or not.
+// Coins and power-ups that reach the HUD while a shop is open survive a
+// purchase, whether the HUD has saved them yet or not.
 TEST_F(LevelShop, PickupsWhileTheSmallShopIsOpenSurviveAPurchase) {
     struct Case {
         const char* name;
@@ -135,6 +136,45 @@ TEST_F(LevelShop, PickupsWhileTheSmallShopIsOpenSurviveAPurchase) {
         PlayerData onDisk = SaveFileSystem::LoadPlayerData();
         EXPECT_EQ(onDisk.coins, 100 - 40 + 3);
         EXPECT_EQ(onDisk.numPowerUpShield, shields);
+    }
+}
+
+// A shop covers the on-screen controls; the keyboard must not move the hero
+// behind it either. Closed, the arrow still held takes him on.
+TEST_F(LevelShop, BehindAShopInALevelTheKeyboardDoesNotMoveTheHero) {
+    struct Case {
+        const char* opener;
+        const char* close;  // the close button, on whichever shop opened
+    };
+    const Case cases[] = {
+        {"Canvas/Controls/Shield", "Panel/Close"},
+        {"Canvas/TopElements/Coins", "Panel/Close"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.opener);
+        play();
+        auto* input = eng::InputSystem::current();
+        ASSERT_NE(input, nullptr);
+        game::Player* hero = game::Player::Instance;
+        ASSERT_NE(hero, nullptr);
+        tap(hudObject(c.opener));
+        engine.frames(1);
+        eng::Component* shop = find<ShopSmall>();
+        if (!shop) shop = find<Shop>();
+        ASSERT_NE(shop, nullptr);
+        const eng::Vec3 at = hero->transform().position();
+        input->setSource(eng::InputSystem::Source::Right, true);
+        seconds(1);
+        input->setSource(eng::InputSystem::Source::Up, true);
+        seconds(0.5);
+        input->setSource(eng::InputSystem::Source::Up, false);
+        EXPECT_NEAR(hero->transform().position().x, at.x, 1e-3);
+        EXPECT_NEAR(hero->transform().position().y, at.y, 1e-3);
+        tap(child(*shop, c.close));
+        seconds(2);
+        EXPECT_GT(hero->transform().position().x, at.x + 1);
+        input->setSource(eng::InputSystem::Source::Right, false);
+        engine.frames(1);
     }
 }
 

@@ -65,6 +65,8 @@ void Shop::Awake() {
 
 void Shop::Start() {
     PauseLevelObjects();
+    // Over a level it covers the controls; the keyboard must not play behind it.
+    game::dialogs::HoldHero(this);
     animator = GetComponent<eng::Animator>();
     if (!animator) animator = gameObject().GetComponentInParent<eng::Animator>();
     UpdateValues();
@@ -73,6 +75,8 @@ void Shop::Start() {
         subscribed_ = true;
     }
 }
+
+void Shop::OnDestroy() { game::dialogs::ReleaseHero(this); }
 
 void Shop::OnDisable() {
     if (!subscribed_) return;
@@ -296,8 +300,10 @@ void Shop::OnBackClick() {
     // stays until it has.
     if (closing_ || chestsWaiting_ > 0) return;
     closing_ = true;
-    // A small shop or a pause dialog beneath keeps the enemies frozen.
+    // A small shop or a pause dialog beneath keeps the enemies frozen (and
+    // holds the hero for itself).
     ResumeLevelObjectsUnlessHeld();
+    game::dialogs::ReleaseHero(this);
     if (animator) animator->Play("ShopDialogHide");
     ShopValuesChanged.Raise();
     eng::Transform* parent = transform().parent();

@@ -103,6 +103,7 @@ public:
     void Awake() override;
     void Start() override;
     void OnDisable() override;
+    void OnDestroy() override;
     static void Fields(eng::FieldSet& f);
 
 private:

@@ -39,7 +39,11 @@ void ShopSmall::Start() {
     ReloadRecords();
     animator = GetComponent<eng::Animator>();
     PauseLevelObjects();
+    // It covers the controls; the keyboard must not play behind it.
+    game::dialogs::HoldHero(this);
 }
+
+void ShopSmall::OnDestroy() { game::dialogs::ReleaseHero(this); }
 
 void ShopSmall::OnDisable() {
     if (!subscribed_) return;
@@ -124,6 +128,7 @@ void ShopSmall::OnCloseClick() {
     if (closed_) return;
     closed_ = true;
     ResumeLevelObjectsUnlessHeld();
+    game::dialogs::ReleaseHero(this);
     scene().Destroy(&gameObject());
 }
 
