@@ -181,6 +181,24 @@ TEST_P(SlopeStand, StandsStillOnTheSlopeAndWalksOnWhenPressed) {
     EXPECT_GT(w.pos().y, before + 0.5f);
 }
 
+// Standing still held him to the slope; a balloon started then must lift him
+// and carry him, not keep him pinned for its whole flight.
+TEST_P(SlopeStand, ABalloonStartedStandingStillLiftsHimOff) {
+    const SlopeCase c = GetParam();
+    HeroWorld w;
+    slopeWorld(w, c.rise);
+    w.spawnHero({5.0f, 2.0f * c.rise + 1.5f});
+    w.frames(60);
+    ASSERT_TRUE(w.pc->isOnGround);
+    const eng::Vec3 stopped = w.pos();
+    w.player->ActiveBaloon();
+    w.seconds(1);
+    EXPECT_GT(w.pos().y, stopped.y + 3);
+    w.pc->LeftPressed();
+    w.seconds(0.5f);
+    EXPECT_LT(w.pos().x, stopped.x - 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Slopes, SlopeStand,
                          ::testing::Values(SlopeCase{"HalfReleased", 0.5f, false}, SlopeCase{"HalfLanded", 0.5f, true},
                                            SlopeCase{"SteepReleased", 1.0f, false},
