@@ -123,65 +123,73 @@ void FollowPlayer::LateUpdate() {
     transform().setPosition(p);
 }
 
-FollowPlayer::ZoomPlan FollowPlayer::PlanZoomOut(eng::Vec3 position, float size, float zoomPercentage, float aspect) {
+FollowPlayer::ZoomPlan FollowPlayer::PlanZoomOut(eng::Vec3 position, float size, float zoomPercentage, float aspect,
+                                                eng::Vec3 minPos, eng::Vec3 maxPos) {
     ZoomPlan z;
     z.initialPosition = position;
     z.s0 = size;
-    z.target = size * (1 + zoomPercentage);
-    z.d = z.target - size;
     z.aspect = aspect;
-    z.bottom = position.y - z.d;
-    z.left = position.x - z.d * aspect;
-    z.right = position.x + z.d * aspect;
-    z.top = position.y + z.d;
+    // What the normal view may show: its bounds widened by its own half extents.
+    z.shownMin = {minPos.x - size * aspect, minPos.y - size};
+    z.shownMax = {maxPos.x + size * aspect, maxPos.y + size};
+    // A level smaller than the enlarged view caps the zoom, so nothing beyond it shows.
+    const float fits = std::min((z.shownMax.x - z.shownMin.x) / (2 * aspect), (z.shownMax.y - z.shownMin.y) / 2);
+    z.target = std::max(size, std::min(size * (1 + zoomPercentage), fits));
     return z;
 }
 
-FollowPlayer::View FollowPlayer::ZoomOutStep(const ZoomPlan& z, View v, float t, eng::Vec3 minPos, eng::Vec3 maxPos) {
-    auto lerp = [](float p, float q, float u) { return p + (q - p) * u; };
-    const eng::Vec3 ip = z.initialPosition;
-    const float da = z.d * z.aspect;
-    v.size = v.size + (z.target - v.size) * t;  // from the current size, so it eases out
-    const float grown = v.size - z.s0;
-    // Near a bound the enlarged view is pushed away from it, else it grows in place.
-    if (!(minPos.y < ip.y && ip.y < minPos.y + z.d) && z.bottom < minPos.y)
-        v.position.y = lerp(minPos.y + grown, ip.y + z.d, t);
-    if (!(minPos.x < ip.x && ip.x < minPos.x + da) && z.left < minPos.x)
-        v.position.x = lerp(minPos.x + grown * z.aspect, ip.x + da, t);
-    if (!(maxPos.x - da < ip.x && ip.x < maxPos.x) && z.right > maxPos.x)
-        v.position.x = lerp(maxPos.x - grown * z.aspect, ip.x - da, t);
-    if (!(maxPos.y - z.d < ip.y && ip.y < maxPos.y) && z.top > maxPos.y)
-        v.position.y = lerp(maxPos.y - grown, ip.y - z.d, t);
+float FollowPlayer::Ease(float t) {
+    t = eng::mathf::Clamp01(t);
+    return t * t * (3 - 2 * t);
+}
+
+FollowPlayer::View FollowPlayer::Fit(const ZoomPlan& z, View v) {
+    const float halfW = v.size * z.aspect;
+    // Grows in place, pushed off an edge it would cross.
+    v.position.x = std::clamp(v.position.x, z.shownMin.x + halfW, std::max(z.shownMin.x + halfW, z.shownMax.x - halfW));
+    v.position.y =
+        std::clamp(v.position.y, z.shownMin.y + v.size, std::max(z.shownMin.y + v.size, z.shownMax.y - v.size));
     return v;
+}
+
+FollowPlayer::View FollowPlayer::ZoomOutStep(const ZoomPlan& z, float t) {
+    const float size = z.s0 + (z.target - z.s0) * Ease(t);
+    return Fit(z, {z.initialPosition, size});
 }
 
 eng::Routine FollowPlayer::ZoomOut() {
     enablePlayerFollow = false;
     initialPosition = transform().position();
-    const ZoomPlan plan = PlanZoomOut(initialPosition, Size(), zoomPercentage, camera_ ? camera_->aspect() : 16.0f / 9);
+    plan_ = PlanZoomOut(initialPosition, Size(), zoomPercentage, camera_ ? camera_->aspect() : 16.0f / 9, minCameraPos,
+                        maxCameraPos);
     float elapsed = 0;
     while (elapsed < zoomOutAnimationDuration) {
         if (isZoominOut) {
             StartCoroutine(ZoomReturn());
             co_return;
         }
-        const float t = eng::mathf::Clamp01(elapsed / zoomOutAnimationDuration);
-        View v = ZoomOutStep(plan, {transform().position(), Size()}, t, minCameraPos, maxCameraPos);
+        const View v = ZoomOutStep(plan_, elapsed / zoomOutAnimationDuration);
         SetSize(v.size);
         transform().setPosition(v.position);
         elapsed += eng::Time::deltaTime();
         co_await eng::NextFrame{};
     }
-    SetSize(plan.target);
+    const View last = ZoomOutStep(plan_, 1);
+    SetSize(last.size);
+    transform().setPosition(last.position);
 }
 
 eng::Routine FollowPlayer::ZoomReturn() {
     isZoominOut = true;
+    // Eased from wherever the zoom-out got to; both ends lie inside the bounds,
+    // and so does every view between them.
+    const eng::Vec3 fromPosition = transform().position();
+    const float fromSize = Size();
     float elapsed = 0;
     while (elapsed < zoomInAnimationDuration) {
-        const float t = eng::mathf::Clamp01(elapsed / zoomInAnimationDuration);
-        transform().setPosition(eng::Vec3::Lerp(transform().position(), initialPosition, t));
-        SetSize(Size() + (initialSize - Size()) * t);
+        const float e = Ease(elapsed / zoomInAnimationDuration);
+        transform().setPosition(eng::Vec3::Lerp(fromPosition, initialPosition, e));
+        SetSize(fromSize + (initialSize - fromSize) * e);
         elapsed += eng::Time::deltaTime();
         co_await eng::NextFrame{};
     }

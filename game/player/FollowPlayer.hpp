@@ -34,19 +34,24 @@ public:
     void SetMinCamPosition();
     void SetMaxCamPosition();
 
-    // The fixed goals of one zoom-out, taken when it begins.
+    // One zoom-out, planned when it begins: it eases from the normal size to
+    // the target and back, and the enlarged view never shows more than the
+    // normal view could (the bounds widened by its half extents).
     struct ZoomPlan {
         eng::Vec3 initialPosition;
-        float s0, target, d, aspect;
-        float bottom, left, right, top;
+        float s0 = 0, target = 0, aspect = 1;
+        eng::Vec2 shownMin, shownMax;
     };
-    static ZoomPlan PlanZoomOut(eng::Vec3 position, float size, float zoomPercentage, float aspect);
-    // One frame of the zoom-out at progress t: the new size and position.
+    static ZoomPlan PlanZoomOut(eng::Vec3 position, float size, float zoomPercentage, float aspect, eng::Vec3 minPos,
+                                eng::Vec3 maxPos);
     struct View {
         eng::Vec3 position;
         float size;
     };
-    static View ZoomOutStep(const ZoomPlan& plan, View current, float t, eng::Vec3 minPos, eng::Vec3 maxPos);
+    // The view at progress t (0..1) of the zoom-out.
+    static View ZoomOutStep(const ZoomPlan& plan, float t);
+    // Slow at both ends.
+    static float Ease(float t);
 
     void Start() override;
     void OnEnable() override;
@@ -68,9 +73,12 @@ private:
     float Size() const;
     void SetSize(float s);
 
+    static View Fit(const ZoomPlan& plan, View v);
+
     eng::Ref<eng::Camera> camera_;
     // The opening animation while it plays.
     eng::Ref<eng::Animator> intro_;
+    ZoomPlan plan_;
     bool subscribed_ = false;
     bool started_ = false;
     // The level map's rectangle, when the bounds come from it.

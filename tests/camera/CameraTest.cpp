@@ -98,9 +98,71 @@ TEST(FollowCamera, AtItsLowerBoundItZoomsOutUpwards) {
     EXPECT_FLOAT_EQ(w.camera->orthographicSize, s0 + d);
     EXPECT_NEAR(w.pos().y, d, 1e-3);
     EXPECT_NEAR(w.pos().y - w.camera->orthographicSize, bottomBefore, 1e-3);  // nothing below the bound shows
-    EXPECT_GT(lowest, bottomBefore - 0.35f);
+    EXPECT_GE(lowest, bottomBefore - 1e-4f);
     EXPECT_EQ(w.pos().x, 10);
     (void)f;
+}
+
+// Wherever the camera stands, the enlarged view shows nothing the normal view
+// could not (left of the start wall, below the floor), and a level too small
+// for the whole zoom caps it.
+TEST(FollowCamera, TheZoomedOutViewStaysInsideTheLevel) {
+    struct Case {
+        const char* where;
+        eng::Vec3 at, minPos, maxPos;
+        float expectedSize;  // times the normal size
+    };
+    const float a = 16.0f / 9;  // the test camera's aspect
+    const Case cases[] = {
+        {"lower left corner", {0, 0, -10}, {0, 0, -10}, {100, 100, -10}, 1.3f},
+        {"upper right corner", {100, 100, -10}, {0, 0, -10}, {100, 100, -10}, 1.3f},
+        {"left edge, mid height", {0, 50, -10}, {0, 0, -10}, {100, 100, -10}, 1.3f},
+        {"a level one view high", {50, 0, -10}, {0, 0, -10}, {100, 0, -10}, 1.0f},
+        {"a level a little higher than the view", {50, 0.5f, -10}, {0, 0, -10}, {100, 1, -10}, 1.1f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        CameraWorld w;
+        ASSERT_NEAR(w.camera->aspect(), a, 1e-3);
+        w.follow(c.at, c.minPos, c.maxPos);
+        const float s0 = w.camera->orthographicSize;
+        const float left = c.minPos.x - s0 * a, right = c.maxPos.x + s0 * a;
+        const float bottom = c.minPos.y - s0, top = c.maxPos.y + s0;
+        PlayerController::CameraZoomOut.Raise();
+        for (int i = 0; i < 80; ++i) {
+            w.engine.frames(1);
+            const float h = w.camera->orthographicSize, hw = h * a;
+            const eng::Vec3 p = w.pos();
+            ASSERT_GE(p.x - hw, left - 1e-3f) << "frame " << i;
+            ASSERT_LE(p.x + hw, right + 1e-3f) << "frame " << i;
+            ASSERT_GE(p.y - h, bottom - 1e-3f) << "frame " << i;
+            ASSERT_LE(p.y + h, top + 1e-3f) << "frame " << i;
+        }
+        EXPECT_NEAR(w.camera->orthographicSize, s0 * c.expectedSize, 1e-3);
+    }
+}
+
+// The zoom starts and ends slowly both ways instead of jumping in a few frames.
+TEST(FollowCamera, TheZoomEasesOutAndBackIn) {
+    CameraWorld w;
+    w.follow({10, 10, -10}, {-100, -100, -10}, {100, 100, -10});
+    const float s0 = w.camera->orthographicSize;
+    const float d = s0 * 0.3f;
+    PlayerController::CameraZoomOut.Raise();
+    w.engine.frames(3);
+    EXPECT_LT(w.camera->orthographicSize - s0, 0.02f * d) << "eases in";
+    w.engine.frames(27);  // half of the one-second zoom
+    EXPECT_NEAR(w.camera->orthographicSize - s0, 0.5f * d, 0.05f * d);
+    w.engine.frames(27);
+    EXPECT_GT(w.camera->orthographicSize - s0, 0.98f * d) << "eases out";
+    w.engine.frames(10);
+    PlayerController::CameraZoomReset.Raise();
+    w.engine.frames(3);
+    EXPECT_GT(w.camera->orthographicSize - s0, 0.95f * d) << "the return eases in";
+    w.engine.frames(12);  // half of the half-second return
+    EXPECT_NEAR(w.camera->orthographicSize - s0, 0.5f * d, 0.08f * d);
+    w.engine.frames(20);
+    EXPECT_FLOAT_EQ(w.camera->orthographicSize, s0);
 }
 
 TEST(FollowCamera, MovingDuringTheZoomOutGlidesBackAndFollowsAgain) {
