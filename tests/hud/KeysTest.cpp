@@ -2,6 +2,7 @@
 #include "HudFixture.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/ui/Selectable.hpp"
+#include "engine/ui/Text.hpp"
 
 #include <SDL.h>
 
@@ -52,6 +53,36 @@ TEST_F(KeysTest, TheGamepadsBFiresInPlayAndOpensNoDialog) {
     EXPECT_EQ(eng::UiSystem::of(*engine)->focused(), nullptr) << "the on-screen controls never take the focus";
 }
 
+
+// A new player sees the keys once, the first time he plays level 1; the
+// pause dialog lists them for later.
+TEST_F(KeysTest, TheKeysHintShowsOnceOnTheFirstPlayOfLevelOne) {
+    auto hintShown = [&] {
+        eng::Transform* t = hud->transform().Find("Canvas/TopElements/KeysHint");
+        return t && t->gameObject().activeInHierarchy();
+    };
+    struct Step {
+        int level;
+        bool shown;
+    };
+    const Step steps[] = {{2, false}, {1, true}, {1, false}, {2, false}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(testing::Message() << "level " << s.level << ", shown " << s.shown);
+        play(s.level);
+        seconds(1);
+        EXPECT_EQ(hintShown(), s.shown);
+        if (s.shown) {
+            seconds(10);
+            EXPECT_FALSE(hintShown()) << "it fades after a while";
+        }
+    }
+    press(Src::Escape);
+    ASSERT_NE(hud->pauseDialog(), nullptr);
+    eng::Transform* hint = hud->pauseDialog()->transform.Find("Panel/Hint");
+    ASSERT_NE(hint, nullptr);
+    const std::string text = hint->gameObject().GetComponent<eng::Text>()->text;
+    for (const char* key : {"Space", "Z", "arrows"}) EXPECT_NE(text.find(key), std::string::npos) << key;
+}
 
 // A gamepad the way SDL reports a real one: a virtual joystick with the
 // standard controller layout, so the events come through SDL's own queue.

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "HudFixture.hpp"
+#include "game/level/Coin.hpp"
 #include "engine/input/Input.hpp"
 #include "game/player/PlayerController.hpp"
 #include "game/ui/level/PauseDialog.hpp"
@@ -56,6 +57,19 @@ TEST_F(HudTest, LevelStartShowsTheWalletTwoLivesAndTheLevelToast) {
     EXPECT_TRUE(hud->levelBackgroundTimer->isTiming);
     seconds(3);
     EXPECT_TRUE(engine.scene().FindObjectsOfType<game::ToastMessage>().empty()) << "toasts remove themselves";
+}
+
+// Next to the wallet: this level's coins out of all of them, counted up as they are taken.
+TEST_F(HudTest, TheLevelsCoinsShowOutOfItsTotal) {
+    play(1);
+    ASSERT_NE(hud->levelCoinsText.get(), nullptr);
+    ASSERT_GT(hud->totalCoinsOnLevel, 2);
+    const std::string total = std::to_string(hud->totalCoinsOnLevel);
+    EXPECT_EQ(hud->levelCoinsText->text, "0/" + total);
+    game::Coin::PlayerCollectCoin.Raise();
+    game::Coin::PlayerCollectCoin.Raise();
+    EXPECT_EQ(hud->levelCoinsText->text, "2/" + total);
+    EXPECT_EQ(hud->coinsText->text, std::to_string(SaveFileSystem::LoadPlayerData().coins + 2)) << "the wallet counts too";
 }
 
 TEST_F(HudTest, PowerUpButtonsAreIgnoredWhileTheirStateIsActive) {

@@ -75,6 +75,7 @@ void GameUI::Fields(eng::FieldSet& f) {
     LevelAttempt::Fields(f);
     f("coinsText", &GameUI::coinsText)("balloonsText", &GameUI::balloonsText)("shieldText", &GameUI::shieldText);
     f("hiddenBlockText", &GameUI::hiddenBlockText)("levelTimerText", &GameUI::levelTimerText);
+    f("levelCoinsText", &GameUI::levelCoinsText);
     f("countdownDisplay", &GameUI::countdownDisplay)("imageKey", &GameUI::imageKey)("buttonShot", &GameUI::buttonShot);
     f("buttonHiddenBlock", &GameUI::buttonHiddenBlock)("imageLife1", &GameUI::imageLife1)("imageLife2", &GameUI::imageLife2);
     f("colectedKeySprite", &GameUI::colectedKeySprite)("spriteOpenDoorButton", &GameUI::spriteOpenDoorButton);
@@ -139,6 +140,7 @@ void GameUI::Start() {
     }
     if (!player) player = Player::Instance;
     totalCoinsOnLevel = int(scene().FindObjectsOfType<Coin>().size());
+    ShowLevelCoins();
     currentLevel = GameManager::Level::level;
     levelTime = GameManager::Level::levelTime;
 
@@ -304,7 +306,13 @@ void GameUI::OnCoinCollected() {
     Counter::Add(playerData.coins, 1);  // saved with the next save of the wallet
     coinsNotSaved += 1;
     ShowCount(coinsText, playerData.coins);
+    ShowLevelCoins();
     Play(&SoundManager::coinCollect, 0.2f);
+}
+
+void GameUI::ShowLevelCoins() {
+    if (levelCoinsText)
+        levelCoinsText->text = std::to_string(coinsCollectedInLevel) + "/" + std::to_string(totalCoinsOnLevel);
 }
 
 void GameUI::PetXPCollected(int /*amount*/) {

@@ -34,6 +34,8 @@ public:
     // --- designer-set ---
     eng::Ref<eng::Text> coinsText, balloonsText, shieldText, hiddenBlockText;
     eng::Ref<eng::Text> levelTimerText;
+    // This level's coins out of its total, so the player sees the star share he heads for.
+    eng::Ref<eng::Text> levelCoinsText;
     eng::Ref<eng::GameObject> countdownDisplay;
     eng::Ref<eng::Image> imageKey;
     eng::Ref<eng::Image> buttonShot;
@@ -94,6 +96,7 @@ public:
     void ShowToastMessage(const std::string& message);
     void DisplayScreenMessage(const std::string& message, bool durationLong);
     void ShowLives();
+    void ShowLevelCoins();
     // "mm:ss", minutes and seconds truncated.
     static std::string FormatTime(int seconds);
 

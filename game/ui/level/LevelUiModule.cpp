@@ -5,6 +5,7 @@
 #include "game/ui/level/ExtraLifeDialog.hpp"
 #include "game/ui/level/FreezeEffect.hpp"
 #include "game/ui/level/GameUI.hpp"
+#include "game/ui/level/KeysHint.hpp"
 #include "game/ui/level/LevelCompleted.hpp"
 #include "game/ui/level/LevelFailed.hpp"
 #include "game/ui/level/LevelTimer.hpp"
@@ -22,6 +23,7 @@ void addLevelUiComponents(eng::ComponentRegistry& components) {
     components.add<ExtraLifeDialog>("ExtraLifeDialog");
     components.add<FreezeEffect>("FreezeEffect");
     components.add<GameUI>("GameUI");
+    components.add<KeysHint>("KeysHint");
     components.add<LevelCompleted>("LevelCompleted");
     components.add<LevelFailed>("LevelFailed");
     components.add<LevelTimer>("LevelTimer");
