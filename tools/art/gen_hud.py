@@ -317,11 +317,12 @@ def ribbon():
     save(s, "hud/ribbon", (0.5, 0.5), "title ribbon for result dialogs (text goes on it in the UI)", ui=True)
 
 
-def pill(name, note, w, h, fill, opacity, border="#ffffff"):
+def pill(name, note, w, h, fill, opacity, border="#ffffff", corner=None):
     s = Svg(w, h)
-    s.add("rect", x=3, y=3, width=w - 6, height=h - 6, rx=(h - 6) / 2, fill=fill, fill_opacity=opacity,
+    r = (h - 6) / 2 if corner is None else corner
+    s.add("rect", x=3, y=3, width=w - 6, height=h - 6, rx=r, fill=fill, fill_opacity=opacity,
           **ui_stroke(5))
-    s.add("rect", x=12, y=12, width=w - 24, height=h - 24, rx=(h - 24) / 2, fill="none", stroke=border,
+    s.add("rect", x=12, y=12, width=w - 24, height=h - 24, rx=r - 9, fill="none", stroke=border,
           stroke_width=3, stroke_opacity=0.35)
     save(s, "hud/" + name, (0.5, 0.5), note, ui=True)
 
@@ -416,6 +417,8 @@ def main():
     star(False)
     ribbon()
     pill("toast", "toast message background (text on top in the UI)", 720, 112, "#1d2b3a", 0.75)
+    pill("hint_panel", "a few lines of help over the level (the keys for a new player)", 1240, 200, "#1d2b3a", 0.8,
+         corner=48)
     pill("counter_panel", "background of a counter (coins, power-ups) beside its icon", 280, 96, "#1d2b3a", 0.5)
     timer_panel()
     secret_icons()
