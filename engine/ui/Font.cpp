@@ -23,6 +23,7 @@ void FontLibrary::reset() {
     families_.clear();
     regularCandidates_.clear();
     boldCandidates_.clear();
+    digitsFamilies_.clear();
     configured_ = false;
 }
 
@@ -42,6 +43,8 @@ void FontLibrary::loadConfig() {
                     };
                     read("regular", regularCandidates_);
                     read("bold", boldCandidates_);
+                    if (it.value().contains("digits") && it.value()["digits"].is_string())
+                        digitsFamilies_[it.key()] = it.value()["digits"].get<std::string>();
                 }
         } catch (const std::exception& ex) {
             log::error(std::string("fonts: ") + ex.what());
@@ -71,6 +74,7 @@ const FontLibrary::Family* FontLibrary::family(const std::string& requested) {
     Family fam;
     if (auto it = regularCandidates_.find(name); it != regularCandidates_.end()) fam.regular = resolve(it->second);
     if (auto it = boldCandidates_.find(name); it != boldCandidates_.end()) fam.bold = resolve(it->second);
+    if (auto it = digitsFamilies_.find(name); it != digitsFamilies_.end() && it->second != name) fam.digits = it->second;
     if (fam.regular.empty() && name != default_) {
         if (!warned_[name]) log::error("fonts: no font family \"" + name + "\"; using " + default_);
         warned_[name] = true;
@@ -84,6 +88,11 @@ const FontLibrary::Family* FontLibrary::family(const std::string& requested) {
 const std::string& FontLibrary::defaultFamily() {
     if (!configured_) loadConfig();
     return default_;
+}
+
+const std::string& FontLibrary::digitsFamily(const std::string& name) {
+    const Family* f = family(name);
+    return f && !f->digits.empty() ? f->digits : name;
 }
 
 bool FontLibrary::needsSyntheticBold(const std::string& name) {
@@ -145,6 +154,40 @@ int measure(TTF_Font* f, const std::string& s) {
     return w;
 }
 
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Calls fn(face, text) for each stretch of `s` drawn with one face: digits
+// with the family's digit face when it names one, the rest with its own.
+template <class Fn>
+void forEachFace(const TextStyle& style, bool bold, bool italic, int outline, const std::string& s, Fn fn) {
+    TTF_Font* own = faceFor(style, bold, italic, outline);
+    const std::string& digits = FontLibrary::instance().digitsFamily(style.family);
+    TTF_Font* digitFace = nullptr;
+    if (digits != style.family && s.find_first_of("0123456789") != std::string::npos) {
+        TextStyle d = style;
+        d.family = digits;
+        digitFace = faceFor(d, bold, italic, outline);
+    }
+    if (!digitFace) {
+        fn(own, std::string_view(s));
+        return;
+    }
+    size_t i = 0;
+    while (i < s.size()) {
+        const bool d = isDigit(s[i]);
+        size_t j = i;
+        while (j < s.size() && isDigit(s[j]) == d) ++j;
+        fn(d ? digitFace : own, std::string_view(s).substr(i, j - i));
+        i = j;
+    }
+}
+
+int measure(const TextStyle& style, bool bold, bool italic, const std::string& s) {
+    int w = 0;
+    forEachFace(style, bold, italic, 0, s, [&](TTF_Font* f, std::string_view part) { w += measure(f, std::string(part)); });
+    return w;
+}
+
 size_t utf8Next(const std::string& s, size_t i) {
     ++i;
     while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
@@ -168,7 +211,7 @@ static int measuredWidth(const std::vector<Atom>& line, const std::vector<Atom>&
     std::string piece;
     size_t run = SIZE_MAX;
     auto flush = [&] {
-        if (run != SIZE_MAX) width += measure(faceFor(style, runs[run].bold, runs[run].italic), piece);
+        if (run != SIZE_MAX) width += measure(style, runs[run].bold, runs[run].italic, piece);
         piece.clear();
     };
     auto add = [&](const Atom& a) {
@@ -213,7 +256,7 @@ TextLayout layoutText(const std::vector<TextRun>& runs, const TextStyle& style, 
         }
     }
     for (auto& a : atoms)
-        if (a.kind != Atom::Kind::Break) a.width = measure(faceFor(style, runs[a.run].bold, runs[a.run].italic), a.text);
+        if (a.kind != Atom::Kind::Break) a.width = measure(style, runs[a.run].bold, runs[a.run].italic, a.text);
 
     // Greedy filling; spaces only count once a word follows them on the line.
     std::vector<std::vector<Atom>> lines(1);
@@ -243,14 +286,14 @@ TextLayout layoutText(const std::vector<TextRun>& runs, const TextStyle& style, 
         pendingSpace = 0;
         if (maxWidth > 0 && a.width > maxWidth) {
             // A word longer than the line: cut it between characters.
-            TTF_Font* f = faceFor(style, runs[a.run].bold, runs[a.run].italic);
+            auto width = [&](const std::string& t) { return measure(style, runs[a.run].bold, runs[a.run].italic, t); };
             std::string chunk;
             size_t i = 0;
             while (i < a.text.size()) {
                 size_t n = utf8Next(a.text, i);
                 std::string next = chunk + a.text.substr(i, n - i);
-                if (!chunk.empty() && lineWidth + measure(f, next) > maxWidth) {
-                    lines.back().push_back({a.run, chunk, Atom::Kind::Word, measure(f, chunk)});
+                if (!chunk.empty() && lineWidth + width(next) > maxWidth) {
+                    lines.back().push_back({a.run, chunk, Atom::Kind::Word, width(chunk)});
                     lines.emplace_back();
                     lineWidth = 0;
                     chunk.clear();
@@ -259,7 +302,7 @@ TextLayout layoutText(const std::vector<TextRun>& runs, const TextStyle& style, 
                 chunk = std::move(next);
                 i = n;
             }
-            int w = measure(f, chunk);
+            int w = width(chunk);
             lines.back().push_back({a.run, chunk, Atom::Kind::Word, w});
             lineWidth += w;
             continue;
@@ -284,7 +327,7 @@ TextLayout layoutText(const std::vector<TextRun>& runs, const TextStyle& style, 
         int x = 0;
         for (auto& p : line.pieces) {
             p.x = x;
-            p.width = measure(faceFor(style, p.bold, p.italic), p.text);
+            p.width = measure(style, p.bold, p.italic, p.text);
             x += p.width;
         }
         line.width = x;
@@ -366,14 +409,32 @@ SDL_Surface* renderText(const TextLayout& layout, const TextStyle& style) {
             int y = int(li) * layout.lineHeight;
             for (const auto& p : layout.lines[li].pieces) {
                 if (p.text.find_first_not_of(' ') == std::string::npos) continue;
-                TTF_Font* f = faceFor(style, p.bold, p.italic, pass == 0 ? o : 0);
-                if (!f) continue;
-                Color c = pass == 0 ? style.outlineColor : p.color;
-                SDL_Surface* glyphs = TTF_RenderUTF8_Blended(f, p.text.c_str(), sdlColor(c));
-                if (!glyphs) continue;
-                // The outline pass draws o pixels larger on every side.
-                blendOver(out, glyphs, p.x + (pass == 0 ? 0 : o), y + (pass == 0 ? 0 : o));
-                SDL_FreeSurface(glyphs);
+                // Advances as the layout measured them (without the outline), taken
+                // first: measuring sets the faces' outline back to none.
+                std::vector<int> advances;
+                forEachFace(style, p.bold, p.italic, 0, p.text, [&](TTF_Font* f, std::string_view part) {
+                    advances.push_back(measure(f, std::string(part)));
+                });
+                TTF_Font* own = faceFor(style, p.bold, p.italic, pass == 0 ? o : 0);
+                if (!own) continue;
+                const int ownAscent = TTF_FontAscent(own);
+                const Color c = pass == 0 ? style.outlineColor : p.color;
+                int x = p.x;
+                size_t k = 0;
+                forEachFace(style, p.bold, p.italic, pass == 0 ? o : 0, p.text, [&](TTF_Font* f, std::string_view part) {
+                    const int advance = k < advances.size() ? advances[k] : 0;
+                    ++k;
+                    if (!f) return;
+                    SDL_Surface* glyphs = TTF_RenderUTF8_Blended(f, std::string(part).c_str(), sdlColor(c));
+                    if (glyphs) {
+                        // The outline pass draws o pixels larger on every side; another
+                        // face sits on the same baseline.
+                        const int dy = ownAscent - TTF_FontAscent(f);
+                        blendOver(out, glyphs, x + (pass == 0 ? 0 : o), y + dy + (pass == 0 ? 0 : o));
+                        SDL_FreeSurface(glyphs);
+                    }
+                    x += advance;
+                });
             }
         }
     }

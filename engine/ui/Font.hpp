@@ -18,6 +18,8 @@ class Assets;
 //   { "default": "Quicksand", "families": { "Quicksand": { "regular": [files...], "bold": [files...] } } }
 // Each list names candidate files (under data/, or absolute system paths);
 // the first that exists is used. Without a bold file, bold is synthesised.
+// `"digits": "Other"` draws the digits 0-9 with another family (a face whose
+// zero reads as a zero), the rest with this one.
 class FontLibrary {
 public:
     static FontLibrary& instance();
@@ -28,12 +30,15 @@ public:
     // True when `get(family, size, true)` returned the regular face, to embolden.
     bool needsSyntheticBold(const std::string& family);
     const std::string& defaultFamily();
+    // The family that draws this family's digits: itself unless it names another.
+    const std::string& digitsFamily(const std::string& family);
     // Forgets the configuration and closes every font (tests, data reloads).
     void reset();
 
 private:
     struct Family {
         std::string regular, bold;  // resolved files, empty when missing
+        std::string digits;         // family of the digits, empty for this one
     };
     void loadConfig();
     const Family* family(const std::string& name);
@@ -41,6 +46,7 @@ private:
     bool configured_ = false;
     std::string default_ = "Quicksand";
     std::map<std::string, std::vector<std::string>> regularCandidates_, boldCandidates_;
+    std::map<std::string, std::string> digitsFamilies_;
     std::map<std::string, Family> families_;
     std::map<std::pair<std::string, int>, TTF_Font*> open_;
     std::map<std::string, bool> warned_;

@@ -1,6 +1,10 @@
 #include "UiFixture.hpp"
 #include "engine/ui/RichText.hpp"
 
+#include <SDL_ttf.h>
+
+#include "engine/ui/Font.hpp"
+
 using namespace uitest;
 using eng::Color;
 using eng::TextRun;
@@ -139,4 +143,54 @@ TEST_F(UiTest, FilledBarsAndPlainRectanglesReachTheDrawList) {
     }
     EXPECT_EQ(bars, 1);
     EXPECT_EQ(rings, 1);
+}
+
+// Dosis draws its zero with a dot inside; the counters take their digits from
+// Quicksand, on the same line as the letters around them.
+TEST_F(UiTest, DigitsComeFromTheFamilysDigitFace) {
+    auto& fonts = eng::FontLibrary::instance();
+    ASSERT_EQ(fonts.digitsFamily("Dosis"), "Quicksand");
+    EXPECT_EQ(fonts.digitsFamily("Quicksand"), "Quicksand") << "a family without a digit face keeps its own";
+    auto width = [](const std::string& family, const std::string& s) {
+        eng::TextStyle style;
+        style.family = family;
+        style.pixelSize = 48;
+        return eng::layoutText({{s, {1, 1, 1, 1}}}, style, 0, 0, 0).width;
+    };
+    struct Case {
+        const char* text;
+        int expected;
+    };
+    const Case cases[] = {
+        {"0", width("Quicksand", "0")},
+        {"1234567890", width("Quicksand", "1234567890")},
+        {"x", width("Dosis", "x")},
+        {"x10", width("Dosis", "x") + width("Quicksand", "10")},
+        {"3/34", width("Quicksand", "3") + width("Dosis", "/") + width("Quicksand", "34")},
+    };
+    for (const auto& c : cases) EXPECT_EQ(width("Dosis", c.text), c.expected) << c.text;
+    // Dosis's own zero, measured on its face, is narrower: the cases can tell the faces apart.
+    int ownZero = 0, h = 0;
+    ASSERT_EQ(TTF_SizeUTF8(fonts.get("Dosis", 48, false), "0", &ownZero, &h), 0);
+    ASSERT_NE(ownZero, width("Quicksand", "0"));
+
+    // Drawn, the mixed text is as wide as laid out and has ink in both parts.
+    eng::TextStyle style;
+    style.family = "Dosis";
+    style.pixelSize = 48;
+    eng::TextLayout layout = eng::layoutText({{"x10", {1, 1, 1, 1}}}, style, 0, 0, 0);
+    SDL_Surface* s = eng::renderText(layout, style);
+    ASSERT_NE(s, nullptr);
+    EXPECT_GE(s->w, layout.width);
+    auto inkIn = [&](int x0, int x1) {
+        const auto* px = static_cast<const uint32_t*>(s->pixels);
+        for (int y = 0; y < s->h; ++y)
+            for (int x = x0; x < x1 && x < s->w; ++x)
+                if ((px[y * (s->pitch / 4) + x] >> 24) > 128) return true;
+        return false;
+    };
+    const int xWidth = width("Dosis", "x");
+    EXPECT_TRUE(inkIn(0, xWidth));
+    EXPECT_TRUE(inkIn(xWidth, layout.width));
+    SDL_FreeSurface(s);
 }
