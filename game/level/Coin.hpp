@@ -12,6 +12,7 @@ public:
     using OnPlayerCollectCoin = eng::Event<>::Handler;
     static inline eng::Event<> PlayerCollectCoin;
 
+    void Start() override;
     void OnTriggerEnter2D(eng::Collider2D& other) override;
 };
 
