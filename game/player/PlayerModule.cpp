@@ -6,6 +6,7 @@
 #include "game/player/CameraVisibilityCheck.hpp"
 #include "game/player/DiePlayer.hpp"
 #include "game/player/FollowPlayer.hpp"
+#include "game/player/HitFeedback.hpp"
 #include "game/player/Player.hpp"
 #include "game/player/PlayerController.hpp"
 #include "game/player/PlayerEnemyCollision.hpp"
@@ -19,6 +20,7 @@ void addPlayerComponents(eng::ComponentRegistry& components) {
     components.add<CameraVisibilityCheck>("CameraVisibilityCheck");
     components.add<DiePlayer>("DiePlayer");
     components.add<FollowPlayer>("FollowPlayer");
+    components.add<HitFeedback>("HitFeedback");
     components.add<Player>("Player");
     components.add<PlayerController>("PlayerController");
     components.add<PlayerEnemyCollision>("PlayerEnemyCollision");

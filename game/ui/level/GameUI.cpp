@@ -78,6 +78,7 @@ void GameUI::Fields(eng::FieldSet& f) {
     f("levelCoinsText", &GameUI::levelCoinsText);
     f("countdownDisplay", &GameUI::countdownDisplay)("imageKey", &GameUI::imageKey)("buttonShot", &GameUI::buttonShot);
     f("buttonHiddenBlock", &GameUI::buttonHiddenBlock)("imageLife1", &GameUI::imageLife1)("imageLife2", &GameUI::imageLife2);
+    f("lostLife1", &GameUI::lostLife1)("lostLife2", &GameUI::lostLife2);
     f("colectedKeySprite", &GameUI::colectedKeySprite)("spriteOpenDoorButton", &GameUI::spriteOpenDoorButton);
     f("spriteFireButton", &GameUI::spriteFireButton)("spriteUsedHiddenBlockButton", &GameUI::spriteUsedHiddenBlockButton);
     f("imageLifeFull", &GameUI::imageLifeFull)("imageLifeEmpty", &GameUI::imageLifeEmpty);
@@ -289,6 +290,12 @@ std::string GameUI::FormatTime(int seconds) {
 
 void GameUI::OnPlayerLostLife() {
     if (!player) return;
+    // The heart that empties now flies off; started again on a later loss.
+    const eng::Ref<eng::GameObject>& lost = player->numLives >= 2 ? lostLife2 : lostLife1;
+    if (lost && player->numLives >= 1) {
+        lost->SetActive(false);
+        lost->SetActive(true);
+    }
     if (player->numLives > 1) {
         player->numLives -= 1;
         Play(&SoundManager::lostLife, 0.5f);

@@ -41,6 +41,8 @@ public:
     eng::Ref<eng::Image> buttonShot;
     eng::Ref<eng::Image> buttonHiddenBlock;
     eng::Ref<eng::Image> imageLife1, imageLife2;
+    // A copy of each heart that swells and fades when that heart is lost.
+    eng::Ref<eng::GameObject> lostLife1, lostLife2;
     eng::Sprite colectedKeySprite, spriteOpenDoorButton, spriteFireButton, spriteUsedHiddenBlockButton;
     eng::Sprite imageLifeFull, imageLifeEmpty;
     std::vector<eng::Ref<eng::GameObject>> buttonsControll;
