@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -523,6 +525,43 @@ TEST_F(MapTest, ShippedMapStartsWithItsManagersAndIsPlayedByKeys) {
     EXPECT_EQ(loadedScenes(), std::vector<std::string>{"Level_1"});
     EXPECT_EQ(GameManager::Level::level, 1);
     EXPECT_NEAR(GameManager::scrollPosition, start, 1);
+}
+
+TEST_F(MapTest, AClosedLevelShakesAndKnocksOnceOnATapAndStaysClosed) {
+    shipLevels(36, 6);
+    GameManager::Reset();
+    test::TestEngine engine{addLevelSource};
+    eng::UiSystem::of(*engine)->setScreenSize(eng::Vec2{1920, 1080});
+    engine->loadSceneNow("DashboardScene");
+    engine.frames(2);
+    LevelUI* closed = nullptr;
+    for (auto* l : engine.scene().FindObjectsOfType<LevelUI>())
+        if (l->level == 2) closed = l;
+    ASSERT_NE(closed, nullptr);
+    ASSERT_EQ(closed->state, LevelUI::State::Closed);
+    auto* rect = closed->GetComponent<eng::RectTransform>();
+    const eng::Vec2 home = rect->anchoredPosition();
+    auto* device = eng::AudioSystem::of(*engine)->nullDevice();
+    ASSERT_NE(device, nullptr);
+    device->clearRecords();
+
+    closed->OnLevelClick();
+    EXPECT_EQ(device->countStarted("levelLocked"), 1);
+    float widest = 0;
+    for (int i = 0; i < 8; ++i) {
+        engine.frames(1);
+        widest = std::max(widest, std::abs(rect->anchoredPosition().x - home.x));
+        EXPECT_EQ(rect->anchoredPosition().y, home.y) << "side to side only";
+    }
+    EXPECT_GT(widest, 4);
+    closed->OnLevelClick();  // a second tap in the middle of the shake
+    EXPECT_EQ(device->countStarted("levelLocked"), 1) << "one knock per shake";
+    engine.frames(30);
+    EXPECT_FALSE(closed->shaking());
+    EXPECT_EQ(rect->anchoredPosition(), home) << "back exactly where it was";
+    EXPECT_TRUE(loadedScenes().empty());
+    closed->OnLevelClick();
+    EXPECT_EQ(device->countStarted("levelLocked"), 2) << "a later tap is answered again";
 }
 
 TEST_F(MapTest, ConfirmKeyPicksTheOpenBonusBeforeTheNextLevel) {

@@ -1,7 +1,12 @@
 #include "game/ui/meta/LevelUI.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/core/SoundManager.hpp"
 #include "game/ui/meta/Dashboard.hpp"
@@ -12,6 +17,8 @@ void LevelUI::Fields(eng::FieldSet& f) {
         "starsImage", &LevelUI::starsImage)("stars0", &LevelUI::stars0)("stars1", &LevelUI::stars1)(
         "stars2", &LevelUI::stars2)("stars3", &LevelUI::stars3)("levelText", &LevelUI::levelText)(
         "state", &LevelUI::state)("dashboard", &LevelUI::dashboard);
+    f("lockedSound", &LevelUI::lockedSound)("lockedShakeSeconds", &LevelUI::lockedShakeSeconds)(
+        "lockedShakeDistance", &LevelUI::lockedShakeDistance);
     f.method("OnLevelClick", &LevelUI::OnLevelClick);
 }
 
@@ -20,7 +27,13 @@ void LevelUI::Start() {
 }
 
 void LevelUI::OnLevelClick() {
-    if (state == State::Closed) return;
+    if (state == State::Closed) {
+        // A tap on a closed level is answered, once per shake.
+        if (shaking_) return;
+        if (auto* sound = SoundManager::instance.get()) sound->PlayClip(lockedSound, 0.5f);
+        StartCoroutine(ShakeLocked());
+        return;
+    }
     std::string sceneName = Dashboard::LevelSceneName(level);
     // The state was decided when the map started; the scene may have gone since.
     if (!scene().engine().sceneExists(sceneName)) return;
@@ -32,6 +45,22 @@ void LevelUI::OnLevelClick() {
     // once and takes the map with it.
     if (dashboard) dashboard->WriteCurrentScrollPosition();
     scene().engine().LoadScene(sceneName);
+}
+
+// A quick side-to-side shake that dies away, back exactly where it began.
+eng::Routine LevelUI::ShakeLocked() {
+    auto* rect = GetComponent<eng::RectTransform>();
+    if (!rect) co_return;
+    shaking_ = true;
+    const eng::Vec2 home = rect->anchoredPosition();
+    const float length = std::max(0.05f, lockedShakeSeconds);
+    for (float t = 0; t < length; t += eng::Time::deltaTime()) {
+        const float fade = 1 - t / length;
+        rect->setAnchoredPosition({home.x + lockedShakeDistance * fade * std::sin(t * 2 * 3.14159265f * 9), home.y});
+        co_await eng::NextFrame{};
+    }
+    rect->setAnchoredPosition(home);
+    shaking_ = false;
 }
 
 void LevelUI::SetState(State st) {

@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <span>
 
+#include "engine/audio/AudioClip.hpp"
 #include "engine/core/Registry.hpp"
+#include "engine/core/Routine.hpp"
 #include "engine/render/Sprite.hpp"
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/Text.hpp"
@@ -29,6 +31,12 @@ public:
     eng::Ref<eng::Text> levelText;
     State state = State::Closed;
     eng::Ref<Dashboard> dashboard;
+    // A closed level answers a tap: the button shakes and the lock clicks.
+    eng::AudioClipRef lockedSound;
+    float lockedShakeSeconds = 0.35f;
+    float lockedShakeDistance = 14;  // reference pixels, either side
+
+    bool shaking() const { return shaking_; }
 
     void Start() override;
 
@@ -37,6 +45,10 @@ public:
     void SetStars(int numStars);
 
     static void Fields(eng::FieldSet& f);
+
+private:
+    eng::Routine ShakeLocked();
+    bool shaking_ = false;
 };
 
 inline std::span<const char* const> enumNames(LevelUI::State) {
