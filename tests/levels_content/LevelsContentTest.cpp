@@ -27,6 +27,7 @@
 #include "game/enemies/EnemyBase.hpp"
 #include "game/player/Player.hpp"
 #include "game/player/PlayerController.hpp"
+#include "game/ui/level/BonusPassedDialog.hpp"
 #include "support/TestEngine.hpp"
 
 namespace fs = std::filesystem;
@@ -514,3 +515,60 @@ TEST(LevelOpening, IsShortAndAnyInputSkipsIt) {
         GameManager::Reset();
     }
 }
+// A bonus level runs its countdown with the hero standing still and ends with
+// the bonus-passed dialog once the time is up, not before; the pass is saved. It
+// does so started from the map, opened by its name alone (the time then comes from
+// the map's file), and when the local clock goes back an hour during the run.
+struct Countdown {
+    int bonus;
+    bool fromMap;
+    bool clockGoesBack;
+};
+
+class BonusCountdown : public testing::TestWithParam<Countdown> {};
+
+TEST_P(BonusCountdown, EndsWithItsDialogWhenTheTimeIsUp) {
+    const Countdown c = GetParam();
+    test::TestEngine e;
+    GameManager::Reset();
+    SaveFileSystem::SetSyncMode(eng::SyncMode::Immediate);
+    e->clock().setLocalOffset(3600);
+    // The map lists the bonus levels with their times.
+    e->loadSceneNow("DashboardScene");
+    e.frames(2);
+    auto entry = std::find_if(GameManager::bonusLevels.begin(), GameManager::bonusLevels.end(),
+                              [&](const GameManager::BonusLevelData& b) { return b.level == c.bonus; });
+    ASSERT_NE(entry, GameManager::bonusLevels.end()) << "bonus level " << c.bonus << " is not on the map";
+    const int levelTime = entry->levelTime;
+    ASSERT_GT(levelTime, 0);
+    if (c.fromMap) {
+        GameManager::Level::level = c.bonus;
+        GameManager::Level::isBonus = true;
+        GameManager::Level::levelTime = levelTime;
+    } else {
+        GameManager::Reset();
+    }
+    e->loadSceneNow("Bonus_Level_" + std::to_string(c.bonus));
+
+    auto dialogShown = [&] { return e.scene().FindObjectOfType<game::BonusPassedDialog>() != nullptr; };
+    // The intro ("Bonus Level!", 3, 2, 1, GO) takes about five seconds before the countdown starts.
+    const int introFrames = 5 * 60, timeUp = introFrames + levelTime * 60;
+    int frame = 0;
+    for (; frame < timeUp && !dialogShown(); ++frame) {
+        if (c.clockGoesBack && frame == introFrames + 10 * 60) e->clock().setLocalOffset(0);
+        e.frames(1);
+    }
+    EXPECT_FALSE(dialogShown()) << "the dialog came " << (timeUp - frame) / 60.0 << " s before the time was up";
+    for (; frame < timeUp + 4 * 60 && !dialogShown(); ++frame) e.frames(1);
+    ASSERT_TRUE(dialogShown()) << "no dialog " << frame / 60 << " s after the start of a " << levelTime
+                               << " s bonus level";
+    EXPECT_TRUE(GameManager::IsBonusLevelPassed(c.bonus));
+    GameData saved = SaveFileSystem::LoadGameData();
+    EXPECT_TRUE(std::any_of(saved.bonusLevels.begin(), saved.bonusLevels.end(),
+                            [&](const GameData::BonusLevel& b) { return b.level == c.bonus; }));
+    GameManager::Reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, BonusCountdown,
+                         testing::Values(Countdown{1, true, false}, Countdown{2, true, false},
+                                         Countdown{1, false, false}, Countdown{2, false, true}));

@@ -45,6 +45,7 @@
 #include "game/ui/level/MushroomEffect.hpp"
 #include "game/ui/level/ScreenMessage.hpp"
 #include "game/ui/level/ToastMessage.hpp"
+#include "game/ui/meta/Dashboard.hpp"
 #include "game/ui/meta/Shop.hpp"
 #include "game/ui/meta/ShopSmall.hpp"
 #include "game/ui/meta/ShopTypes.hpp"
@@ -121,12 +122,18 @@ void GameUI::Awake() {
         GameManager::Level::isBonus = false;
         GameManager::Level::levelTime = 0;
     } else if (int b = numberAfter("Bonus_Level_"); b > 0) {
+        // The map fills the table of bonus levels; opened without it, the level
+        // reads its time from the map's file, or it would play with no countdown.
+        if (GameManager::bonusLevels.empty())
+            GameManager::bonusLevels = Dashboard::BonusLevelsOnMapFile(scene().engine().assets());
         for (const auto& bonus : GameManager::bonusLevels)
             if (bonus.level == b) {
                 GameManager::Level::level = b;
                 GameManager::Level::isBonus = true;
                 GameManager::Level::levelTime = bonus.levelTime;
             }
+        if (GameManager::Level::level <= 0)
+            eng::log::error("GameUI: bonus level " + std::to_string(b) + " is not on the map; it has no countdown");
     }
 }
 
@@ -586,12 +593,15 @@ eng::Routine GameUI::BonusLevelStart() {
 eng::Routine GameUI::StartLevelTimer() {
     eng::Clock& clock = scene().engine().clock();
     timeLevelStarted = clock.localNowMicros();
+    // The clock, not game time: the countdown goes on in the pause dialog. Measured
+    // in UTC, so a change of the local zone's offset (summer time) during the run
+    // neither adds an hour nor ends it at once.
+    const int64_t startedUtc = clock.utcNowMicros();
     double passed = 0;
     co_await eng::WaitForSeconds{0.15f};
-    // Local time, not game time: the countdown goes on in the pause dialog.
     // Fractions count, so the first tick shows the full time and 00:00 shows once.
     while (passed + 1 < levelTime) {
-        double elapsed = double(clock.localNowMicros() - timeLevelStarted) / 1e6;
+        double elapsed = double(clock.utcNowMicros() - startedUtc) / 1e6;
         passed = elapsed - 1;
         if (levelTimerText) levelTimerText->text = FormatTime(int(levelTime - passed));
         co_await eng::WaitForSeconds{1};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <functional>
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
@@ -149,6 +150,26 @@ BonusLevelUI::BonusLevelState Dashboard::GetBonusLevelState(const BonusLevelUI& 
             return GameManager::IsBonusLevelPassed(bonus.level) ? BonusLevelUI::BonusLevelState::Passed
                                                                 : BonusLevelUI::BonusLevelState::Open;
     return BonusLevelUI::BonusLevelState::Closed;
+}
+
+std::vector<GameManager::BonusLevelData> Dashboard::BonusLevelsOnMapFile(eng::Assets& assets) {
+    std::vector<GameManager::BonusLevelData> out;
+    const std::string file = "scenes/DashboardScene.json";
+    if (!assets.exists(file)) return out;
+    std::function<void(const nlohmann::json&)> visit = [&](const nlohmann::json& node) {
+        if (node.is_array()) {
+            for (const auto& item : node) visit(item);
+            return;
+        }
+        if (!node.is_object()) return;
+        if (node.value("type", "") == "BonusLevelUI")
+            out.push_back({node.value("level", 0), node.value("levelTime", 0), node.value("previousLevel", 0)});
+        for (const auto& [key, value] : node.items())
+            if (value.is_structured()) visit(value);
+    };
+    visit(assets.json(file));
+    std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.level < b.level; });
+    return out;
 }
 
 std::string Dashboard::LevelSceneName(int level) { return "Level_" + std::to_string(level); }

@@ -10,7 +10,9 @@
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
+#include "engine/core/Assets.hpp"
 #include "game/core/AllPetsDefaultData.hpp"
+#include "game/core/GameManager.hpp"
 #include "game/core/Catalogue.hpp"
 #include "game/core/PetsData.hpp"
 #include "game/core/PlayerData.hpp"
@@ -65,6 +67,9 @@ public:
     bool SceneAvailable(const std::string& name) const;
     // Every shipped level has stars.
     bool AllShippedLevelsPassed() const;
+    // The bonus levels as the map's scene file places them, ordered by number: for a
+    // bonus level opened without the map (by name, from the command line or a test).
+    static std::vector<GameManager::BonusLevelData> BonusLevelsOnMapFile(eng::Assets& assets);
 
     static void Fields(eng::FieldSet& f);
 
