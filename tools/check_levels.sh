@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# Loads every level map under data/levels headless for one frame and reports
-# the ones that fail, with the loader's message (file, layer, object id).
+# Checks the level layouts (the hero can reach each key, door and coin; each map
+# is what its layout builds), then loads every level map under data/levels
+# headless for one frame and reports the ones that fail, with the loader's
+# message (file, layer, object id).
 # Usage: tools/check_levels.sh [Level_N ...]
 set -uo pipefail
 cd "$(dirname "$0")/.."
+layouts_failed=0
+python3 tools/levels/build_levels.py --check || layouts_failed=1
 cmake --preset default >/dev/null && cmake --build --preset default -j "$(nproc)" --target tamberlo >/dev/null || exit 2
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -22,4 +26,4 @@ for name in "${levels[@]}"; do
   fi
 done
 echo "${#levels[@]} levels checked, $failed failed"
-[ "$failed" -eq 0 ]
+[ "$failed" -eq 0 ] && [ "$layouts_failed" -eq 0 ]

@@ -572,3 +572,55 @@ TEST_P(BonusCountdown, EndsWithItsDialogWhenTheTimeIsUp) {
 INSTANTIATE_TEST_SUITE_P(Shipped, BonusCountdown,
                          testing::Values(Countdown{1, true, false}, Countdown{2, true, false},
                                          Countdown{1, false, false}, Countdown{2, false, true}));
+
+// The layouts' reachability check takes the hero's jump from data/levels/hero_reach.json;
+// the hero must jump at least that high and far, or the check passes levels he cannot play.
+TEST(LevelReach, TheHeroJumpsAsHighAndFarAsTheCheckAssumes) {
+    auto env = readJson(fs::path(TAMBERLO_DATA_DIR) / "levels" / "hero_reach.json");
+    struct Jump {
+        bool second;
+        bool running;
+    };
+    struct Result {
+        float rise = 0, distance = 0;
+    };
+    // From the first level's start, flat for eight units ahead.
+    LevelFile first("Level_1");
+    const auto& hero = first.objects["Hero"].front();
+    const float startX = float(hero["x"]) / 128, startY = float(first.height) - float(hero["y"]) / 128 + 0.05f;
+    // With the keys, as a player and the autopilot jump: run, hold jump 18 frames (and
+    // 4 frames later the second jump, held 8).
+    auto jump = [&](Jump j) {
+        using Src = eng::InputSystem::Source;
+        HeroAt h("Level_1", startX, startY);
+        auto* input = h.e->system<eng::InputSystem>();
+        const eng::Vec3 start = h.at();
+        Result out;
+        auto hold = [&](int n) {
+            input->setSource(Src::Up, true);
+            for (int i = 0; i < n; ++i, h.e.frames(1)) out.rise = std::max(out.rise, h.at().y - start.y);
+            input->setSource(Src::Up, false);
+        };
+        input->setSource(Src::Right, j.running);
+        hold(18);
+        if (j.second) {
+            h.e.frames(4);
+            hold(8);
+        }
+        for (int i = 0; i < 120 && !(h.pc->isOnGround && h.at().y - start.y < 0.05f); ++i) {
+            h.e.frames(1);
+            out.rise = std::max(out.rise, h.at().y - start.y);
+        }
+        out.distance = h.at().x - start.x;
+        return out;
+    };
+    const Result held = jump({false, true}), twice = jump({true, true});
+    SCOPED_TRACE("held jump: rise " + std::to_string(held.rise) + ", distance " + std::to_string(held.distance) +
+                 "; double: rise " + std::to_string(twice.rise) + ", distance " + std::to_string(twice.distance));
+    EXPECT_GE(held.rise, env["jumpRows"].get<float>());
+    // A held jump falls short of a wall one row higher (the check must not be too strict either).
+    EXPECT_LT(held.rise, env["jumpRows"].get<float>() + 1);
+    EXPECT_GE(twice.rise, env["doubleJumpRows"].get<float>());
+    EXPECT_GE(held.distance, env["jumpCols"].get<float>());
+    EXPECT_GE(twice.distance, env["doubleJumpCols"].get<float>());
+}

@@ -61,11 +61,18 @@ of the object's main component. A path becomes a polyline object the property re
 designer would draw it in Tiled.
 --- end of hazards and ambient creatures ---
 
-Usage: python3 tools/levels/build_levels.py [Level_N ...]
+Before a map is written, tools/levels/reach.py checks that the hero can reach its key, its door
+(also once the key is taken) and every coin; a layout that fails is not built.
+
+Usage: python3 tools/levels/build_levels.py [--check] [Level_N ...]
+       --check: write nothing; report what the hero cannot reach and maps that differ from their layouts
 """
+import contextlib
 import json
 import os
 import sys
+
+import reach
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 LAYOUTS = os.path.join(ROOT, "data", "levels", "layouts")
@@ -410,9 +417,12 @@ def place_blocks(name, header, g, add, objects):
 # --- end of blocks, platforms and spikes ------------------------------------
 
 
-def build(name):
+def build(name, check_only=False):
+    """Writes the map of the layout `name`; with check_only, returns the problems instead: what the
+    hero cannot reach and a map file that differs from what its layout builds."""
     header, g, w = read_layout(os.path.join(LAYOUTS, name + ".txt"))
     h = len(g)
+    problems = [] if "output" in header else reach.check(name, g)  # showcases are not played through
     ground, decor, objects = [0] * (w * h), [0] * (w * h), []
     counts = {}
 
@@ -554,16 +564,37 @@ def build(name):
         rows = [", ".join(str(v) for v in data[r * w:(r + 1) * w]) for r in range(h)]
         text = text.replace('"%s"' % mark, "[\n   " + ",\n   ".join(rows) + "]")
     out_dir = os.path.join(ROOT, "data", header["output"]) if "output" in header else OUT
-    with open(os.path.join(out_dir, name + ".tmj"), "w") as f:
+    path = os.path.join(out_dir, name + ".tmj")
+    if check_only:
+        on_disk = open(path).read() if os.path.exists(path) else None
+        if on_disk != text + "\n":
+            problems.append(f"{name}: {os.path.relpath(path, ROOT)} is not what its layout builds; run the builder")
+        return problems
+    if problems:
+        raise SystemExit("\n".join(problems))
+    with open(path, "w") as f:
         f.write(text + "\n")
     summary = ", ".join(f"{k} {v}" for k, v in sorted(counts.items()) if k)
     print(f"{name}: {w}x{h}; {summary}")
+    return []
 
 
 def main():
-    names = sys.argv[1:] or sorted(f[:-4] for f in os.listdir(LAYOUTS) if f.endswith(".txt"))
+    args = sys.argv[1:]
+    check_only = "--check" in args
+    names = [a for a in args if a != "--check"] or sorted(f[:-4] for f in os.listdir(LAYOUTS) if f.endswith(".txt"))
+    problems = []
     for n in names:
-        build(n)
+        if check_only:
+            with contextlib.redirect_stdout(open(os.devnull, "w")):
+                problems += build(n, check_only=True)
+        else:
+            build(n)
+    for p in problems:
+        print(p)
+    if check_only:
+        print(f"{len(names)} layouts checked, {len(problems)} problems")
+    sys.exit(1 if problems else 0)
 
 
 if __name__ == "__main__":
