@@ -16,6 +16,7 @@ import gen_enemies  # noqa: E402
 import gen_fx  # noqa: E402
 import gen_hud  # noqa: E402
 import gen_level  # noqa: E402
+import gen_looks  # noqa: E402
 import gen_more_enemies  # noqa: E402
 import gen_player  # noqa: E402
 import gen_tiles  # noqa: E402
@@ -91,6 +92,9 @@ def readme():
         "- Water: `water_surface_*` for the top row (animate all four frames), `water_fill` below it.",
         "- The capture bubble is drawn over the trapped enemy's `*_trapped` sprite (both centred).",
         "- `level/hidden_block_empty` is the block's `blockEmpty` sprite, `hidden_block_full` its `blockFull`.",
+        "- `looks/LOOK/` (autumn, snow, dusk) hold the ground tiles and backdrop layers recoloured for the",
+        "  levels' other looks, with their own `tiles/ground.tsj`; every look, the meadow too, has a plain",
+        "  `backdrop/sky_top.svg` above its sky. Written by `tools/art/gen_looks.py`, which this script runs last.",
         "",
     ]
     return "\n".join(lines)
@@ -126,6 +130,7 @@ def main():
             f.write(f"  {json.dumps(key)}: {json.dumps(value)}" + (",\n" if k + 1 < len(items) else "\n"))
         f.write(" }\n}\n")
     print(f"generate: wrote {len(MANIFEST)} SVG files under {ROOT}")
+    gen_looks.main()  # the other looks are recoloured from what was just written
 
 
 if __name__ == "__main__":

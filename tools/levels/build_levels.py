@@ -37,7 +37,8 @@ Decor (drawn from the cell's bottom-left corner, so put it just above the ground
           v sign (left)  x fence  y toadstools  z crystals
 Anything else ('.', space) is air. Header lines before the grid: 'key: value'
 (chest = catalogue id of the chest kind, chestArt = its picture, output = the data folder the map
-goes to: levels by default, scenes for a showcase scene, route = the way through the level).
+goes to: levels by default, scenes for a showcase scene, route = the way through the level,
+look = meadow (the default), autumn, snow or dusk: the ground tiles and the backdrop's layers).
 
 The route is what the level tests' autopilot steers the hero along with the real input, a list
 of 'COLUMN ACTION [FRAMES]' steps separated by commas, e.g. 'route: 12 jump, 20 double, 41 door'.
@@ -217,6 +218,14 @@ SECRET = "$"
 MARKS = set("[]',+")
 # --- end of blocks, platforms and spikes ------------------------------------
 
+
+# A level's look: its ground tiles and the scene part with its backdrop layers.
+LOOKS = {
+    "meadow": ("../art/tiles/ground.tsj", "scenes/parts/looks/Meadow.json"),
+    "autumn": ("../art/looks/autumn/tiles/ground.tsj", "scenes/parts/looks/Autumn.json"),
+    "snow": ("../art/looks/snow/tiles/ground.tsj", "scenes/parts/looks/Snow.json"),
+    "dusk": ("../art/looks/dusk/tiles/ground.tsj", "scenes/parts/looks/Dusk.json"),
+}
 
 ROUTE_ACTIONS = {"run": 0, "jump": 18, "hop": 6, "double": 18, "wait": 30, "door": 0}
 
@@ -512,10 +521,14 @@ def build(name, check_only=False):
     route = route_steps(name, header.get("route", ""), w, len(objects) + 1,
                         next(o["y"] for o in objects if o["type"] == "Hero"))
 
-    tilesets = [{"firstgid": 1, "source": "../art/tiles/ground.tsj"},
+    look = header.get("look", "meadow")
+    if look not in LOOKS:
+        raise SystemExit(f"{name}: look is one of {', '.join(LOOKS)}, found {look!r}")
+    tileset, backdrop = LOOKS[look]
+    tilesets = [{"firstgid": 1, "source": tileset},
                 {"firstgid": GROUND_TILES + 1, "source": "../art/decor/decor.tsj"}]
     settings = {"gravity": [0, -9.81], "mapBounds": [0, 0, w, h]}
-    include = header.get("include", "scenes/parts/LevelCommon.json,scenes/parts/LevelHUD.json")
+    include = header.get("include", "scenes/parts/LevelCommon.json,scenes/parts/LevelHUD.json") + "," + backdrop
     m = {
         "type": "map", "version": "1.10", "tiledversion": "1.10.2", "orientation": "orthogonal",
         "renderorder": "right-down", "infinite": False, "width": w, "height": h,
