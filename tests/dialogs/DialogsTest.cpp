@@ -190,10 +190,13 @@ TEST(LevelFailedDialog, NextButtonOnlyForAPassedLevelThatIsNotTheLast) {
 }
 
 TEST(LevelFailedDialog, NoNextAfterTheLastLevelThatShipsAndNoLoadOfOneThatDoesNot) {
-    // Level 6 is the last of data/; the map may list more.
-    for (int mapLevels : {0, 10}) {
-        World w({.level = 6});
-        GameManager::gameData.levels = {Passed(1, 3), Passed(2, 3), Passed(3, 3), Passed(4, 3), Passed(5, 3), Passed(6, 3)};
+    // The last level of data/; the map may list more.
+    const int last = test::LastShippedLevel();
+    ASSERT_GT(last, 0);
+    for (int mapLevels : {0, last + 4}) {
+        World w({.level = last});
+        GameManager::gameData.levels.clear();
+        for (int level = 1; level <= last; ++level) GameManager::gameData.levels.push_back(Passed(level, 3));
         GameManager::totalNormalLevels = mapLevels;
         game::LevelFailed* dialog = w.openLevelFailed();
         ASSERT_TRUE(dialog);

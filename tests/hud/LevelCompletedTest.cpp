@@ -8,6 +8,7 @@
 #include "game/ui/level/LevelCompleted.hpp"
 #include "game/ui/level/PetUnlockedDialog.hpp"
 #include "game/ui/meta/RateUsDialog.hpp"
+#include "support/TestEngine.hpp"
 
 using namespace hudtest;
 using game::LevelCompleted;
@@ -170,9 +171,11 @@ TEST_F(LevelCompletedTest, RateUsAsksOncePerListedLevelAndNeverAfterRating) {
 }
 
 TEST_F(LevelCompletedTest, NextAfterTheLastLevelThatShipsLeadsToTheMap) {
-    // Level 6 is the last of data/, whether the map was shown (and lists more) or not.
-    for (int mapLevels : {0, 10}) {
-        play(6);
+    // The last level of data/, whether the map was shown (and lists more) or not.
+    const int last = test::LastShippedLevel();
+    ASSERT_GT(last, 0);
+    for (int mapLevels : {0, last + 4}) {
+        play(last);
         GameManager::totalNormalLevels = mapLevels;
         eng::Ref<LevelCompleted> d = showDialog();
         seconds(1);

@@ -8,6 +8,7 @@
 #include "game/level/Coin.hpp"
 #include "game/level/Door.hpp"
 #include "game/level/LevelAttempt.hpp"
+#include "support/TestEngine.hpp"
 #include "tests/level/LevelWorld.hpp"
 
 using namespace leveltest;
@@ -137,11 +138,14 @@ TEST(DoorPass, ANewLevelGetsItsRecordAndTheAnalyticsOfThePass) {
 
 TEST(DoorPass, TheLastLevelLogsAllLevelsCompletedAfterThePassEveryTime) {
     // The last level of data/ is the last, whether the map lists more or was never shown.
+    const int last = test::LastShippedLevel();
+    ASSERT_GT(last, 0);
     for (int pass = 0; pass < 3; ++pass) {
-        DoorWorld w(6);
-        GameManager::totalNormalLevels = pass == 2 ? 0 : 6 + 7 * pass;
-        GameManager::gameData.levels = {Record(1, 1, 1, 1), Record(2, 1, 1, 1), Record(3, 1, 1, 1), Record(4, 1, 1, 1), Record(5, 1, 1, 1)};
-        if (pass == 1) GameManager::gameData.levels.push_back(Record(6, 1, 1, 1));
+        DoorWorld w(last);
+        GameManager::totalNormalLevels = pass == 2 ? 0 : last + 7 * pass;
+        GameManager::gameData.levels.clear();
+        for (int level = 1; level < last; ++level) GameManager::gameData.levels.push_back(Record(level, 1, 1, 1));
+        if (pass == 1) GameManager::gameData.levels.push_back(Record(last, 1, 1, 1));
         w.openDoor();
         ASSERT_EQ(w.analytics->events.size(), 3u);
         EXPECT_EQ(w.analytics->events[2].name, "All_Levels_Completed");

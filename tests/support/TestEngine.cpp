@@ -1,6 +1,8 @@
 #include "support/TestEngine.hpp"
 
+#include <filesystem>
 #include <random>
+#include <string>
 
 #include "app/Tamberlo.hpp"
 
@@ -82,5 +84,13 @@ eng::SceneSource shippedLevelsSource() {
 }
 
 void ShipLevelsUpTo(int last) { g_shippedUpTo = last; }
+
+int LastShippedLevel() {
+    int n = 0;
+    while (std::filesystem::exists(std::filesystem::path(TAMBERLO_DATA_DIR) / "levels" /
+                                   ("Level_" + std::to_string(n + 1) + ".tmj")))
+        ++n;
+    return n;
+}
 
 }  // namespace test

@@ -55,4 +55,7 @@ private:
 // scenes. 0 leaves only the real ones.
 void ShipLevelsUpTo(int last);
 
+// The last of the regular levels data/ ships one after another from Level_1.
+int LastShippedLevel();
+
 }  // namespace test
