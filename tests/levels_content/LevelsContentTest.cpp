@@ -24,6 +24,7 @@
 #include "game/level/LevelBase.hpp"
 #include "game/level/Key.hpp"
 #include "game/level/LevelAttempt.hpp"
+#include "game/enemies/Enemy.hpp"
 #include "game/enemies/EnemyBase.hpp"
 #include "game/player/Player.hpp"
 #include "game/player/PlayerController.hpp"
@@ -52,7 +53,7 @@ struct LevelFile {
         for (auto& l : map["layers"]) {
             if (l["name"] == "Ground") ground = l["data"].get<std::vector<uint32_t>>();
             if (l["type"] == "objectgroup")
-                for (auto& o : l["objects"]) objects[o["type"].get<std::string>()].push_back(o);
+                for (auto& o : l["objects"]) objects[o.value("type", "")].push_back(o);  // marks have no class
         }
     }
     size_t count(const std::string& cls) const {
@@ -110,8 +111,10 @@ TEST_P(LevelContent, LoadsWithItsObjects) {
     GameManager::Reset();
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, LevelContent, testing::Values("Level_1", "Level_2", "Level_3", "Level_4", "Level_5",
-                                                          "Level_6"));
+INSTANTIATE_TEST_SUITE_P(Shipped, LevelContent,
+                         testing::Values("Level_1", "Level_2", "Level_3", "Level_4", "Level_5", "Level_6", "Level_7",
+                                         "Level_8", "Level_9", "Level_10", "Level_11", "Level_12", "Level_13",
+                                         "Level_14", "Level_15"));
 
 // The third level holds every one-off pickup, the freeze and the bad mushroom.
 TEST(LevelContentThree, HoldsEveryPowerUp) {
@@ -260,10 +263,26 @@ TEST_P(LevelRoute, AutopilotAlongTheRouteThroughTheDoor) {
     ASSERT_EQ(steps.back().action, "door");
 
     std::string trail;
-    int frame = 0;
+    int frame = 0, lives = run.player->numLives;
     auto frames = [&](int n) {
         for (int i = 0; i < n; ++i, ++frame) {
             run.e.frames(1);
+            if (run.player->numLives != lives) {
+                lives = run.player->numLives;
+                trail += "LIFE LOST " + std::to_string(frame) + ":(" + std::to_string(run.at().x).substr(0, 5) + "," +
+                         std::to_string(run.at().y).substr(0, 4) + ") ";
+                // What hurt him, most likely: the nearest enemy or hazard.
+                float best = 1e9f;
+                std::string nearest;
+                for (auto* enemy : run.e.scene().FindObjectsOfType<game::Enemy>()) {
+                    const eng::Vec3 p = enemy->transform().position();
+                    const float d = (p.x - run.at().x) * (p.x - run.at().x) + (p.y - run.at().y) * (p.y - run.at().y);
+                    if (d < best) best = d, nearest = enemy->gameObject().name + " at (" +
+                                                      std::to_string(p.x).substr(0, 5) + "," +
+                                                      std::to_string(p.y).substr(0, 4) + ") ";
+                }
+                trail += "nearest " + nearest;
+            }
             if (frame % 30 == 0)
                 trail += std::to_string(frame) + ":(" + std::to_string(run.at().x).substr(0, 5) + "," +
                          std::to_string(run.at().y).substr(0, 4) + ") ";
@@ -319,8 +338,13 @@ TEST_P(LevelRoute, AutopilotAlongTheRouteThroughTheDoor) {
     run.expectPassed();
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, LevelRoute, testing::Values(Play{"Level_4", 4, 23, 2}, Play{"Level_5", 5, 23, 2},
-                                                                 Play{"Level_6", 6, 20, 2}),
+INSTANTIATE_TEST_SUITE_P(Shipped, LevelRoute,
+                         testing::Values(Play{"Level_4", 4, 23, 2}, Play{"Level_5", 5, 23, 2}, Play{"Level_6", 6, 20, 2},
+                                         Play{"Level_7", 7, 28, 2}, Play{"Level_8", 8, 23, 2},
+                                         Play{"Level_9", 9, 26, 2}, Play{"Level_10", 10, 23, 2},
+                                         Play{"Level_11", 11, 22, 2}, Play{"Level_12", 12, 25, 2},
+                                         Play{"Level_13", 13, 26, 2}, Play{"Level_14", 14, 25, 2},
+                                         Play{"Level_15", 15, 27, 2}),
                          [](const testing::TestParamInfo<Play>& i) { return std::string(i.param.level); });
 
 }  // namespace
@@ -571,6 +595,8 @@ TEST_P(BonusCountdown, EndsWithItsDialogWhenTheTimeIsUp) {
 
 INSTANTIATE_TEST_SUITE_P(Shipped, BonusCountdown,
                          testing::Values(Countdown{1, true, false}, Countdown{2, true, false},
+                                         Countdown{3, true, false}, Countdown{4, true, false},
+                                         Countdown{5, true, false}, Countdown{6, true, false},
                                          Countdown{1, false, false}, Countdown{2, false, true}));
 
 // The layouts' reachability check takes the hero's jump from data/levels/hero_reach.json;
