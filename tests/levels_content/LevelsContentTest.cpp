@@ -114,7 +114,8 @@ TEST_P(LevelContent, LoadsWithItsObjects) {
 INSTANTIATE_TEST_SUITE_P(Shipped, LevelContent,
                          testing::Values("Level_1", "Level_2", "Level_3", "Level_4", "Level_5", "Level_6", "Level_7",
                                          "Level_8", "Level_9", "Level_10", "Level_11", "Level_12", "Level_13",
-                                         "Level_14", "Level_15"));
+                                         "Level_14", "Level_15", "Level_16", "Level_17", "Level_18",
+                                         "Level_19", "Level_20", "Level_21"));
 
 // The third level holds every one-off pickup, the freeze and the bad mushroom.
 TEST(LevelContentThree, HoldsEveryPowerUp) {
@@ -344,7 +345,10 @@ INSTANTIATE_TEST_SUITE_P(Shipped, LevelRoute,
                                          Play{"Level_9", 9, 26, 2}, Play{"Level_10", 10, 23, 2},
                                          Play{"Level_11", 11, 22, 2}, Play{"Level_12", 12, 25, 2},
                                          Play{"Level_13", 13, 26, 2}, Play{"Level_14", 14, 25, 2},
-                                         Play{"Level_15", 15, 27, 2}),
+                                         Play{"Level_15", 15, 27, 2}, Play{"Level_16", 16, 24, 2},
+                                         Play{"Level_17", 17, 23, 2}, Play{"Level_18", 18, 21, 2},
+                                         Play{"Level_19", 19, 29, 2}, Play{"Level_20", 20, 25, 2},
+                                         Play{"Level_21", 21, 27, 2}),
                          [](const testing::TestParamInfo<Play>& i) { return std::string(i.param.level); });
 
 }  // namespace
