@@ -115,7 +115,8 @@ INSTANTIATE_TEST_SUITE_P(Shipped, LevelContent,
                          testing::Values("Level_1", "Level_2", "Level_3", "Level_4", "Level_5", "Level_6", "Level_7",
                                          "Level_8", "Level_9", "Level_10", "Level_11", "Level_12", "Level_13",
                                          "Level_14", "Level_15", "Level_16", "Level_17", "Level_18",
-                                         "Level_19", "Level_20", "Level_21"));
+                                         "Level_19", "Level_20", "Level_21", "Level_22", "Level_23", "Level_24",
+                                         "Level_25", "Level_26", "Level_28"));
 
 // The third level holds every one-off pickup, the freeze and the bad mushroom.
 TEST(LevelContentThree, HoldsEveryPowerUp) {
@@ -348,7 +349,10 @@ INSTANTIATE_TEST_SUITE_P(Shipped, LevelRoute,
                                          Play{"Level_15", 15, 27, 2}, Play{"Level_16", 16, 24, 2},
                                          Play{"Level_17", 17, 23, 2}, Play{"Level_18", 18, 21, 2},
                                          Play{"Level_19", 19, 29, 2}, Play{"Level_20", 20, 25, 2},
-                                         Play{"Level_21", 21, 27, 2}),
+                                         Play{"Level_21", 21, 27, 2}, Play{"Level_22", 22, 22, 2},
+                                         Play{"Level_23", 23, 17, 2}, Play{"Level_24", 24, 20, 2},
+                                         Play{"Level_25", 25, 24, 2}, Play{"Level_26", 26, 20, 2},
+                                         Play{"Level_28", 28, 18, 2}),
                          [](const testing::TestParamInfo<Play>& i) { return std::string(i.param.level); });
 
 }  // namespace
