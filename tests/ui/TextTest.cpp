@@ -149,6 +149,7 @@ TEST_F(UiTest, FilledBarsAndPlainRectanglesReachTheDrawList) {
 // Quicksand, on the same line as the letters around them.
 TEST_F(UiTest, DigitsComeFromTheFamilysDigitFace) {
     auto& fonts = eng::FontLibrary::instance();
+    fonts.reset();  // read this engine's font settings, whatever ran before in this process
     ASSERT_EQ(fonts.digitsFamily("Dosis"), "Quicksand");
     EXPECT_EQ(fonts.digitsFamily("Quicksand"), "Quicksand") << "a family without a digit face keeps its own";
     auto width = [](const std::string& family, const std::string& s) {
