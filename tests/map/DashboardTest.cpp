@@ -722,7 +722,7 @@ TEST_F(MapTest, TheShippedMapSaysSoWhenEveryShippedLevelIsPassed) {
         SCOPED_TRACE(c.name);
         shipLevels(6, 1);
         GameManager::Reset();
-        test::TestEngine engine{addLevelSource};
+        test::TestEngine engine{dataWithoutLevels(), addLevelSource};
         GameManager::EnsureInitialized();
         GameData data;
         for (int i = 1; i <= c.passed; ++i) {
