@@ -149,6 +149,9 @@ public:
     int32_t object(const std::shared_ptr<const ClassInfo>& cls, std::initializer_list<Value> values) {
         return graph_.addObject(cls, values);
     }
+    int32_t object(const std::shared_ptr<const ClassInfo>& cls, std::span<const Value> values) {
+        return graph_.addObject(cls, values);
+    }
     // A List<T> of the given element objects, with _items exactly as long as
     // the list and the given change counter.
     int32_t list(std::string_view elementClass, const std::vector<int32_t>& elements, int32_t version);
