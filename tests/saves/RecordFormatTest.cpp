@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/serialization/NrbfRecord.hpp"
+#include "game/core/GameData.hpp"
+#include "game/core/PetsData.hpp"
 #include "game/core/SaveFormat.hpp"
 
 namespace {
@@ -95,7 +97,23 @@ TEST(RecordFormat, SchemaListsEachClassOnceWithMembersInStoredOrder) {
 }
 
 TEST(RecordFormat, NullNestedRecordReadsAsItsDefault) {
-    // A level whose flags another build left null: none taken.
+    // As another build may leave a member record null.
+    eng::nrbf::RecordFormat<WithNested> format("Test.Library");
+    using eng::nrbf::Value;
+    eng::nrbf::RecordWriter w(format.schema());
+    int32_t element = w.object("Whole", {Value::int32(3), Value::single(0.5f)});
+    int32_t list = w.list("Whole", {element}, 1);
+    auto bytes = w.finish(w.object("WithNested", {Value::null(), Value::reference(list)}));
+
+    WithNested r = format.read(bytes);
+    EXPECT_EQ(r.inner.a, 0);
+    EXPECT_EQ(r.inner.b, 0.0f);
+    ASSERT_EQ(r.list.size(), 1u);
+    EXPECT_EQ(r.list[0].a, 3);
+}
+
+TEST(RecordFormat, ALevelWhoseFlagsAreNullHasNoneTaken) {
+    // As another build may leave a level's flags null.
     eng::nrbf::RecordFormat<GameData> format(SaveFormat::LIBRARY);
     using eng::nrbf::Value;
     eng::nrbf::RecordWriter w(format.schema());
