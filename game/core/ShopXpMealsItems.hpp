@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "game/core/Catalogue.hpp"
-#include "game/ui/meta/ShopTypes.hpp"
+#include "game/core/ShopTypes.hpp"
 
 namespace game {
 

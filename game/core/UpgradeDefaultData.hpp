@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "game/ui/meta/ShopTypes.hpp"
+#include "game/core/ShopTypes.hpp"
 
 namespace game {
 

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "game/core/Catalogue.hpp"
+#include "game/core/ShopTypes.hpp"
 #include "game/core/UpgradeDefaultData.hpp"
-#include "game/ui/meta/ShopTypes.hpp"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 
 #include "engine/core/Event.hpp"
 #include "engine/core/Scene.hpp"
-#include "game/ui/meta/ShopTypes.hpp"
+#include "game/core/ShopTypes.hpp"
 
 namespace game {
 

@@ -18,6 +18,7 @@
 #include "game/core/Counter.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/core/SaveFileSystem.hpp"
+#include "game/core/ShopTypes.hpp"
 #include "game/core/SoundManager.hpp"
 #include "game/enemies/GameEnemyControler.hpp"
 #include "game/level/Baloon.hpp"
@@ -48,7 +49,6 @@
 #include "game/ui/meta/Dashboard.hpp"
 #include "game/ui/meta/Shop.hpp"
 #include "game/ui/meta/ShopSmall.hpp"
-#include "game/ui/meta/ShopTypes.hpp"
 
 namespace game {
 

@@ -9,8 +9,8 @@
 #include "engine/core/Routine.hpp"
 #include "engine/render/Sprite.hpp"
 #include "game/core/GameData.hpp"
+#include "game/core/ShopTypes.hpp"
 #include "game/level/LevelAttempt.hpp"
-#include "game/ui/meta/ShopTypes.hpp"
 
 namespace eng {
 class Button;

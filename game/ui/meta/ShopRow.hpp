@@ -7,7 +7,7 @@
 #include "engine/ui/PointerEvents.hpp"
 #include "game/core/PetsData.hpp"
 #include "game/core/PlayerData.hpp"
-#include "game/ui/meta/ShopTypes.hpp"
+#include "game/core/ShopTypes.hpp"
 
 namespace eng {
 class Animator;

@@ -9,10 +9,10 @@
 #include "game/core/PetsData.hpp"
 #include "game/core/PlayerData.hpp"
 #include "game/core/ShopPowerupsItems.hpp"
+#include "game/core/ShopTypes.hpp"
 #include "game/core/ShopXpMealsItems.hpp"
 #include "game/enemies/GameEnemyControler.hpp"
 #include "game/ui/meta/ShopRow.hpp"
-#include "game/ui/meta/ShopTypes.hpp"
 
 namespace eng {
 class Animator;

@@ -8,9 +8,9 @@
 #include "engine/render/Sprite.hpp"
 #include "game/core/Catalogue.hpp"
 #include "game/core/PlayerData.hpp"
+#include "game/core/ShopTypes.hpp"
 #include "game/core/UpgradeDefaultData.hpp"
 #include "game/core/UpgradesItems.hpp"
-#include "game/ui/meta/ShopTypes.hpp"
 
 namespace eng {
 class Animator;
