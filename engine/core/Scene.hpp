@@ -46,21 +46,22 @@ public:
     void Destroy(Component* component, float delay = 0);
     void DontDestroyOnLoad(GameObject* object);
 
-    // Finders over active objects.
+    // Finders over active objects. T may also be an interface that some
+    // components implement.
     GameObject* FindWithTag(std::string_view tag) const;
     std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
     GameObject* Find(std::string_view nameOrPath) const;  // "Name" or "Root/Child"
     template <class T>
     T* FindObjectOfType() const {
         for (auto* c : components_)
-            if (auto* t = dynamic_cast<T*>(c); t && t->isActiveAndEnabled()) return t;
+            if (auto* t = dynamic_cast<T*>(c); t && c->isActiveAndEnabled()) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> FindObjectsOfType() const {
         std::vector<T*> out;
         for (auto* c : components_)
-            if (auto* t = dynamic_cast<T*>(c); t && t->isActiveAndEnabled()) out.push_back(t);
+            if (auto* t = dynamic_cast<T*>(c); t && c->isActiveAndEnabled()) out.push_back(t);
         return out;
     }
 

@@ -1,8 +1,10 @@
 #include "game/enemies/Enemy.hpp"
 
+#include <algorithm>
+
 #include "engine/anim/Animator.hpp"
 #include "engine/core/Scene.hpp"
-#include "game/level/Freeze.hpp"
+#include "game/enemies/FreezeSource.hpp"
 
 namespace game {
 
@@ -45,8 +47,9 @@ void Enemy::UnFreeze() {
 
 void Enemy::OnEnable() {
     // Any running freeze counts, also behind a pickup still waiting in the level.
-    if (freeze && !scene().FindObjectOfType<game::Freeze>()) UnFreeze();
-    else if (!freeze && game::Freeze::Running(scene())) Freeze();
+    auto sources = scene().FindObjectsOfType<FreezeSource>();
+    if (freeze && sources.empty()) UnFreeze();
+    else if (!freeze && std::ranges::any_of(sources, [](const FreezeSource* s) { return s->IsFreezing(); })) Freeze();
 }
 
 }  // namespace game

@@ -22,11 +22,7 @@ float Freeze::FreezeTimeOfUpgrade() const {
                                       player->playerData.freezeTimeLevel);
 }
 
-const Freeze* Freeze::Running(const eng::Scene& scene) {
-    for (const Freeze* f : scene.FindObjectsOfType<Freeze>())
-        if (f->isFreezeActive && f->freezeTime > 0) return f;
-    return nullptr;
-}
+bool Freeze::IsFreezing() const { return isFreezeActive && freezeTime > 0; }
 
 void Freeze::Start() {
     isFreezeActive = false;

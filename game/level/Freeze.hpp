@@ -1,14 +1,15 @@
 #pragma once
 #include "engine/core/Event.hpp"
 #include "engine/core/Registry.hpp"
+#include "game/enemies/FreezeSource.hpp"
 #include "game/level/PickupRules.hpp"
 
 namespace game {
 
 // The freeze power-up. Once taken it parks far below the level and stays
 // alive as the freeze's timer: enemies that become active again (released
-// from a bubble) read `isFreezeActive` and `freezeTime` here.
-class Freeze : public Pickup {
+// from a bubble) ask it whether it is freezing.
+class Freeze : public Pickup, public FreezeSource {
 public:
     using OnPlayerCollectFreeze = eng::Event<>::Handler;
     static inline eng::Event<> PlayerCollectFreeze;
@@ -16,9 +17,8 @@ public:
     float freezeTime = 0;  // seconds of freeze left
     bool isFreezeActive = false;
 
-    // The freeze that is running in the scene, if any. A level may hold
-    // several freeze pickups; those still waiting to be taken do not count.
-    static const Freeze* Running(const eng::Scene& scene);
+    // Taken and with time left; pickups still waiting to be taken do not freeze.
+    bool IsFreezing() const override;
 
     // Freeze / unfreeze every enemy on an active object.
     void ActivateEnemyFreeze();
