@@ -1,5 +1,7 @@
 #include "engine/render/Camera.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/core/Engine.hpp"
@@ -69,15 +71,27 @@ Camera* Camera::main() {
 int Camera::pixelWidth() const { return std::max(1, Screen::width()); }
 int Camera::pixelHeight() const { return std::max(1, Screen::height()); }
 
-Vec3 Camera::WorldToViewportPoint(Vec3 w) const {
+float Camera::pixelsPerUnit() const {
+    const float exact = float(pixelHeight()) / (2 * std::max(1e-4f, orthographicSize));
+    // The tolerance keeps float noise in a size (5.0000005) from costing a pixel.
+    return std::max(1.0f, std::ceil(exact - 1e-3f));
+}
+
+Vec3 Camera::pixelCentre() const {
     Vec3 c = transform().position();
-    float halfH = orthographicSize, halfW = orthographicSize * aspect();
+    const float s = pixelsPerUnit();
+    return {std::round(c.x * s) / s, std::round(c.y * s) / s, c.z};
+}
+
+Vec3 Camera::WorldToViewportPoint(Vec3 w) const {
+    Vec3 c = pixelCentre();
+    float halfH = viewHalfHeight(), halfW = viewHalfWidth();
     return {(w.x - c.x) / (2 * halfW) + 0.5f, (w.y - c.y) / (2 * halfH) + 0.5f, w.z - c.z};
 }
 
 Vec3 Camera::ViewportToWorldPoint(Vec3 v) const {
-    Vec3 c = transform().position();
-    float halfH = orthographicSize, halfW = orthographicSize * aspect();
+    Vec3 c = pixelCentre();
+    float halfH = viewHalfHeight(), halfW = viewHalfWidth();
     return {c.x + (v.x - 0.5f) * 2 * halfW, c.y + (v.y - 0.5f) * 2 * halfH, c.z + v.z};
 }
 
@@ -91,13 +105,16 @@ Vec3 Camera::ScreenToWorldPoint(Vec3 s) const {
 }
 
 Vec2 Camera::worldToPixel(Vec2 w) const {
-    Vec3 s = WorldToScreenPoint(Vec3{w.x, w.y, 0});
-    return {s.x, float(pixelHeight()) - s.y};
+    // Straight from whole pixels, so a point on the world's grid lands on a whole pixel.
+    Vec3 c = transform().position();
+    const float s = pixelsPerUnit();
+    return {w.x * s - std::round(c.x * s) + float(pixelWidth()) * 0.5f,
+            float(pixelHeight()) * 0.5f - (w.y * s - std::round(c.y * s))};
 }
 
 WorldRect Camera::viewBounds() const {
-    Vec3 c = transform().position();
-    float halfH = orthographicSize, halfW = orthographicSize * aspect();
+    Vec3 c = pixelCentre();
+    float halfH = viewHalfHeight(), halfW = viewHalfWidth();
     return {c.x - halfW, c.y - halfH, c.x + halfW, c.y + halfH};
 }
 

@@ -41,7 +41,13 @@ public:
     int pixelWidth() const;
     int pixelHeight() const;
     float aspect() const { return float(pixelWidth()) / float(pixelHeight()); }
-    float pixelsPerUnit() const { return float(pixelHeight()) / (2 * orthographicSize); }
+    // A whole number of output pixels per world unit, so pictures on the
+    // world's grid keep one size and meet without seams. Rounded up: the view
+    // is at most `orthographicSize` high, never shows beyond what was asked.
+    float pixelsPerUnit() const;
+    // Half the height and width of what is seen, in world units.
+    float viewHalfHeight() const { return float(pixelHeight()) / (2 * pixelsPerUnit()); }
+    float viewHalfWidth() const { return float(pixelWidth()) / (2 * pixelsPerUnit()); }
 
     Vec3 WorldToScreenPoint(Vec3 world) const;
     Vec3 ScreenToWorldPoint(Vec3 screen) const;
@@ -56,6 +62,9 @@ public:
     Vec2 worldToPixel(Vec2 world) const;
 
 private:
+    // The position moved to the nearest whole output pixel, so the world
+    // shifts by whole pixels as the camera glides.
+    Vec3 pixelCentre() const;
     size_t index_;
 };
 

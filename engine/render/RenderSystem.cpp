@@ -150,13 +150,20 @@ void RenderSystem::handleEvent(const SDL_Event& e) {
         toggleFullscreen();
 }
 
-// While the view's scale keeps changing (a zoom) pictures are rasterised at
-// sizes a sixteenth of an octave apart and stretched a little; once it holds
-// still they are rasterised at the exact size, so they blit one to one.
+// While the view's scale keeps changing (a zoom steps through whole pixels
+// per unit every few frames) pictures are rasterised at sizes a sixteenth of
+// an octave apart and stretched a little; once it has held still for a few
+// frames they are rasterised at the exact size, so they blit one to one.
 float RenderSystem::chooseRasterScale(float exact) {
-    bool steady = lastExactScale_ == 0 || std::fabs(exact - lastExactScale_) < 1e-4f * exact;
-    lastExactScale_ = exact;
-    if (steady) return exact;
+    constexpr int kSettleFrames = 10;
+    const bool first = lastExactScale_ == 0;
+    if (first || std::fabs(exact - lastExactScale_) >= 1e-4f * exact) {
+        framesAtScale_ = first ? kSettleFrames : 0;
+        lastExactScale_ = exact;
+    } else if (framesAtScale_ < kSettleFrames) {
+        ++framesAtScale_;
+    }
+    if (framesAtScale_ >= kSettleFrames) return exact;
     return std::exp2(std::round(std::log2(exact) * 16) / 16);
 }
 

@@ -70,6 +70,7 @@ private:
     MapLayerDrawing mapLayers_;
     Stats stats_;
     float rasterScale_ = 0, lastExactScale_ = 0;
+    int framesAtScale_ = 0;  // frames the view's scale has held, up to settling
     bool screenshotWritten_ = false;
     bool videoInitialised_ = false;
 };

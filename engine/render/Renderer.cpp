@@ -251,23 +251,20 @@ void Renderer::collectAside() {
             SDL_FreeSurface(j.surface);
             continue;
         }
-        TexturePtr tex;
-        if (j.surface) {
-            ++rasterisations_;
-            tex = textureFromSurface(j.surface);
-            SDL_FreeSurface(j.surface);
-        }
-        remember(j.key, std::move(tex));
+        remember(j.key, adoptRasterised(j.surface));
     }
 }
 
-TexturePtr Renderer::rasterise(const SpriteAsset& a, int w, int h, bool flipX, bool flipY) {
-    SDL_Surface* s = rasteriseSurface(a, w, h, flipX, flipY);
+TexturePtr Renderer::adoptRasterised(SDL_Surface* s) {
     if (!s) return nullptr;
     ++rasterisations_;
-    auto t = textureFromSurface(s);
+    TexturePtr t = textureFromSurface(s);
     SDL_FreeSurface(s);
     return t;
+}
+
+TexturePtr Renderer::rasterise(const SpriteAsset& a, int w, int h, bool flipX, bool flipY) {
+    return adoptRasterised(rasteriseSurface(a, w, h, flipX, flipY));
 }
 
 Renderer::Key Renderer::keyOf(const SpriteAsset& a, int& w, int& h, bool flipX, bool flipY) {
@@ -321,15 +318,7 @@ void Renderer::prepare(const std::vector<Want>& wants) {
     work();
     for (auto& t : pool) t.join();
     // Textures are made here, on the thread that owns the renderer, in the order asked.
-    for (Job& j : jobs) {
-        TexturePtr tex;
-        if (j.surface) {
-            ++rasterisations_;
-            tex = textureFromSurface(j.surface);
-            SDL_FreeSurface(j.surface);
-        }
-        remember(j.key, std::move(tex));
-    }
+    for (Job& j : jobs) remember(j.key, adoptRasterised(j.surface));
 }
 
 TexturePtr Renderer::spriteTexture(const Sprite& sprite, int w, int h, bool flipX, bool flipY, bool nearestMeanwhile) {

@@ -186,6 +186,8 @@ private:
     void collectAside();
     void applyClip();
     TexturePtr rasterise(const SpriteAsset& a, int w, int h, bool flipX, bool flipY);
+    // The texture of a rasterised picture, counted; frees the surface (nullptr gives nullptr).
+    TexturePtr adoptRasterised(SDL_Surface* s);
     static Key keyOf(const SpriteAsset& a, int& w, int& h, bool flipX, bool flipY);
     void remember(const Key& k, TexturePtr tex);
     // `tex` with its colours and alpha multiplied by `rgba` (0xRRGGBBAA); cached.

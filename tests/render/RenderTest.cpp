@@ -212,12 +212,44 @@ TEST(Render, ZoomingDoesNotRasteriseEveryFrame) {
     }
     size_t during = w.render().renderer().rasterisations() - before;
     EXPECT_LE(during, 6u);
-    // Once it holds still the picture is rasterised once at its exact size.
-    w.frame();
-    w.frame();
-    w.frame();
+    // Once it has held still a moment the picture is rasterised once at its exact size.
+    for (int i = 0; i < 12; ++i) w.frame();
     EXPECT_LE(w.render().renderer().rasterisations() - before, during + 1);
     EXPECT_FLOAT_EQ(w.render().rasterScale(), w.camera->pixelsPerUnit());
+}
+
+// A view whose height is no whole number of pixels a unit is drawn at the
+// next whole number, so a row of unit tiles under a camera between pixels
+// keeps one picture size and covers the row without seams or overlaps.
+TEST(Render, AZoomedViewKeepsWholePixelsPerUnitAndTilesOfOneSize) {
+    struct Case {
+        float size, cameraX;
+        int perUnit;
+    } cases[] = {
+        {2.3f, 0.013f, 40},   // 39.1 px a unit
+        {2.0f, -0.31f, 45},   // already whole
+        {2.21f, 0.5f, 41},    // 40.7
+    };
+    for (const Case& c : cases) {
+        World w;
+        for (int x = -2; x <= 2; ++x) w.sprite("art/red.svg", {float(x), 0, 0});
+        w.camera->orthographicSize = c.size;
+        w.camera->transform().setPosition({c.cameraX, 0, -10});
+        w.frame();
+        EXPECT_FLOAT_EQ(w.camera->pixelsPerUnit(), float(c.perUnit)) << c.size;
+        EXPECT_EQ(w.render().renderer().cachedTextures(), 1u) << c.size;
+        const auto px = w.render().renderer().readPixels();
+        const size_t row = size_t(90) * 320;
+        int red = 0, first = -1;
+        for (int col = 0; col < 320; ++col)
+            if ((px.at(row + size_t(col)) & 0xffffff) == 0xff0000u) {
+                ++red;
+                if (first < 0) first = col;
+            }
+        EXPECT_EQ(red, 5 * c.perUnit) << c.size;
+        // The left edge of the row lands where the camera maps it.
+        EXPECT_EQ(first, int(std::lround(w.camera->worldToPixel({-2.5f, 0}).x))) << c.size;
+    }
 }
 
 // The software renderer bakes a tint that holds into a copy of the picture;
