@@ -34,6 +34,8 @@ LOOKS = {
     "autumn": {"green": (30, 1.7, 1.0), "earth": (18, 0.9, 0.82), "sky": (28, 0.45, 1.04), "sun": (None, 1, 1)},
     "snow": {"green": (205, 0.12, 1.22), "earth": (215, 0.22, 0.78), "sky": (205, 0.55, 1.02), "sun": (None, 0.6, 1)},
     "dusk": {"green": (172, 0.75, 0.62), "earth": (285, 0.35, 0.55), "sky": (258, 0.75, 0.5), "sun": (50, 0.5, 0.9)},
+    # The last levels: ash-grey tops over dark basalt under a glowing sky.
+    "ember": {"green": (8, 0.25, 0.55), "earth": (355, 0.45, 0.42), "sky": (14, 0.85, 0.95), "sun": (40, 1.2, 1)},
 }
 
 

@@ -92,7 +92,7 @@ def readme():
         "- Water: `water_surface_*` for the top row (animate all four frames), `water_fill` below it.",
         "- The capture bubble is drawn over the trapped enemy's `*_trapped` sprite (both centred).",
         "- `level/hidden_block_empty` is the block's `blockEmpty` sprite, `hidden_block_full` its `blockFull`.",
-        "- `looks/LOOK/` (autumn, snow, dusk) hold the ground tiles and backdrop layers recoloured for the",
+        "- `looks/LOOK/` (autumn, snow, dusk, ember) hold the ground tiles and backdrop layers recoloured for the",
         "  levels' other looks, with their own `tiles/ground.tsj`; every look, the meadow too, has a plain",
         "  `backdrop/sky_top.svg` above its sky. Written by `tools/art/gen_looks.py`, which this script runs last.",
         "",

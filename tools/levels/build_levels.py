@@ -38,7 +38,7 @@ Decor (drawn from the cell's bottom-left corner, so put it just above the ground
 Anything else ('.', space) is air. Header lines before the grid: 'key: value'
 (chest = catalogue id of the chest kind, chestArt = its picture, output = the data folder the map
 goes to: levels by default, scenes for a showcase scene, route = the way through the level,
-look = meadow (the default), autumn, snow or dusk: the ground tiles and the backdrop's layers).
+look = meadow (the default), autumn, snow, dusk or ember: the ground tiles and the backdrop's layers).
 
 The route is what the level tests' autopilot steers the hero along with the real input, a list
 of 'COLUMN ACTION [FRAMES]' steps separated by commas, e.g. 'route: 12 jump, 20 double, 41 door'.
@@ -225,6 +225,7 @@ LOOKS = {
     "autumn": ("../art/looks/autumn/tiles/ground.tsj", "scenes/parts/looks/Autumn.json"),
     "snow": ("../art/looks/snow/tiles/ground.tsj", "scenes/parts/looks/Snow.json"),
     "dusk": ("../art/looks/dusk/tiles/ground.tsj", "scenes/parts/looks/Dusk.json"),
+    "ember": ("../art/looks/ember/tiles/ground.tsj", "scenes/parts/looks/Ember.json"),
 }
 
 ROUTE_ACTIONS = {"run": 0, "jump": 18, "hop": 6, "double": 18, "wait": 30, "door": 0}
