@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Checks the level layouts (the hero can reach each key, door and coin; each map
-# is what its layout builds), then loads every level map under data/levels
-# headless for one frame and reports the ones that fail, with the loader's
-# message (file, layer, object id).
+# is what its layout builds; every kind of object is in two levels at least),
+# then loads every level map under data/levels headless for one frame and
+# reports the ones that fail, with the loader's message (file, layer, object id).
 # Usage: tools/check_levels.sh [Level_N ...]
 set -uo pipefail
 cd "$(dirname "$0")/.."
 layouts_failed=0
 python3 tools/levels/build_levels.py --check || layouts_failed=1
+python3 tools/levels/build_levels.py --kinds || layouts_failed=1
 cmake --preset default >/dev/null && cmake --build --preset default -j "$(nproc)" --target tamberlo >/dev/null || exit 2
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT

@@ -67,6 +67,8 @@ Before a map is written, tools/levels/reach.py checks that the hero can reach it
 
 Usage: python3 tools/levels/build_levels.py [--check] [Level_N ...]
        --check: write nothing; report what the hero cannot reach and maps that differ from their layouts
+       python3 tools/levels/build_levels.py --kinds
+       --kinds: report each kind of object above that fewer than two regular levels use
 """
 import contextlib
 import json
@@ -216,6 +218,9 @@ RUNS = {
 }
 SECRET = "$"
 MARKS = set("[]',+")
+# Kinds drawn as areas rather than points: the pool, the thorns' fall zones and the secret area's cover
+# (a tile layer of that class).
+AREAS = {"W": "Water", "^": "FallZone", SECRET: "SecretAreaTileMap"}
 # --- end of blocks, platforms and spikes ------------------------------------
 
 
@@ -483,7 +488,7 @@ def build(name, check_only=False):
                 add(kind, (c + fx) * TILE, (r + fy) * TILE)
             elif ch == "W":
                 # The pool's top-left cell: the pool is 4 wide and 2 deep, its point at the top middle.
-                add("Water", (c + 2) * TILE, r * TILE)
+                add(AREAS["W"], (c + 2) * TILE, r * TILE)
             elif ch == "^" and (c == 0 or g[r][c - 1] != "^"):
                 run = 0
                 while c + run < w and g[r][c + run] == "^":
@@ -492,7 +497,7 @@ def build(name, check_only=False):
                     raise SystemExit(f"{name}: fall zones are 3 cells wide, found a run of {run} at row {r}, col {c}")
                 # Thorns sit on the pit floor: the zone's box spans the lower 0.8 of the cell.
                 for k in range(0, run, 3):
-                    add("FallZone", (c + k + 1.5) * TILE, (r + 0.5) * TILE)
+                    add(AREAS["^"], (c + k + 1.5) * TILE, (r + 0.5) * TILE)
             elif ch in BLOCKS or ch in RUNS or ch == SECRET or ch in MARKS:
                 pass  # blocks, platforms and spikes: below
     secret = place_blocks(name, header, g, add, objects)
@@ -554,7 +559,7 @@ def build(name, check_only=False):
     if any(secret):
         # The cover is drawn over what it hides, so it comes after the objects.
         m["layers"].append(
-            {"id": next_layer, "name": "SecretArea", "type": "tilelayer", "class": "SecretAreaTileMap", "width": w,
+            {"id": next_layer, "name": "SecretArea", "type": "tilelayer", "class": AREAS[SECRET], "width": w,
              "height": h, "x": 0, "y": 0, "opacity": 1, "visible": True, "data": secret,
              "properties": [{"name": "solid", "type": "bool", "value": True},
                             {"name": "layer", "type": "string", "value": "SecretArea"},
@@ -593,8 +598,51 @@ def build(name, check_only=False):
     return []
 
 
+def placeable_kinds():
+    """Every kind of object a layout can place, with the character that places it."""
+    kinds = {kind: ch for ch, (kind, *_) in OBJECTS.items()}
+    for table in (GROUND_ENEMIES, FLYERS):
+        kinds.update({kind: ch for ch, kind in table.items()})
+    for table in (HAZARDS, BLOCKS, RUNS):
+        kinds.update({value[0]: ch for ch, value in table.items()})
+    kinds.update({kind: ch for ch, kind in AREAS.items()})
+    return kinds
+
+
+def kinds_in_levels(folder):
+    """Which regular levels (Level_N maps in the folder) hold each kind: objects by class, layers by class."""
+    found = {}
+    for file in sorted(os.listdir(folder)):
+        if not (file.startswith("Level_") and file.endswith(".tmj")):
+            continue
+        with open(os.path.join(folder, file)) as f:
+            m = json.load(f)
+        for layer in m.get("layers", []):
+            classes = [o.get("type") for o in layer.get("objects", [])] + [layer.get("class")]
+            for cls in filter(None, classes):
+                found.setdefault(cls, set()).add(file[:-4])
+    return found
+
+
+def kind_problems(folder, least=2):
+    """A text for each kind the levels in the folder use fewer than `least` times."""
+    found, problems = kinds_in_levels(folder), []
+    for kind, ch in sorted(placeable_kinds().items()):
+        levels = sorted(found.get(kind, ()), key=lambda n: int(n.split("_")[1]))
+        if len(levels) < least:
+            where = ", ".join(levels) if levels else "no level"
+            problems.append(f"{kind} ('{ch}') is in {len(levels)} level(s) ({where}); every kind is in {least} at least")
+    return problems
+
+
 def main():
     args = sys.argv[1:]
+    if "--kinds" in args:
+        problems = kind_problems(OUT)
+        for p in problems:
+            print(p)
+        print(f"{len(placeable_kinds())} kinds checked, {len(problems)} problems")
+        sys.exit(1 if problems else 0)
     check_only = "--check" in args
     names = [a for a in args if a != "--check"] or sorted(f[:-4] for f in os.listdir(LAYOUTS) if f.endswith(".txt"))
     problems = []
