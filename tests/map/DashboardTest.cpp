@@ -473,8 +473,8 @@ TEST_F(MapTest, ShippedMapStartsWithItsManagersAndIsPlayedByKeys) {
     // The playable button breathes; closed ones keep still.
     engine.frames(20);
     auto scaleOf = [&](const char* path) { return engine.scene().Find(path)->transform.localScale().x; };
-    EXPECT_GT(scaleOf("Canvas/Map/Content/Level 1"), 1.01f);
-    EXPECT_FLOAT_EQ(scaleOf("Canvas/Map/Content/Level 2"), 1);
+    EXPECT_GT(scaleOf("Map Canvas/Map/Content/Level 1"), 1.01f);
+    EXPECT_FLOAT_EQ(scaleOf("Map Canvas/Map/Content/Level 2"), 1);
 
     // Without a pointer: the focus opens on the playable level, the arrows move
     // it along the map, which scrolls to keep it in view, and Return presses it.
@@ -512,7 +512,7 @@ TEST_F(MapTest, ShippedMapStartsWithItsManagersAndIsPlayedByKeys) {
     // Far right the focus stops on the last level, in view.
     hold(Src::Right, 420);
     EXPECT_EQ(focusName(), "Level 36");
-    eng::Rect last = engine.scene().Find("Canvas/Map/Content/Level 36")->GetComponent<eng::RectTransform>()->worldRect();
+    eng::Rect last = engine.scene().Find("Map Canvas/Map/Content/Level 36")->GetComponent<eng::RectTransform>()->worldRect();
     EXPECT_GE(last.xMin(), 0);
     EXPECT_LE(last.xMax(), 1920);
     // A locked level plays nothing; the first one, back at the map's start, plays.

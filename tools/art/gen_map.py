@@ -33,7 +33,8 @@ W = PANEL * PANELS
 LEVELS = 36
 # bonus level number -> (regular level it follows, seconds to play)
 BONUS = {1: (2, 60), 2: (6, 60), 3: (12, 75), 4: (18, 75), 5: (24, 90), 6: (30, 90)}
-RIVERS = [3000, 7650]  # where the rivers cross the map (x at the path's height)
+RIVERS = [3000, 7650]
+MAP_CANVAS = "Map Canvas"  # the scrolling landscape; the bar and the dialogs live on "Canvas" over it  # where the rivers cross the map (x at the path's height)
 
 # ---------------------------------------------------------------- layout
 
@@ -481,7 +482,7 @@ def level_object(num, x, y):
              "passedSprite": "art/map/level_passed.svg", "nextSprite": "art/map/level_next.svg",
              "backgroundImage": me, "starsImage": me + "/Stars", "stars0": "art/map/stars_0.svg",
              "stars1": "art/map/stars_1.svg", "stars2": "art/map/stars_2.svg", "stars3": "art/map/stars_3.svg",
-             "levelText": me + "/Number"},
+             "levelText": me + "/Number", "lockedSound": "levelLocked"},
         ],
         "children": [
             {"name": "Number", "components": [rect([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [0, 6], [120, 90])]
@@ -547,8 +548,8 @@ def scene():
                top_button("Shop", "art/map/button_shop.svg", -220, "OnShopClick"),
                top_button("Settings", "art/map/button_settings.svg", -80, "OnSettingsClick"),
            ]}
-    canvas = {
-        "name": "Canvas",
+    map_canvas = {
+        "name": MAP_CANVAS,
         # The map's height always fills the screen; wider screens see more of it.
         "components": [{"type": "Canvas", "screenMatchMode": "MatchWidthOrHeight", "matchWidthOrHeight": 1}],
         "children": [
@@ -560,7 +561,14 @@ def scene():
                  "decelerationRate": 0.135, "scrollSensitivity": 90},
                 {"type": "MapKeys", "scrollRect": "Map"}],
              "children": [{"name": "Content", "components": [rect([0, 0.5], [0, 0.5], [0, 0.5], [0, 0], [W, H])],
-                           "children": content_children}]},
+                           "children": content_children}]}],
+    }
+    canvas = {
+        "name": "Canvas",
+        # The bar and the dialogs keep their whole reference layout on any screen, portrait
+        # and 4:3 included, drawn over the map.
+        "components": [{"type": "Canvas", "screenMatchMode": "Expand", "sortingOrder": 1}],
+        "children": [
             top,
             # Told when every level the game ships is passed, so an empty "next" has a reason.
             {"name": "AllLevelsPassed", "active": False, "components": [
@@ -573,7 +581,7 @@ def scene():
                 rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0]),
                 {"type": "Dashboard", "coinsText": "/Canvas/Top Bar/Coins/Count",
                  "petButtonImage": "/Canvas/Top Bar/Pets/Picture", "eggButtonSprite": "art/map/egg.svg",
-                 "scrollViewTransform": "/Canvas/Map/Content", "petsDefaultData": "catalogues/pets.json",
+                 "scrollViewTransform": "/" + MAP_CANVAS + "/Map/Content", "petsDefaultData": "catalogues/pets.json",
                  "upghradesPrifab": "prefabs/ui/meta/UpgradesDialog.json", "shopPrifab": "prefabs/ui/meta/ShopDialog.json",
                  "settingsPrifab": "prefabs/ui/meta/SettingsDialog.json",
                  "saveNoticePrefab": "prefabs/ui/meta/SaveNotice.json",
@@ -598,6 +606,7 @@ def scene():
             {"name": "SocialSdkInit", "components": [{"type": "SocialSdkInit"}]},
             {"name": "CrashReportsInit", "components": [{"type": "CrashReportsInit"}]},
             {"name": "PushMessages", "components": [{"type": "PushMessages"}]},
+            map_canvas,
             canvas,
         ],
     }
