@@ -18,7 +18,8 @@ void FollowPlayer::Fields(eng::FieldSet& f) {
         "minCameraPos", &FollowPlayer::minCameraPos)("maxCameraPos", &FollowPlayer::maxCameraPos)(
         "zoomPercentage", &FollowPlayer::zoomPercentage)("zoomOutAnimationDuration",
                                                          &FollowPlayer::zoomOutAnimationDuration)(
-        "zoomInAnimationDuration", &FollowPlayer::zoomInAnimationDuration);
+        "zoomInAnimationDuration", &FollowPlayer::zoomInAnimationDuration)("lookUp", &FollowPlayer::lookUp)(
+        "topBand", &FollowPlayer::topBand);
     f.method("SetMinCamPosition", &FollowPlayer::SetMinCamPosition)
         .method("SetMaxCamPosition", &FollowPlayer::SetMaxCamPosition)
         .method("OnCameraZoomOut", &FollowPlayer::OnCameraZoomOut)
@@ -71,9 +72,10 @@ void FollowPlayer::FitBoundsToView(float halfHeight) {
     if (!boundsFromLevel_) return;
     const float halfWidth = halfHeight * (camera_ ? camera_->aspect() : 16.0f / 9);
     const float z = transform().position().z;
+    const float band = eng::mathf::Clamp01(topBand) * 2 * halfHeight;
     minCameraPos = {levelOrigin_.x + halfWidth, levelOrigin_.y + halfHeight, z};
     maxCameraPos = {levelOrigin_.x + std::max(halfWidth, levelSize_.x - halfWidth),
-                    levelOrigin_.y + std::max(halfHeight, levelSize_.y - halfHeight), z};
+                    levelOrigin_.y + std::max(halfHeight, levelSize_.y - halfHeight + band), z};
 }
 
 // Subscriptions go with the component being enabled; the first come in Start.
@@ -104,7 +106,7 @@ void FollowPlayer::LateUpdate() {
     if (!enablePlayerFollow || isZoominOut || !player) return;
     FitBoundsToView(Size());
     const eng::Vec3 here = transform().position();
-    const eng::Vec3 hero = player->transform.position();
+    const eng::Vec3 hero = player->transform.position() + eng::Vec3{0, lookUp, 0};
     eng::Vec3 p = eng::mathf::SmoothDamp(here, {hero.x, hero.y, here.z}, velocity, smoothTime,
                                          std::numeric_limits<float>::infinity(), eng::Time::deltaTime());
     // A new shape of the window shows at once where the view belongs: a glide

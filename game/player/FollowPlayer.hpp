@@ -23,6 +23,13 @@ public:
     float zoomPercentage = 0.3f;
     float zoomOutAnimationDuration = 1.5f;
     float zoomInAnimationDuration = 0.6f;
+    // The view is framed on a point this far above the hero (world units), so he
+    // sees more of what lies above him than of the ground beneath his feet.
+    float lookUp = 0;
+    // The share of the view's height at its top that the HUD's bar covers: the
+    // camera may rise that far past the level's top, so nothing of the level
+    // has to sit behind the bar (when the bounds come from the level map).
+    float topBand = 0;
     eng::Vec3 velocity{};
     eng::Vec3 initialPosition{};
     float initialSize = 5;

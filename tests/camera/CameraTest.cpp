@@ -293,6 +293,34 @@ TEST(VisibilityCheck, SwitchesItsChildWithTheViewAndBack) {
     EXPECT_TRUE(look->activeSelf());
 }
 
+// Framed a little above the hero, and free to rise past the level's top by
+// the HUD bar's share of the view, so the top row of a level is not hidden
+// behind the bar; the floor's bound does not move.
+TEST(FollowCamera, FramesAboveTheHeroAndClearsTheTopRowOfTheHudBar) {
+    CameraWorld w;
+    auto* level = w.engine.scene().CreateObject("Level");
+    auto* map = level->AddComponent<eng::MapObject>();
+    map->className = "map";
+    map->size = {60, 14};
+    auto* f = w.follow({20, 5, -10}, {}, {});
+    f->lookUp = 1;
+    f->topBand = 0.15f;
+    const float size = w.camera->orthographicSize;
+    struct Case {
+        float heroY, cameraY;
+    } cases[] = {
+        {6, 7},                                // in the middle: one unit above him
+        {0.5f, size},                          // on the floor: the view stops at the level's bottom
+        {13.5f, 14 - size + 0.15f * 2 * size}, // at the top: the top row sits under the bar
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.heroY);
+        w.target->transform.setPosition({20, c.heroY, 0});
+        w.seconds(2);
+        EXPECT_NEAR(w.pos().y, c.cameraY, 0.01f);
+    }
+}
+
 // The window of the desktop game can take any size at any moment. From the
 // first frame after a resize the level camera keeps its rules: the hero in
 // view and the view inside the level, also when he stands at the level's
@@ -330,7 +358,10 @@ TEST(FollowCamera, KeepsItsRulesAfterTheWindowIsResized) {
         EXPECT_GE(c.x - halfW, -1e-3f);
         EXPECT_LE(c.x + halfW, map->size.x + 1e-3f);
         EXPECT_GE(c.y - halfH, -1e-3f);
-        EXPECT_LE(c.y + halfH, map->size.y + 1e-3f);
+        // Above the level's top only as far as the HUD's bar covers.
+        auto* follow = cam->GetComponent<FollowPlayer>();
+        ASSERT_NE(follow, nullptr);
+        EXPECT_LE(c.y + halfH, map->size.y + follow->topBand * 2 * halfH + 1e-3f);
     };
     auto* pc = hero->GetComponent<PlayerController>();
     ASSERT_NE(pc, nullptr);
