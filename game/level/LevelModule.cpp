@@ -20,6 +20,7 @@
 #include "game/level/Life.hpp"
 #include "game/level/Mushroom.hpp"
 #include "game/level/PetXPCollectable.hpp"
+#include "game/level/PickupEffect.hpp"
 #include "game/level/SecretAreaTileMap.hpp"
 #include "game/level/Shield.hpp"
 #include "game/level/SlidePlatform.hpp"
@@ -52,6 +53,7 @@ void addLevelComponents(eng::ComponentRegistry& components) {
     components.add<Life>("Life");
     components.add<Mushroom>("Mushroom");
     components.add<PetXPCollectable>("PetXPCollectable");
+    components.add<PickupEffect>("PickupEffect");
     components.add<SecretAreaTileMap>("SecretAreaTileMap");
     components.add<Shield>("Shield");
     components.add<SlidePlatformLeft>("SlidePlatformLeft");

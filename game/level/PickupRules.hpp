@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.hpp"
 #include "game/core/GameData.hpp"
+#include "game/level/PickupEffect.hpp"
 
 namespace eng {
 struct AudioClipRef;
@@ -35,11 +36,13 @@ void PlaySound(eng::AudioClipRef SoundManager::*clip, float volume);
 
 // The base of the pickups: the first touch by the hero counts, once. The hero
 // has several colliders, which may all enter the trigger in the same step.
+// The take shows at once, whatever the pickup then does.
 class Pickup : public eng::Component {
 protected:
     bool TakenBy(const eng::Collider2D& other) {
         if (taken_ || !PickupRules::IsPlayer(other)) return false;
         taken_ = true;
+        PickupEffect::PlayFor(*this);
         return true;
     }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.hpp"
+#include "engine/anim/Animator.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "game/level/FallZone.hpp"
@@ -14,7 +15,7 @@ namespace game {
 void HitFeedback::Fields(eng::FieldSet& f) {
     f("flashColor", &HitFeedback::flashColor)("flashSeconds", &HitFeedback::flashSeconds)(
         "flashCount", &HitFeedback::flashCount)("fadedAlpha", &HitFeedback::fadedAlpha)(
-        "shieldWarnSeconds", &HitFeedback::shieldWarnSeconds)("shieldBlinksPerSecond", &HitFeedback::shieldBlinksPerSecond);
+        "shieldWarnSeconds", &HitFeedback::shieldWarnSeconds)("shieldBlinksPerSecond", &HitFeedback::shieldBlinksPerSecond)("hurtTrigger", &HitFeedback::hurtTrigger);
 }
 
 void HitFeedback::Start() {
@@ -52,6 +53,8 @@ eng::SpriteRenderer* HitFeedback::shieldSprite() {
 
 void HitFeedback::OnHit() {
     if (!gameObject().activeInHierarchy() || flashing_) return;
+    // The hurt pose; the animator's own state takes over again after it.
+    if (auto* anim = GetComponent<eng::Animator>(); anim && anim->isActiveAndEnabled()) anim->SetTrigger(hurtTrigger);
     StartCoroutine(Flash());
 }
 

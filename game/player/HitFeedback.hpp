@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "engine/core/Component.hpp"
 #include "engine/core/Event.hpp"
 #include "engine/core/Object.hpp"
@@ -14,7 +16,7 @@ namespace game {
 class Player;
 
 // What the player sees when the hero is hit and while he is safe: the hero
-// blinks red for a moment after losing a life, and the shield bubble
+// winces and blinks red for a moment after losing a life, and the shield bubble
 // flickers in its last second so its end does not come as a surprise.
 class HitFeedback : public eng::Component {
 public:
@@ -24,6 +26,7 @@ public:
     float fadedAlpha = 0.35f;         // the hero between the red flashes
     float shieldWarnSeconds = 1;      // the shield flickers when this much is left
     float shieldBlinksPerSecond = 8;
+    std::string hurtTrigger = "hurt";  // the animator's trigger of the short hurt pose
 
     static void Fields(eng::FieldSet& f);
 

@@ -1,5 +1,5 @@
-// What the player sees on a hit: the hero blinks, the lost heart flies off,
-// and a shield about to end flickers.
+// What the player sees on a hit: the hero winces and blinks, the lost heart flies off,
+// and a shield about to end flickers; and what he sees when he takes a pickup.
 #include "HudFixture.hpp"
 
 #include <algorithm>
@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "engine/anim/Animator.hpp"
+#include "engine/physics/Rigidbody2D.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "engine/ui/Graphic.hpp"
 #include "game/level/Coin.hpp"
+#include "game/level/Key.hpp"
 #include "game/player/HitFeedback.hpp"
 #include "game/player/PlayerEnemyCollision.hpp"
 
@@ -33,6 +35,9 @@ TEST_F(HudTest, AHitBlinksTheHeroAndSendsTheLostHeartOff) {
     EXPECT_EQ(sprite->color, feedback->flashColor) << "red at once";
     EXPECT_TRUE(hud->lostLife2->activeSelf()) << "the second heart goes first";
     EXPECT_FALSE(hud->lostLife1->activeSelf());
+    auto* animator = player->GetComponent<eng::Animator>();
+    ASSERT_NE(animator, nullptr);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo().IsName("Hurt")) << "he winces";
     // Blinks: the hero is see-through between the red flashes.
     bool faded = false;
     for (int i = 0; i < 18; ++i) {
@@ -48,6 +53,7 @@ TEST_F(HudTest, AHitBlinksTheHeroAndSendsTheLostHeartOff) {
     EXPECT_LT(copy->color.a, 0.05f);
     EXPECT_FALSE(feedback->flashing());
     EXPECT_EQ(sprite->color, eng::Color{}) << "the hero's own colours come back";
+    EXPECT_FALSE(animator->GetCurrentAnimatorStateInfo().IsName("Hurt")) << "and his own pose";
 
     // The next loss sends the first heart off; the hero dies, but the heart still goes.
     game::PlayerEnemyCollision::PlayerLostLife.Raise();
@@ -109,6 +115,43 @@ TEST_F(HudTest, CoinsSpinOutOfStepWithOneAnother) {
     int distinct = 1;
     for (size_t i = 1; i < phases.size(); ++i) distinct += phases[i] - phases[i - 1] > 0.02f;
     EXPECT_GE(distinct, int(phases.size()) / 2) << "most coins at a point of their spin of their own";
+}
+
+}  // namespace
+
+namespace {
+
+// The moment of a take shows where it happened: a coin leaves a sparkle and a
+// "+1", a power-up a burst; each effect plays once and clears itself away.
+TEST_F(HudTest, ATakenPickupLeavesItsEffectWhichThenGoes) {
+    play(1);
+    struct Case {
+        const char* what;
+        eng::Component* pickup;
+        const char* effect;  // the effect's sprite at its first frame
+    } cases[] = {
+        {"coin", engine.scene().FindObjectOfType<game::Coin>(), "art/fx/sparkle_0.svg"},
+        {"key", engine.scene().FindObjectOfType<game::Key>(), "art/fx/burst_0.svg"},
+    };
+    auto effects = [&](const char* sprite) {
+        int n = 0;
+        for (auto* s : engine.scene().FindObjectsOfType<eng::SpriteRenderer>())
+            n += s->sprite.path() == sprite;
+        return n;
+    };
+    auto* body = player->GetComponent<eng::Rigidbody2D>();
+    ASSERT_NE(body, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(c.pickup, nullptr);
+        EXPECT_EQ(effects(c.effect), 0);
+        body->setPosition(c.pickup->transform().position().xy() - eng::Vec2{0, 0.5f});
+        engine.frames(3);
+        EXPECT_EQ(effects(c.effect), 1) << "at the take";
+        seconds(1.2);
+        EXPECT_EQ(effects(c.effect), 0) << "gone after it played";
+        EXPECT_EQ(effects("art/fx/plus_one.svg"), 0);
+    }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-"""Short effects: dust puffs, bubble pops and a sparkle, each a few frames."""
+"""Short effects: dust puffs, bubble pops, a sparkle, a coin's "+1" and a power-up's burst."""
 import math
 
 from gen_level import sparkle as sparkle_shape
@@ -66,6 +66,46 @@ def sparkle(i):
     save(s, f"fx/sparkle_{i}", (0.5, 0.5), "sparkle, 3 frames (pickups, secret area)")
 
 
+def plus_one():
+    """The "+1" that rises from a taken coin, drawn as shapes (no text in art)."""
+    s = Svg(96, 72)
+    gold, edge = "#ffd447", 6
+    # plus
+    s.add("path", d="M14 36 L42 36 M28 22 L28 50", fill="none", stroke=OUTLINE, stroke_width=14 + edge,
+          stroke_linecap="round")
+    s.add("path", d="M14 36 L42 36 M28 22 L28 50", fill="none", stroke=gold, stroke_width=12, stroke_linecap="round")
+    # one: a flag at the top and a foot
+    one = "M58 24 L70 14 L70 60 M58 60 L82 60"
+    s.add("path", d=one, fill="none", stroke=OUTLINE, stroke_width=12 + edge, stroke_linecap="round",
+          stroke_linejoin="round")
+    s.add("path", d=one, fill="none", stroke=gold, stroke_width=10, stroke_linecap="round", stroke_linejoin="round")
+    s.add("path", d="M17 33 L25 33", stroke="#ffffff", stroke_width=4, stroke_opacity=0.7, stroke_linecap="round")
+    s.add("path", d="M67 20 L67 30", stroke="#ffffff", stroke_width=4, stroke_opacity=0.7, stroke_linecap="round")
+    save(s, "fx/plus_one", (0.5, 0.5), "\"+1\" rising over a taken coin")
+
+
+def burst(i):
+    """Rays and a ring thrown out when a power-up is taken, 3 frames."""
+    s = Svg(160, 160)
+    c = 80
+    t = i / 2
+    op = [1, 0.9, 0.5][i]
+    r0, r1 = 22 + 30 * t, 44 + 30 * t
+    for k in range(10):
+        a = math.radians(k * 36 + 18 * i)
+        w = [10, 8, 5][i]
+        s.add("line", x1=c + r0 * math.cos(a), y1=c + r0 * math.sin(a), x2=c + r1 * math.cos(a),
+              y2=c + r1 * math.sin(a), stroke=OUTLINE, stroke_width=w + 4, stroke_linecap="round", stroke_opacity=op)
+        s.add("line", x1=c + r0 * math.cos(a), y1=c + r0 * math.sin(a), x2=c + r1 * math.cos(a),
+              y2=c + r1 * math.sin(a), stroke=["#fff3a6", "#ffd447", "#ffffff"][k % 3], stroke_width=w,
+              stroke_linecap="round", stroke_opacity=op)
+    s.add("circle", cx=c, cy=c, r=18 + 46 * t, fill="none", stroke="#ffffff", stroke_width=[8, 6, 3][i],
+          stroke_opacity=op * 0.85)
+    if i == 0:
+        sparkle_shape(s, c, c, 30, "#ffffff")
+    save(s, f"fx/burst_{i}", (0.5, 0.5), "power-up taken: rays and a ring, 3 frames, play once")
+
+
 def main():
     for i in range(4):
         dust(i)
@@ -73,6 +113,9 @@ def main():
         pop(i)
     for i in range(3):
         sparkle(i)
+    plus_one()
+    for i in range(3):
+        burst(i)
 
 
 if __name__ == "__main__":

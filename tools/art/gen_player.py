@@ -185,6 +185,9 @@ def main():
         frame(f"pimbo_double_jump_{i}", "double jump forward flip, 4 frames", spin=90 * i, sx=0.95, sy=0.95,
               feet=((-8, -14), (10, -14)), arms=(-60, 60), eyes="squeeze" if i % 2 else "open", mouth="grin",
               lift=10)
+    frame("pimbo_hurt", "hurt: a life lost, knocked back for a moment (the next pose takes over after it)",
+          sx=1.06, sy=0.94, lean=-12, feet=((-26, 0), (16, -6)), arms=(-140, 75), eyes="squeeze", mouth="o",
+          look=(-0.2, 0.0), lift=3)
     frame("pimbo_death_0", "death 1/4: hit", sx=1.1, sy=0.9, arms=(-150, 150), eyes="squeeze", mouth="o")
     frame("pimbo_death_1", "death 2/4: knocked up", arms=(-160, 160), eyes="x", mouth="o", lift=6)
     frame("pimbo_death_2", "death 3/4: tumbling", arms=(-160, 160), eyes="x", mouth="frown", tumble=90, lift=6)
