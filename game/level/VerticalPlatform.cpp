@@ -1,5 +1,7 @@
 #include "game/level/VerticalPlatform.hpp"
 
+#include <cmath>
+
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/physics/Rigidbody2D.hpp"
@@ -45,6 +47,7 @@ void VerticalPlatform::FixedUpdate() {
 void VerticalPlatform::OnCollisionEnter2D(const eng::Collision2D& collision) {
     if (!TerrainRules::TakeHero(collision, player, playerController)) return;
     contacts_.Enter(*collision.collider);
+    TurnBackOverHero(collision);
     TryStand(collision);
 }
 
@@ -52,7 +55,19 @@ void VerticalPlatform::OnCollisionEnter2D(const eng::Collision2D& collision) {
 // edge, while he still overlapped it, may have taken over his ground type.
 void VerticalPlatform::OnCollisionStay2D(const eng::Collision2D& collision) {
     if (!TerrainRules::TakeHero(collision, player, playerController)) return;
+    TurnBackOverHero(collision);
     TryStand(collision);
+}
+
+// Coming down onto a hero below it (in the pit it sinks into) the lift goes
+// back up: a kinematic body would press him into the ground, where he can
+// neither walk nor jump. One beside it, at the pit's edge, is not under it.
+void VerticalPlatform::TurnBackOverHero(const eng::Collision2D& collision) {
+    if (moveUp || collision.contactCount() == 0 || collision.GetContact(0).normal.y <= 0.5f) return;
+    const float halfWidth = PlatformShape::Size(gameObject()).x / 2;
+    if (std::fabs(collision.collider->transform().position().x - transform().position().x) >= halfWidth) return;
+    moveUp = true;
+    if (rb) rb->setVelocity({rb->velocity().x, speed});
 }
 
 void VerticalPlatform::TryStand(const eng::Collision2D& collision) {

@@ -40,6 +40,7 @@ public:
 
 private:
     void TryStand(const eng::Collision2D& collision);
+    void TurnBackOverHero(const eng::Collision2D& collision);
     HeroContacts contacts_;
     bool carrying_ = false;
 };

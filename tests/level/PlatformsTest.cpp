@@ -113,6 +113,72 @@ TEST(VerticalPlatforms, TheLiftCarriesTheHeroUpAndDownWithoutLosingHim) {
     EXPECT_EQ(w.pc->groundType, GT::PLATFORM_VERTICAL);
 }
 
+// The lift sinks into a pit in the ground so its top comes level with the
+// ground. A hero who walks into that pit while the lift is up is not pressed
+// into the floor when it comes down: it turns back, and he jumps out.
+TEST(VerticalPlatforms, ComingDownOntoTheHeroInItsPitTheLiftTurnsBackAndHeJumpsOut) {
+    LevelWorld w;
+    std::vector<herotest::Cell> cells;
+    herotest::HeroWorld::row(cells, -10, 0, 0);
+    herotest::HeroWorld::row(cells, 2, 12, 0);
+    herotest::HeroWorld::row(cells, -10, 12, -1);
+    w.ground(cells);
+    auto* lift = w.place("prefabs/level/VerticalPlatform.json", {1, 4})->GetComponent<game::VerticalPlatform>();
+    lift->posA = mark(w, {1, 6});
+    lift->posB = mark(w, {1, -0.34f});
+    lift->moveUp = false;
+    w.standingHero({1, -0.99f});
+    ASSERT_LT(w.pos().y, -0.9f);  // in the pit
+    float lowest = w.pos().y, liftLowest = 100;
+    for (int i = 0; i < 5 * 60; ++i) {  // the lift comes down, turns, and comes down again
+        w.frames(1);
+        lowest = std::min(lowest, w.pos().y);
+        liftLowest = std::min(liftLowest, lift->transform().position().y);
+    }
+    EXPECT_GT(lowest, -1.05f) << "pressed into the floor";
+    EXPECT_GT(liftLowest, -0.2f);  // it never sank through him
+    // Out of the pit, the lift no longer meets him and goes all the way down.
+    w.pc->RightPressed();
+    w.pc->JumpPressed();
+    w.frames(18);
+    w.pc->JumpRelease();
+    w.seconds(1);
+    EXPECT_GT(w.pos().x, 2.5f);
+    EXPECT_GT(w.pos().y, -0.1f);
+    liftLowest = 100;
+    for (int i = 0; i < 5 * 60; ++i) {
+        w.frames(1);
+        liftLowest = std::min(liftLowest, lift->transform().position().y);
+    }
+    EXPECT_LT(liftLowest, 0.05f);
+}
+
+// Waiting at the pit's edge for the lift, he is beside it, not under it: it
+// comes all the way down for him to step on.
+TEST(VerticalPlatforms, AHeroWaitingAtTheEdgeOfItsPitDoesNotTurnTheLiftBack) {
+    for (const float at : {-0.25f, -0.6f}) {
+        SCOPED_TRACE("hero at x " + std::to_string(at));
+        LevelWorld w;
+        std::vector<herotest::Cell> cells;
+        herotest::HeroWorld::row(cells, -10, 0, 0);
+        herotest::HeroWorld::row(cells, 2, 12, 0);
+        herotest::HeroWorld::row(cells, -10, 12, -1);
+        w.ground(cells);
+        auto* lift = w.place("prefabs/level/VerticalPlatform.json", {1, 4})->GetComponent<game::VerticalPlatform>();
+        lift->posA = mark(w, {1, 6});
+        lift->posB = mark(w, {1, -0.34f});
+        lift->moveUp = false;
+        w.standingHero({at, 0.01f});
+        float liftLowest = 100;
+        for (int i = 0; i < 3 * 60; ++i) {
+            w.frames(1);
+            liftLowest = std::min(liftLowest, lift->transform().position().y);
+        }
+        EXPECT_LT(liftLowest, 0.05f);
+        EXPECT_GT(w.pos().y, -0.05f);
+    }
+}
+
 TEST(Conveyors, EachPushesItsWayAndStepping0ffGivesTheHeroBackHisSpeed) {
     struct Case {
         const char* prefab;
