@@ -139,3 +139,37 @@ TEST(LevelBaseIntro, TheIntroEndsOnItsLastPose) {
     base->invokeMethod("LevelStartAnimationEnd");
     EXPECT_FALSE(anim->enabled());
 }
+
+// A pool two deep with ground on both sides: a held jump takes the hero out
+// of it, whichever way he leaves and wherever in the pool he starts.
+TEST(WaterPool, AHeldJumpTakesTheHeroOutOfADeepPool) {
+    struct Case {
+        float startX;
+        int dir;
+    };
+    for (const Case k : {Case{0.5f, 1}, Case{2.0f, 1}, Case{3.5f, 1}, Case{3.5f, -1}, Case{0.5f, -1}}) {
+        SCOPED_TRACE("from x " + std::to_string(k.startX) + " going " + (k.dir > 0 ? "right" : "left"));
+        LevelWorld w;
+        std::vector<herotest::Cell> cells;
+        herotest::HeroWorld::row(cells, -10, 0, 0);
+        herotest::HeroWorld::row(cells, 4, 14, 0);
+        herotest::HeroWorld::row(cells, -10, 0, -1);
+        herotest::HeroWorld::row(cells, 4, 14, -1);
+        herotest::HeroWorld::row(cells, -10, 14, -2);
+        w.ground(cells);
+        w.place("prefabs/level/Water.json", {2, 0});
+        w.standingHero({k.startX, -1.9f});
+        ASSERT_TRUE(w.pc->isPlayerInWater);
+        ASSERT_LT(w.pos().y, -1.8f);
+        if (k.dir > 0) w.pc->RightPressed();
+        else w.pc->LeftPressed();
+        w.pc->JumpPressed();
+        w.frames(18);
+        w.pc->JumpRelease();
+        w.seconds(1.5f);
+        EXPECT_GT(w.pos().y, -0.1f);
+        if (k.dir > 0) EXPECT_GT(w.pos().x, 4.5f);
+        else EXPECT_LT(w.pos().x, -0.5f);
+        EXPECT_FALSE(w.pc->isPlayerInWater);
+    }
+}
