@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -18,12 +19,15 @@
 #include "engine/physics/Rigidbody2D.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/core/SaveFileSystem.hpp"
+#include "game/level/CirclePlatform.hpp"
 #include "game/level/Coin.hpp"
 #include "game/level/Door.hpp"
 #include "game/level/FallZone.hpp"
+#include "game/level/HorizontalPlatform.hpp"
 #include "game/level/LevelBase.hpp"
 #include "game/level/Key.hpp"
 #include "game/level/LevelAttempt.hpp"
+#include "game/level/VerticalPlatform.hpp"
 #include "game/enemies/Enemy.hpp"
 #include "game/enemies/EnemyBase.hpp"
 #include "game/player/Player.hpp"
@@ -116,8 +120,8 @@ INSTANTIATE_TEST_SUITE_P(Shipped, LevelContent,
                                          "Level_8", "Level_9", "Level_10", "Level_11", "Level_12", "Level_13",
                                          "Level_14", "Level_15", "Level_16", "Level_17", "Level_18",
                                          "Level_19", "Level_20", "Level_21", "Level_22", "Level_23", "Level_24",
-                                         "Level_25", "Level_26", "Level_28", "Level_32", "Level_33",
-                                         "Level_34", "Level_35", "Level_36"));
+                                         "Level_25", "Level_26", "Level_27", "Level_28", "Level_32",
+                                         "Level_33", "Level_34", "Level_35", "Level_36"));
 
 // The third level holds every one-off pickup, the freeze and the bad mushroom.
 TEST(LevelContentThree, HoldsEveryPowerUp) {
@@ -328,6 +332,28 @@ TEST_P(LevelRoute, AutopilotAlongTheRouteThroughTheDoor) {
         } else if (s.action == "wait") {
             steer(0);
             frames(s.frames);
+        } else if (s.action == "board") {
+            // A ride on the path: he steps on once its near end, level with his feet, is at most a
+            // cell ahead of him on the way to the next step (rides are two cells wide).
+            steer(0);
+            ASSERT_LT(i + 1, steps.size()) << "step " << s.order << ": board needs a step after it";
+            const float way = steps[i + 1].x > run.at().x ? 1.0f : -1.0f;
+            auto rideHere = [&] {
+                std::vector<eng::Component*> rides;
+                for (auto* p : run.e.scene().FindObjectsOfType<game::HorizontalPlatform>()) rides.push_back(p);
+                for (auto* p : run.e.scene().FindObjectsOfType<game::VerticalPlatform>()) rides.push_back(p);
+                for (auto* p : run.e.scene().FindObjectsOfType<game::CirclePlatform>()) rides.push_back(p);
+                for (auto* p : rides) {
+                    const eng::Vec3 top = p->transform().position();
+                    const float ahead = (top.x - run.at().x) * way;
+                    if (std::fabs(top.y - run.at().y) < 0.35f && ahead > 0 && ahead < 2.0f) return true;
+                }
+                return false;
+            };
+            for (int n = 0; !rideHere(); ++n) {
+                ASSERT_LT(n, s.frames) << "step " << s.order << ": no ride came; hero " << trail;
+                frames(1);
+            }
         } else if (s.action == "door") {
             steer(0);
             frames(30);
@@ -353,9 +379,10 @@ INSTANTIATE_TEST_SUITE_P(Shipped, LevelRoute,
                                          Play{"Level_21", 21, 27, 2}, Play{"Level_22", 22, 22, 2},
                                          Play{"Level_23", 23, 17, 2}, Play{"Level_24", 24, 20, 2},
                                          Play{"Level_25", 25, 24, 2}, Play{"Level_26", 26, 20, 2},
-                                         Play{"Level_28", 28, 18, 2}, Play{"Level_32", 32, 24, 2},
-                                         Play{"Level_33", 33, 20, 2}, Play{"Level_34", 34, 19, 2},
-                                         Play{"Level_35", 35, 20, 2}, Play{"Level_36", 36, 21, 2}),
+                                         Play{"Level_27", 27, 24, 2}, Play{"Level_28", 28, 18, 2},
+                                         Play{"Level_32", 32, 24, 2}, Play{"Level_33", 33, 20, 2},
+                                         Play{"Level_34", 34, 19, 2}, Play{"Level_35", 35, 20, 2},
+                                         Play{"Level_36", 36, 21, 2}),
                          [](const testing::TestParamInfo<Play>& i) { return std::string(i.param.level); });
 
 }  // namespace

@@ -46,6 +46,8 @@ The hero runs to each step's column (left or right, whichever way it lies) and t
           run     nothing, a turning point     jump    holds jump (FRAMES, 18 by default)
           hop     a short jump (6)             double  a held jump, then the second jump
           wait    stands still (30)            door    stops and goes through the door
+          board   stands still until a moving platform, lift or circling platform lies level with his
+                  feet, its near end at most a cell ahead of him (at most FRAMES, 900 by default)
 While jumping it runs on towards the next step. The steps go to a 'Route' object layer.
 
 --- Hazards and ambient creatures ---
@@ -233,7 +235,7 @@ LOOKS = {
     "ember": ("../art/looks/ember/tiles/ground.tsj", "scenes/parts/looks/Ember.json"),
 }
 
-ROUTE_ACTIONS = {"run": 0, "jump": 18, "hop": 6, "double": 18, "wait": 30, "door": 0}
+ROUTE_ACTIONS = {"run": 0, "jump": 18, "hop": 6, "double": 18, "wait": 30, "door": 0, "board": 900}
 
 
 def route_steps(name, text, width, first_id, y):
