@@ -23,7 +23,7 @@ Ground and flying enemies (on the cell's floor; flyers in the cell's middle):
 Blocks, platforms and spikes (one block; the header keys after each set the values for every one):
           ?  hidden block       %  breaking block (breakTime: 1.5)    &  volcano vent (stands on the cell's floor)
           $  secret-area cover: drawn like ground on its own layer; fades away when the hero bumps into it.
-             Coins between $ cells on a row are hidden under the cover too.
+             What lies between $ cells on a row, under cover, is hidden too (a room: air, coins, pickups).
           _  wood platform, 3 cells          *  wooden-spikes platform, 2 cells (spikePeriod: 2)
           (  )  conveyor pushing left / right, 2 cells
           -  horizontal platform, 2 cells, turning at the nearest [ and ] on its row (platformSpeed: 2)
@@ -365,19 +365,24 @@ def place_blocks(name, header, g, add, objects):
             rr += step
         return rr if 0 <= rr < h else None
 
-    # Coins flanked by cover on their row lie under it: the cover's tiles are picked as if they were cover.
+    # A room under the cover: what lies between cover cells on a row, with cover right above it, is
+    # hidden too (air, coins, pickups); its tiles are picked as if it were cover. Ground ends a run.
     covered = [list(row) for row in g]
     for r in range(h):
-        for c in range(w):
-            if g[r][c] == "o":
-                left = c - 1
-                while left >= 0 and g[r][left] == "o":
-                    left -= 1
-                right = c + 1
-                while right < w and g[r][right] == "o":
-                    right += 1
-                if left >= 0 and right < w and g[r][left] == SECRET and g[r][right] == SECRET:
-                    covered[r][c] = SECRET
+        c = 0
+        while c < w:
+            if covered[r][c] != SECRET:
+                c += 1
+                continue
+            end = c + 1
+            while end < w and covered[r][end] not in SECRET + "#=" and g[r][end] not in SOLID:
+                end += 1
+            run = range(c + 1, end)
+            if end < w and covered[r][end] == SECRET and run and r > 0 and \
+                    all(covered[r - 1][k] == SECRET for k in run):
+                for k in run:
+                    covered[r][k] = SECRET
+            c = end
     covered = ["".join(row) for row in covered]
     centres = [(c, r) for r in range(h) for c in range(w) if g[r][c] == "+"]
     centre_ids = {}
