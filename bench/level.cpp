@@ -139,16 +139,25 @@ double peakRssMb() {
 // 1920x1080, with the peak resident memory of the process so far.
 void BM_LevelPlay(benchmark::State& state) {
     const int width = int(state.range(0)), height = width * 9 / 16;
-    size_t hitches = 0, frames = 0;
+    size_t hitches = 0, frames = 0, rasterised = 0, rasterisingFrames = 0, textureBytes = 0;
     double worst = 0;
     std::vector<double> all;
+    // After the opening zoom has settled: from here a frame should find its pictures cached.
+    constexpr int kSettled = 150;
     for (auto _ : state) {
         Session s(wideData(1), width, height);
         const int last = s.script();
+        const eng::Renderer& r = s.engine->system<eng::RenderSystem>()->renderer();
         for (int f = 0; f < last + 120; ++f) {
+            const size_t before = r.rasterisations();
             auto t0 = Clock::now();
             s.engine->step();
             double dt = seconds(t0);
+            textureBytes = std::max(textureBytes, r.cachedBytes());
+            if (f >= kSettled && r.rasterisations() > before) {
+                rasterised += r.rasterisations() - before;
+                ++rasterisingFrames;
+            }
             all.push_back(dt);
             worst = std::max(worst, dt);
             if (dt > 1.0 / 60) ++hitches;
@@ -161,6 +170,9 @@ void BM_LevelPlay(benchmark::State& state) {
     state.counters["worst_ms"] = worst * 1e3;
     state.counters["median_ms"] = all.empty() ? 0 : all[all.size() / 2] * 1e3;
     state.counters["peak_rss_mb"] = peakRssMb();
+    state.counters["peak_texture_mb"] = double(textureBytes) / double(1u << 20);
+    state.counters["rasterised_in_play"] = double(rasterised);
+    state.counters["frames_rasterising"] = double(rasterisingFrames);
 }
 // First, so the peak memory is this play's and not a wider map's.
 BENCHMARK(BM_LevelPlay)->Arg(1920)->Arg(1280)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();

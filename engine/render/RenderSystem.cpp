@@ -9,6 +9,8 @@
 #include <string_view>
 #include <tuple>
 
+#include "engine/core/Assets.hpp"
+#include "engine/core/Error.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/render/Camera.hpp"
@@ -23,7 +25,6 @@ std::vector<Drawable*>& drawables() {
     return d;
 }
 uint64_t g_drawableSequence = 0;
-constexpr size_t kCacheBudget = 128u << 20;
 }  // namespace
 
 Drawable::Drawable() : sequence_(++g_drawableSequence), index_(drawables().size()) { drawables().push_back(this); }
@@ -79,10 +80,26 @@ bool rasterisesOnCpu(SDL_Renderer* r) {
 }
 }  // namespace
 
+namespace {
+// The picture cache's budget from data/settings.json ("render": {"textureBudgetMB"}).
+size_t budgetFromSettings(Assets& assets) {
+    constexpr double kWithoutSettingsMB = 64;
+    if (!assets.exists("settings.json")) return size_t(kWithoutSettingsMB * double(1u << 20));
+    const auto& s = assets.json("settings.json");
+    if (!s.contains("render") || !s["render"].is_object() || !s["render"].contains("textureBudgetMB"))
+        return size_t(kWithoutSettingsMB * double(1u << 20));
+    const auto& v = s["render"]["textureBudgetMB"];
+    if (!v.is_number() || !(v.get<double>() > 0))
+        throw LoadError("settings.json", "render.textureBudgetMB", "expected a positive number of megabytes");
+    return size_t(v.get<double>() * double(1u << 20));
+}
+}  // namespace
+
 RenderSystem::RenderSystem(Engine& engine) : engine_(engine) {
     const auto& o = engine.options();
     int w = std::max(16, o.windowWidth), h = std::max(16, o.windowHeight);
     SortingLayers::loadFrom(engine.assets());
+    textureBudget_ = budgetFromSettings(engine.assets());
     if (!o.headless) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {
             videoInitialised_ = true;
@@ -135,7 +152,10 @@ RenderSystem::~RenderSystem() {
     if (videoInitialised_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-void RenderSystem::sceneStarting(const nlohmann::json&) { lastExactScale_ = 0; }
+void RenderSystem::sceneStarting(const nlohmann::json&) {
+    lastExactScale_ = 0;
+    warmed_ = false;
+}
 
 void RenderSystem::toggleFullscreen() {
     if (!window_) return;
@@ -252,6 +272,37 @@ void RenderSystem::drawPlaced(const Camera& cam, const DrawItem& d, const Placed
     renderer_->draw(*tex, RectF{c.x - w / 2, c.y - h / 2, w, h}, d.color, srcp, -p.angle);
 }
 
+void RenderSystem::collect(const Camera& cam, const WorldRect& view, std::vector<DrawItem>& out) {
+    Scene* scene = &engine_.scene();
+    for (Drawable* d : Drawable::all()) {
+        Component* c = d->drawableComponent();
+        if (!c || &c->scene() != scene || !c->isActiveAndEnabled()) continue;
+        size_t before = out.size();
+        d->collectDrawItems(view, out);
+        for (size_t i = before; i < out.size(); ++i) out[i].sequence = (d->drawableSequence() << 20) + (i - before);
+    }
+    mapLayers_.collect(*scene, engine_.assets(), cam, view, out);
+}
+
+// Once the view of a new scene has settled (after its opening zoom), the
+// pictures of what lies around it are rasterised ahead, so scrolling
+// through the level finds them cached: side by side now without a window,
+// on the worker thread with one.
+void RenderSystem::warm(const Camera& cam, const WorldRect& view, float s) {
+    warmed_ = true;
+    constexpr float kScreensAside = 12, kScreensAbove = 3;
+    const float w = view.width(), h = view.height();
+    const WorldRect around{view.xMin - kScreensAside * w, view.yMin - kScreensAbove * h, view.xMax + kScreensAside * w,
+                           view.yMax + kScreensAbove * h};
+    std::vector<DrawItem> items;
+    collect(cam, around, items);
+    wants_.clear();
+    Placed p;
+    for (const DrawItem& d : items)
+        if (d.sprite && d.bounds().overlaps(around) && place(cam, d, s, p)) wants_.push_back({d.sprite, p.rw, p.rh, p.fx, p.fy});
+    renderer_->prepare(wants_, true);
+}
+
 void RenderSystem::drawWorld(Camera& cam) {
     const float s = cam.pixelsPerUnit();
     rasterScale_ = chooseRasterScale(s);
@@ -259,15 +310,7 @@ void RenderSystem::drawWorld(Camera& cam) {
     const auto t0 = std::chrono::steady_clock::now();
     items_.clear();
     stats_ = {};
-    Scene* scene = &engine_.scene();
-    for (Drawable* d : Drawable::all()) {
-        Component* c = d->drawableComponent();
-        if (!c || &c->scene() != scene || !c->isActiveAndEnabled()) continue;
-        size_t before = items_.size();
-        d->collectDrawItems(view, items_);
-        for (size_t i = before; i < items_.size(); ++i) items_[i].sequence = (d->drawableSequence() << 20) + (i - before);
-    }
-    mapLayers_.collect(*scene, engine_.assets(), cam, view, items_);
+    collect(cam, view, items_);
     // Drop what the camera cannot see (drawables may hand over more than that).
     auto keep = std::remove_if(items_.begin(), items_.end(),
                                [&](const DrawItem& d) { return !d.sprite || !d.bounds().overlaps(view); });
@@ -293,6 +336,7 @@ void RenderSystem::drawWorld(Camera& cam) {
     for (size_t i = 0; i < items_.size(); ++i)
         if (placed_[i].shown) drawPlaced(cam, items_[i], placed_[i], s);
     stats_.items = items_.size();
+    if (!warmed_ && rasterScale_ == s) warm(cam, view, s);
 }
 
 void RenderSystem::updateOutputSize() {
@@ -332,7 +376,9 @@ void RenderSystem::render() {
     const auto& o = engine_.options();
     if (!o.screenshotFile.empty() && o.frames >= 0 && int64_t(Time::frameCount()) == o.frames) writeScreenshot();
     if (window_) SDL_RenderPresent(renderer_->sdl());
-    if (renderer_->frame() % 60 == 0) renderer_->trimCache(kCacheBudget);
+    // Over the budget the cache is trimmed at once: a zoom or a pop-in fills
+    // it with sizes that are not drawn again.
+    if (renderer_->frame() % 60 == 0 || renderer_->cachedBytes() > textureBudget_) renderer_->trimCache(textureBudget_);
 }
 
 void RenderSystem::shutdown() {

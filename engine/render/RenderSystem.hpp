@@ -35,6 +35,7 @@ public:
         double listSeconds = 0;  // gathering and sorting the world's draw list (no pixels)
     };
     const Stats& stats() const { return stats_; }
+    size_t textureBudget() const { return textureBudget_; }
     // Pixels per world unit the pictures were rasterised at last frame.
     float rasterScale() const { return rasterScale_; }
 
@@ -47,6 +48,9 @@ public:
 private:
     void updateOutputSize();
     void drawWorld(Camera& cam);
+    // What the drawables and map layers of the scene show inside `view`.
+    void collect(const Camera& cam, const WorldRect& view, std::vector<DrawItem>& out);
+    void warm(const Camera& cam, const WorldRect& view, float screenScale);
     // Where and at what picture size an item lands on screen.
     struct Placed {
         bool shown = false, fx = false, fy = false, part = false, upright = false, exact = false;
@@ -71,6 +75,8 @@ private:
     Stats stats_;
     float rasterScale_ = 0, lastExactScale_ = 0;
     int framesAtScale_ = 0;  // frames the view's scale has held, up to settling
+    size_t textureBudget_ = 0;  // bytes of cached pictures kept
+    bool warmed_ = false;  // the pictures around the settled view of this scene are rasterised
     bool screenshotWritten_ = false;
     bool videoInitialised_ = false;
 };

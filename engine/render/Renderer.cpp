@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -30,6 +33,15 @@ Texture::~Texture() {
 }
 
 namespace {
+// Rasterising on worker threads leaves the freed surfaces in those threads'
+// malloc arenas, resident until given back: tens of megabytes after a
+// scene's first frame.
+void giveBackFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 Uint8 channel(float v) { return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 uint32_t packed(Color c) {
@@ -245,7 +257,8 @@ void Renderer::queueAside(const Key& k, const SpriteAsset& a) {
 
 void Renderer::collectAside() {
     if (!aside_) return;
-    for (Aside::Job& j : aside_->takeDone()) {
+    std::vector<Aside::Job> done = aside_->takeDone();
+    for (Aside::Job& j : done) {
         std::erase(pending_, j.key);
         if (cache_.count(j.key)) {
             SDL_FreeSurface(j.surface);
@@ -253,6 +266,7 @@ void Renderer::collectAside() {
         }
         remember(j.key, adoptRasterised(j.surface));
     }
+    if (!done.empty() && pending_.empty()) giveBackFreedMemory();
 }
 
 TexturePtr Renderer::adoptRasterised(SDL_Surface* s) {
@@ -284,7 +298,7 @@ void Renderer::remember(const Key& k, TexturePtr tex) {
     if (cache_.emplace(k, std::move(e)).second) sizes_[pictureOf(k)].push_back(k);
 }
 
-void Renderer::prepare(const std::vector<Want>& wants) {
+void Renderer::prepare(const std::vector<Want>& wants, bool ahead) {
     struct Job {
         Key key;
         const SpriteAsset* sprite;
@@ -298,13 +312,13 @@ void Renderer::prepare(const std::vector<Want>& wants) {
         Key k = keyOf(*w.sprite, pw, ph, w.flipX, w.flipY);
         if (cache_.count(k) || std::any_of(jobs.begin(), jobs.end(), [&](const Job& j) { return j.key == k; })) continue;
         // Another size of it is at hand: that one is drawn while this one is made aside.
-        if (aside_ && nearest(k)) {
+        if (aside_ && (ahead || nearest(k))) {
             queueAside(k, *w.sprite);
             continue;
         }
         jobs.push_back({k, w.sprite, w.flipX, w.flipY});
     }
-    if (jobs.size() < 2) return;  // one picture: rasterised where it is drawn
+    if (jobs.empty() || (jobs.size() < 2 && !ahead)) return;  // one picture for now: rasterised where it is drawn
     const unsigned threads = std::min<unsigned>(std::max(1u, std::thread::hardware_concurrency()), std::min<unsigned>(8, unsigned(jobs.size())));
     std::atomic<size_t> next{0};
     auto work = [&] {
@@ -319,6 +333,7 @@ void Renderer::prepare(const std::vector<Want>& wants) {
     for (auto& t : pool) t.join();
     // Textures are made here, on the thread that owns the renderer, in the order asked.
     for (Job& j : jobs) remember(j.key, adoptRasterised(j.surface));
+    giveBackFreedMemory();
 }
 
 TexturePtr Renderer::spriteTexture(const Sprite& sprite, int w, int h, bool flipX, bool flipY, bool nearestMeanwhile) {
@@ -419,6 +434,12 @@ TexturePtr Renderer::tinted(const Texture& tex, uint32_t rgba) {
 }
 
 void Renderer::trimCache(size_t budget) {
+    const size_t before = cacheBytes_;
+    trimEntries(budget);
+    if (cacheBytes_ < before) giveBackFreedMemory();
+}
+
+void Renderer::trimEntries(size_t budget) {
     // A baked tint goes a second after its last use.
     constexpr uint64_t kTintKeepFrames = 60;
     std::erase_if(tinted_, [&](const auto& kv) {

@@ -100,8 +100,9 @@ public:
     };
     // Rasterises the wanted pictures that are not cached yet side by side on
     // worker threads (a scene's first frame needs dozens), so the draws that
-    // follow find them cached.
-    void prepare(const std::vector<Want>& wants);
+    // follow find them cached. `ahead`: pictures for later frames; with
+    // rasterising aside on they all go to its thread and this returns at once.
+    void prepare(const std::vector<Want>& wants, bool ahead = false);
     // Same, by path under the data folder ("art/ui/button.svg").
     TexturePtr svgTexture(const std::string& relativePath, int pixelWidth, int pixelHeight);
     // An uncached texture from a surface (rendered text); the surface stays the caller's.
@@ -185,6 +186,7 @@ private:
     void queueAside(const Key& k, const SpriteAsset& a);
     void collectAside();
     void applyClip();
+    void trimEntries(size_t budgetBytes);
     TexturePtr rasterise(const SpriteAsset& a, int w, int h, bool flipX, bool flipY);
     // The texture of a rasterised picture, counted; frees the surface (nullptr gives nullptr).
     TexturePtr adoptRasterised(SDL_Surface* s);

@@ -6,6 +6,7 @@
 
 #include "engine/assets/TileMap.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/core/Error.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/render/SpriteRenderer.hpp"
@@ -29,7 +30,8 @@ struct World {
     std::unique_ptr<Engine> engine;
     Camera* camera = nullptr;
 
-    explicit World(int w = 320, int h = 180) {
+    explicit World(int w = 320, int h = 180, const char* settings = nullptr) {
+        if (settings) data.write("settings.json", settings);
         data.write("art/red.svg", square(kRed));
         data.write("art/green.svg", square("#00ff00"));
         data.write("art/halves.svg", kHalves);
@@ -250,6 +252,44 @@ TEST(Render, AZoomedViewKeepsWholePixelsPerUnitAndTilesOfOneSize) {
         // The left edge of the row lands where the camera maps it.
         EXPECT_EQ(first, int(std::lround(w.camera->worldToPixel({-2.5f, 0}).x))) << c.size;
     }
+}
+
+// Once the view has settled, what lies around it is rasterised ahead:
+// scrolling to it rasterises nothing in the frame. Far beyond is left alone.
+TEST(Render, PicturesAroundTheSettledViewAreRasterisedAhead) {
+    World w;
+    w.sprite("art/red.svg", {0, 0, 0});
+    w.sprite("art/green.svg", {12, 0, 0});    // a few screens to the right
+    w.sprite("art/halves.svg", {900, 0, 0});  // far past them
+    w.frame();
+    const size_t ahead = w.render().renderer().rasterisations();
+    EXPECT_EQ(ahead, 2u);
+    w.camera->transform().setPosition({12, 0, -10});
+    w.frame();
+    EXPECT_EQ(w.render().renderer().rasterisations(), ahead);
+    EXPECT_EQ(w.pixelAtWorld({12, 0}), 0x00ff00u);
+}
+
+// The budget of rasterised pictures is data; a pop-in (a new size every
+// frame) keeps the cache within it, and a budget that is no positive
+// number is a load error.
+TEST(Render, TheTextureBudgetIsReadFromTheSettingsAndHeld) {
+    World w(320, 180, R"({ "render": { "textureBudgetMB": 0.25 } })");
+    EXPECT_EQ(w.render().textureBudget(), size_t(0.25 * 1024 * 1024));
+    auto* sr = w.sprite("art/red.svg", {0, 0, 0});
+    const size_t largest = size_t(4 * 45) * size_t(4 * 45) * 4;
+    for (int i = 0; i < 40; ++i) {
+        sr->transform().setLocalScale({1 + 3 * float(i) / 40, 1 + 3 * float(i) / 40, 1});
+        w.frame();
+        // What the last two frames drew stays; everything older goes beyond the budget.
+        ASSERT_LE(w.render().renderer().cachedBytes(), w.render().textureBudget() + 2 * largest) << "frame " << i;
+    }
+    EXPECT_GT(w.render().renderer().rasterisations(), 30u);
+    for (const char* bad : {R"({ "render": { "textureBudgetMB": "lots" } })", R"({ "render": { "textureBudgetMB": 0 } })",
+                            R"({ "render": { "textureBudgetMB": -8 } })"})
+        EXPECT_THROW(World(320, 180, bad), LoadError) << bad;
+    World without;
+    EXPECT_GT(without.render().textureBudget(), size_t(16) << 20);
 }
 
 // The software renderer bakes a tint that holds into a copy of the picture;
