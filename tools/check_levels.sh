@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 layouts_failed=0
 python3 tools/levels/build_levels.py --check || layouts_failed=1
 python3 tools/levels/build_levels.py --kinds || layouts_failed=1
-cmake --preset default >/dev/null && cmake --build --preset default -j "$(nproc)" --target tamberlo >/dev/null || exit 2
+cmake --preset default >/dev/null && cmake --build --preset default -j "${CI_JOBS:-$(nproc)}" --target tamberlo >/dev/null || exit 2
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 if [ $# -gt 0 ]; then levels=("$@"); else

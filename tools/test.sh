@@ -6,5 +6,5 @@ bash tools/setup.sh
 werror=OFF
 if [ "${CI:-}" = "true" ]; then werror=ON; fi
 cmake --preset default -DTAMBERLO_WERROR=$werror >/dev/null
-cmake --build --preset default -j "$(nproc)"
-ctest --preset default -j "$(nproc)"
+cmake --build --preset default -j "${CI_JOBS:-$(nproc)}"
+ctest --preset default -j "${CI_JOBS:-$(nproc)}"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets (the fuzz preset: clang, ASan and UBSan) and
-# runs each over its corpus, one after the other, under a memory limit.
+# Builds the libFuzzer targets (the fuzz preset: clang, ASan, UBSan and
+# coverage, the build the suite also runs on in CI) and
+# runs each over its corpus under a memory limit.
 #   tools/fuzz/build.sh [--seconds N | --runs N | --build-only] [TARGET ...]
 #     --seconds N   fuzz each target for N seconds (default 60)
 #     --runs N      replay the corpus, then N new inputs per target (a bounded run)
@@ -10,7 +11,8 @@
 # reader, records written by the game (and by .NET when Mono is here). What
 # the fuzzer adds stays in build/fuzz/corpus/TARGET; a crash is written to
 # build/fuzz/artifacts/TARGET/ and ends the script with status 1.
-# FUZZ_JOBS sets the build's parallelism (default 3); FUZZ_RSS_MB the memory limit.
+# FUZZ_JOBS sets the build's parallelism (default 3), FUZZ_PARALLEL how many
+# targets run at once (default 1), FUZZ_RSS_MB the memory limit of each.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 cd "$root"
@@ -31,7 +33,7 @@ all=(fuzz_save_reader fuzz_preferences fuzz_tiled_map fuzz_scene fuzz_svg_size f
 [ ${#targets[@]} -gt 0 ] || targets=("${all[@]}")
 
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "${FUZZ_JOBS:-3}"
+cmake --build --preset fuzz -j "${FUZZ_JOBS:-3}" --target "${targets[@]}" fuzz_seed_saves
 [ "$mode" != none ] || exit 0
 
 out="$root/build/fuzz"
@@ -63,24 +65,40 @@ seed fuzz_svg_size $(find data/art -name '*.svg' | sort | awk 'NR % 15 == 1')
 seed fuzz_audio_definition data/audio/*.json
 seed fuzz_input_script tests/fixtures/levels_content/*_play.json
 
-status=0
-for t in "${targets[@]}"; do
+# run TARGET: one fuzzing run; its log and stats in build/fuzz/TARGET.log.
+run() {
+  local t="$1" limit maxlen=()
   mkdir -p "$out/artifacts/$t"
   case "$mode" in
-    seconds) limit=(-max_total_time="$amount") ;;
-    runs) limit=(-runs="$amount") ;;
+    seconds) limit=-max_total_time="$amount" ;;
+    runs) limit=-runs="$amount" ;;
   esac
-  echo "== $t (${mode} ${amount})"
   # The save reader's inputs are small; the maps are not.
-  maxlen=()
   [ "$t" != fuzz_save_reader ] || maxlen=(-max_len=4096)
-  if ! "$out/tools/fuzz/$t" "${limit[@]}" "${maxlen[@]}" -rss_limit_mb="${FUZZ_RSS_MB:-2048}" -timeout=60 \
-       -print_final_stats=1 -artifact_prefix="$out/artifacts/$t/" "$out/corpus/$t" 2>"$out/$t.log"; then
+  if "$out/tools/fuzz/$t" "$limit" "${maxlen[@]}" -rss_limit_mb="${FUZZ_RSS_MB:-2048}" -timeout=60 \
+       -print_final_stats=1 -artifact_prefix="$out/artifacts/$t/" "$out/corpus/$t" >"$out/$t.log" 2>&1; then
+    echo "ok      $t (${mode} ${amount}): $(grep -E '^stat::number_of_executed_units' "$out/$t.log" | awk '{print $2}') inputs," \
+         "peak RSS $(grep -E '^stat::peak_rss_mb' "$out/$t.log" | awk '{print $2}') MB"
+  else
     echo "FAILED  $t (see $out/$t.log and $out/artifacts/$t/)"
     tail -40 "$out/$t.log"
-    status=1
-  else
-    grep -E '^stat::number_of_executed_units|^stat::peak_rss_mb' "$out/$t.log" | sed 's/^/        /'
+    return 1
   fi
+}
+
+# FUZZ_PARALLEL targets at a time (default 1), each on one core.
+status=0
+running=0
+for t in "${targets[@]}"; do
+  if [ "$running" -ge "${FUZZ_PARALLEL:-1}" ]; then
+    wait -n || status=1
+    running=$((running - 1))
+  fi
+  run "$t" &
+  running=$((running + 1))
+done
+while [ "$running" -gt 0 ]; do
+  wait -n || status=1
+  running=$((running - 1))
 done
 exit $status
