@@ -172,7 +172,7 @@ private:
             part.erase(part.find_last_not_of(" \t") + 1);
             if (!part.empty()) {
                 if (!assets_.exists(part)) fail("properties.include", "no scene part \"" + part + "\"");
-                loader_->buildScene(std::make_shared<const Json>(assets_.json(part)), part);
+                loader_->buildScene(assets_.document(part), part);
             }
             if (comma == std::string::npos) break;
             start = comma + 1;

@@ -40,11 +40,13 @@ nlohmann::json Assets::parseJson(const std::string& text, const std::string& fil
     }
 }
 
-const nlohmann::json& Assets::json(const std::string& relative) {
+const nlohmann::json& Assets::json(const std::string& relative) { return *document(relative); }
+
+std::shared_ptr<const nlohmann::json> Assets::document(const std::string& relative) {
     auto it = json_.find(relative);
-    if (it != json_.end()) return *it->second;
+    if (it != json_.end()) return it->second;
     auto j = std::make_shared<const nlohmann::json>(parseJson(readText(relative), relative));
-    return *json_.emplace(relative, std::move(j)).first->second;
+    return json_.emplace(relative, std::move(j)).first->second;
 }
 
 void Assets::forget(const std::string& relative) {

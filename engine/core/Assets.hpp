@@ -22,6 +22,9 @@ public:
 
     // Throws LoadError naming the file and the line and column of a syntax error.
     const nlohmann::json& json(const std::string& relative);
+    // The same parsed document, shared: a scene built from it keeps it alive
+    // without a deep copy (a copy also recurses as deep as the file nests).
+    std::shared_ptr<const nlohmann::json> document(const std::string& relative);
     // Drops a file's parsed document (and its template), so the next read
     // sees the file as it is now. References to the old document stay valid
     // only as long as their holders keep it.

@@ -225,7 +225,8 @@ void Engine::loadSceneNow(const std::string& name) {
 }
 
 void Engine::buildSceneFile(const std::string& path) {
-    const auto& j = assets_.json(path);
+    const auto document = assets_.document(path);
+    const auto& j = *document;
     if (!j.is_object()) throw LoadError(path, "", "a scene must be a JSON object");
     static const nlohmann::json empty = nlohmann::json::object();
     beginScene(j.contains("settings") ? j["settings"] : empty);
@@ -237,11 +238,10 @@ void Engine::buildSceneFile(const std::string& path) {
             if (!inc.is_string()) throw LoadError(path, "include", "expected a scene file path");
             std::string part = inc.get<std::string>();
             if (!assets_.exists(part)) throw LoadError(path, "include", "no scene part \"" + part + "\"");
-            loader.buildScene(std::shared_ptr<const nlohmann::json>(std::make_shared<nlohmann::json>(assets_.json(part))),
-                              part);
+            loader.buildScene(assets_.document(part), part);
         }
     }
-    loader.buildScene(std::make_shared<const nlohmann::json>(j), path);
+    loader.buildScene(document, path);
     loader.finish();
 }
 
