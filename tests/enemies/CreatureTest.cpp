@@ -197,17 +197,25 @@ TEST(Butterflies, FlutterAlongTheirPathAndGoWithTheirContainerAtItsEnd) {
         w.audio().clearRecords();
         w.spawnHero({0, 0.2f});
         int frames = 0;
-        while (!bugs->flying && frames < 10) w.frames(1), ++frames;
-        ASSERT_TRUE(bugs->flying);
+        // Without a path they are gone in the frame they take off, so ask the
+        // reference before the component.
+        while (ref && !bugs->flying && frames < 10) w.frames(1), ++frames;
+        ASSERT_LT(frames, 10) << "the hero did not startle them";
         w.hero->transform.setPosition({-100, 0, 0});
         if (points == 0) {
-            w.frames(1);
+            if (ref) w.frames(1);
             EXPECT_FALSE(ref);
         } else {
+            ASSERT_TRUE(ref);
+            ASSERT_TRUE(bugs->flying);
             w.seconds(0.5f);
             ASSERT_TRUE(ref);
             EXPECT_EQ(bugs->waypointIndex, 0);
-            w.seconds(1.4f);  // 2.83 + 3.61 units at 4 per second
+            // 2.83 + 3.61 units at 4 per second: the end of the path comes
+            // about 1.1 s later, and they go the frame after it.
+            int steps = 0;
+            while (ref && bugs->waypointIndex < 2 && steps < 120) w.frames(1), ++steps;
+            ASSERT_TRUE(ref) << "gone before the end of their path";
             EXPECT_EQ(bugs->waypointIndex, 2);
             EXPECT_EQ(bugs->transform().position(), path[1]);
             w.frames(2);

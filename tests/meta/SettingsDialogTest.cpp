@@ -60,9 +60,10 @@ TEST_F(DialogTest, SettingsSwitchesAndSliderAreSavedAtOnce) {
     slider->setValue(0.45f);  // as a drag does: the bound handler saves it
     EXPECT_FLOAT_EQ(prefs.GetFloat("controls_transparency"), 0.45f);
 
+    eng::Ref<eng::GameObject> closing = d;
     settings->OnCloseClick();
     seconds(1);
-    EXPECT_TRUE(d->isDestroying() || engine->scene().FindObjectOfType<SettingsDialog>() == nullptr);
+    EXPECT_TRUE(!closing || closing->isDestroying());
 
     // Opened again, it shows what was saved.
     eng::GameObject* again = open("prefabs/ui/meta/SettingsDialog.json");
