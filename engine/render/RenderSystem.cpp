@@ -244,10 +244,12 @@ bool RenderSystem::place(const Camera& cam, const DrawItem& d, float s, Placed& 
     return true;
 }
 
-void RenderSystem::drawPlaced(const Camera& cam, const DrawItem& d, const Placed& p, float s) {
-    Sprite sprite;
-    sprite.asset = std::shared_ptr<const SpriteAsset>(std::shared_ptr<const SpriteAsset>(), d.sprite);  // not owning
-    TexturePtr tex = renderer_->spriteTexture(sprite, p.rw, p.rh, p.fx, p.fy, true);
+void RenderSystem::drawPlaced(const Camera& cam, const DrawItem& d, const Placed& p, float s, TexturePtr tex) {
+    if (!tex) {
+        Sprite sprite;
+        sprite.asset = std::shared_ptr<const SpriteAsset>(std::shared_ptr<const SpriteAsset>(), d.sprite);  // not owning
+        tex = renderer_->spriteTexture(sprite, p.rw, p.rh, p.fx, p.fy, true);
+    }
     if (!tex) return;
     RectI src;
     if (p.part) {
@@ -326,15 +328,23 @@ void RenderSystem::drawWorld(Camera& cam) {
     });
     stats_.listSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     placed_.resize(items_.size());
+    stretched_.assign(items_.size(), nullptr);
     wants_.clear();
+    // During a zoom a picture cached at a size near enough is stretched
+    // rather than rasterised again: a zoom would otherwise rasterise every
+    // picture on screen at each step, backdrops of megabytes included.
+    constexpr float kZoomStretch = 1.19f;  // a quarter of an octave
+    const bool zooming = rasterScale_ != s;
     for (size_t i = 0; i < items_.size(); ++i) {
         Placed& p = placed_[i];
         p.shown = place(cam, items_[i], s, p);
-        if (p.shown) wants_.push_back({items_[i].sprite, p.rw, p.rh, p.fx, p.fy});
+        if (!p.shown) continue;
+        if (zooming) stretched_[i] = renderer_->nearestCached(*items_[i].sprite, p.rw, p.rh, p.fx, p.fy, kZoomStretch);
+        if (!stretched_[i]) wants_.push_back({items_[i].sprite, p.rw, p.rh, p.fx, p.fy});
     }
     renderer_->prepare(wants_);
     for (size_t i = 0; i < items_.size(); ++i)
-        if (placed_[i].shown) drawPlaced(cam, items_[i], placed_[i], s);
+        if (placed_[i].shown) drawPlaced(cam, items_[i], placed_[i], s, std::move(stretched_[i]));
     stats_.items = items_.size();
     if (!warmed_ && rasterScale_ == s) warm(cam, view, s);
 }

@@ -60,7 +60,8 @@ private:
         RectI px;            // upright items: the pixels covered
     };
     bool place(const Camera& cam, const DrawItem& d, float screenScale, Placed& out) const;
-    void drawPlaced(const Camera& cam, const DrawItem& d, const Placed& p, float screenScale);
+    // `tex`: the picture to draw when already chosen (a stretched one during a zoom).
+    void drawPlaced(const Camera& cam, const DrawItem& d, const Placed& p, float screenScale, TexturePtr tex = nullptr);
     float chooseRasterScale(float exact);
     bool writeScreenshot();
 
@@ -70,6 +71,7 @@ private:
     std::unique_ptr<Renderer> renderer_;
     std::vector<DrawItem> items_;
     std::vector<Placed> placed_;
+    std::vector<TexturePtr> stretched_;
     std::vector<Renderer::Want> wants_;
     MapLayerDrawing mapLayers_;
     Stats stats_;

@@ -354,6 +354,19 @@ TexturePtr Renderer::spriteTexture(const Sprite& sprite, int w, int h, bool flip
     return cache_.find(k)->second.tex;
 }
 
+TexturePtr Renderer::nearestCached(const SpriteAsset& a, int w, int h, bool flipX, bool flipY, float maxRatio) {
+    if (w <= 0 || h <= 0) return nullptr;
+    Key k = keyOf(a, w, h, flipX, flipY);
+    Entry* n = nullptr;
+    if (auto it = cache_.find(k); it != cache_.end()) n = &it->second;
+    else n = nearest(k);
+    if (!n || !n->tex) return nullptr;
+    const float rw = float(n->tex->width()) / float(k.w), rh = float(n->tex->height()) / float(k.h);
+    if (std::max(rw, 1 / rw) > maxRatio || std::max(rh, 1 / rh) > maxRatio) return nullptr;
+    n->lastUsed = frame_;
+    return n->tex;
+}
+
 TexturePtr Renderer::svgTexture(const std::string& relativePath, int w, int h) {
     Engine* e = Engine::current();
     if (!e) return nullptr;

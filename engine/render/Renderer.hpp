@@ -87,6 +87,10 @@ public:
     // of the picture is returned until it is ready (zooms, pop-ins).
     TexturePtr spriteTexture(const Sprite& sprite, int pixelWidth, int pixelHeight, bool flipX = false,
                              bool flipY = false, bool nearestMeanwhile = false);
+    // The cached size of the picture nearest to w x h, when neither side is
+    // more than `maxRatio` off; nullptr otherwise. Rasterises nothing.
+    TexturePtr nearestCached(const SpriteAsset& sprite, int pixelWidth, int pixelHeight, bool flipX, bool flipY,
+                             float maxRatio);
     // Rasterising aside: on for a window, where no frame should wait for the
     // SVG rasteriser; off for headless runs, whose frames must come out the
     // same on every run.

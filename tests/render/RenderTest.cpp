@@ -213,11 +213,21 @@ TEST(Render, ZoomingDoesNotRasteriseEveryFrame) {
         w.frame();
     }
     size_t during = w.render().renderer().rasterisations() - before;
-    EXPECT_LE(during, 6u);
+    // Within a quarter of an octave the cached picture is stretched.
+    EXPECT_EQ(during, 0u);
     // Once it has held still a moment the picture is rasterised once at its exact size.
     for (int i = 0; i < 12; ++i) w.frame();
     EXPECT_LE(w.render().renderer().rasterisations() - before, during + 1);
     EXPECT_FLOAT_EQ(w.render().rasterScale(), w.camera->pixelsPerUnit());
+    // Twice as far over a second: a new size about every quarter of an octave, not every frame.
+    before = w.render().renderer().rasterisations();
+    for (int i = 0; i <= 60; ++i) {
+        w.camera->orthographicSize = 2.4f + 2.4f * float(i) / 60;
+        w.frame();
+    }
+    during = w.render().renderer().rasterisations() - before;
+    EXPECT_GE(during, 2u);
+    EXPECT_LE(during, 5u);
 }
 
 // A view whose height is no whole number of pixels a unit is drawn at the
