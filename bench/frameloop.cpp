@@ -17,7 +17,7 @@ namespace {
 class Spinner : public eng::Component {
 public:
     float angle = 0;
-    void Update() override { angle += 90.0f * eng::Time::deltaTime(); }
+    void Update() override { angle += 90.0f * time().deltaTime(); }
 };
 
 struct PlainBase {

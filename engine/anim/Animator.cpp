@@ -346,7 +346,7 @@ class AnimationSystem : public EngineSystem {
 public:
     explicit AnimationSystem(Engine& e) : engine_(e) {}
     void afterUpdate() override {
-        const float dt = Time::deltaTime();
+        const float dt = engine_.time().deltaTime();
         Scene* scene = &engine_.scene();
         // Animators made by an event this frame start next frame.
         std::vector<Ref<Animator>> list(animators().begin(), animators().end());

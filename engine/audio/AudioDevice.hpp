@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.hpp"
+#include "engine/core/Time.hpp"
 
 namespace eng {
 
@@ -41,7 +42,7 @@ struct AudioRecord {
     float volume = 0;
     bool music = false;
     bool loop = false;
-    uint64_t frame = 0;  // Time::frameCount() when it started
+    uint64_t frame = 0;  // the engine's frame count when it started
 };
 
 // Plays nothing, but follows each sound's length in game time, so a finished
@@ -50,6 +51,7 @@ struct AudioRecord {
 class NullAudioDevice final : public AudioDevice {
 public:
     static constexpr size_t kMaxRecords = 1 << 16;
+    explicit NullAudioDevice(const Time& time) : time_(time) {}
 
     const char* name() const override { return "null"; }
     VoiceId start(const PlayRequest& request) override;
@@ -82,6 +84,7 @@ private:
     const Voice* find(VoiceId id) const;
     Voice* find(VoiceId id);
 
+    const Time& time_;
     std::vector<Voice> voices_;
     std::vector<AudioRecord> records_;
     VoiceId nextId_ = 1;

@@ -9,7 +9,7 @@
 
 namespace eng {
 
-AudioSystem::AudioSystem(Engine& engine) : library_(&ClipLibrary::forDataRoot(engine.assets().root())) {
+AudioSystem::AudioSystem(Engine& engine) : time_(engine.time()), library_(&ClipLibrary::forDataRoot(engine.assets().root())) {
     library_->refresh();  // a bad definition stops the start with its LoadError
     if (!engine.headless()) {
         std::string error;
@@ -35,14 +35,14 @@ AudioSystem::AudioSystem(Engine& engine) : library_(&ClipLibrary::forDataRoot(en
             log::error("audio: no sound output (" + error + "); playing silently");
         }
     }
-    if (!device_) device_ = std::make_unique<NullAudioDevice>();
+    if (!device_) device_ = std::make_unique<NullAudioDevice>(engine.time());
 }
 
 AudioSystem::~AudioSystem() {
     if (warmUp_.joinable()) warmUp_.join();
 }
 
-void AudioSystem::beginFrame() { device_->advance(Time::deltaTime()); }
+void AudioSystem::beginFrame() { device_->advance(time_.deltaTime()); }
 
 void AudioSystem::applicationPaused(bool paused) { device_->pauseAll(paused); }
 

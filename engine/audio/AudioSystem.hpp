@@ -32,6 +32,7 @@ public:
     void applicationPaused(bool paused) override;
 
 private:
+    const Time& time_;
     ClipLibrary* library_;
     std::unique_ptr<AudioDevice> device_;
     std::atomic<double> renderSeconds_{0};

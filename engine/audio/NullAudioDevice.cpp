@@ -15,7 +15,7 @@ VoiceId NullAudioDevice::start(const PlayRequest& r) {
     v.music = r.music;
     voices_.push_back(v);
     if (records_.size() >= kMaxRecords) records_.erase(records_.begin(), records_.begin() + kMaxRecords / 2);
-    records_.push_back({r.clip->name(), v.volume, r.music, r.loop, Time::frameCount()});
+    records_.push_back({r.clip->name(), v.volume, r.music, r.loop, time_.frameCount()});
     return v.id;
 }
 

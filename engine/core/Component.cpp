@@ -7,6 +7,8 @@ namespace eng {
 
 Component::~Component() = default;
 
+const Time& Component::time() const { return owner_->scene().time(); }
+
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;

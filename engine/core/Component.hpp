@@ -24,6 +24,7 @@ public:
     GameObject& gameObject() const { return *owner_; }
     Transform& transform() const { return owner_->transform; }
     Scene& scene() const { return owner_->scene(); }
+    const Time& time() const;  // frame and game time of the engine running this
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool on);

@@ -16,22 +16,7 @@
 
 namespace eng {
 
-float Time::deltaTime_ = 0;
-double Time::time_ = 0;
-float Time::fixedDeltaTime_ = 0.02f;
-double Time::fixedTime_ = 0;
-uint64_t Time::frameCount_ = 0;
-bool Time::inFixedStep_ = false;
-int Time::targetFrameRate = 60;
-double RoutineClock::now = 0;
-uint64_t RoutineClock::frame = 0;
-
-static const auto g_start = std::chrono::steady_clock::now();
-double Time::realtimeSinceStartup() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - g_start).count();
-}
-
-Engine* Engine::current_ = nullptr;
+// A signal handler can reach nothing but this.
 static std::atomic<bool> g_signalQuit{false};
 
 namespace {
@@ -41,14 +26,6 @@ constexpr double kMaxDeltaTime = 0.1;
 Engine::Engine(EngineDefinition definition, EngineOptions options)
     : options_(std::move(options)),
       assets_(options_.assetsDir.empty() ? Assets::defaultRoot() : options_.assetsDir) {
-    current_ = this;
-    Time::deltaTime_ = 0;
-    Time::time_ = 0;
-    Time::fixedTime_ = 0;
-    Time::frameCount_ = 0;
-    Time::targetFrameRate = 60;
-    RoutineClock::now = 0;
-    RoutineClock::frame = 0;
     g_signalQuit = false;
     if (options_.seeded) Random::InitState(options_.seed);
     else Random::InitState(uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
@@ -72,7 +49,6 @@ Engine::Engine(EngineDefinition definition, EngineOptions options)
         for (auto it = systems_.rbegin(); it != systems_.rend(); ++it) it->reset();
         systems_.clear();
         services_.clear();
-        if (current_ == this) current_ = nullptr;
         throw;
     }
 }
@@ -83,7 +59,6 @@ Engine::~Engine() {
     systems_.clear();
     scene_.reset();
     services_.clear();
-    if (current_ == this) current_ = nullptr;
 }
 
 void Engine::forEachSystem(const std::function<void(EngineSystem&)>& fn) {
@@ -120,13 +95,10 @@ void Engine::pumpEvents() {
 void Engine::step(std::optional<double> dtOpt) {
     double dt = std::min(dtOpt.value_or(options_.headlessFrameTime), kMaxDeltaTime);
     inFrame_ = true;
-    current_ = this;
     scene_->freeTakenObjects();
-    Time::deltaTime_ = float(dt);
-    Time::time_ += dt;
-    ++Time::frameCount_;
-    RoutineClock::now = Time::time_;
-    RoutineClock::frame = Time::frameCount_;
+    time_.deltaTime_ = float(dt);
+    time_.time_ += dt;
+    ++time_.frameCount_;
     clock_.advance(dt);
 
     // Off unless a benchmark asks: then each call below is timed.
@@ -152,14 +124,14 @@ void Engine::step(std::optional<double> dtOpt) {
     components([&] { scene_->runStarts(); });
 
     fixedAccumulator_ += dt;
-    const double fixedDt = Time::fixedDeltaTime_;
+    const double fixedDt = time_.fixedDeltaTime_;
     while (fixedAccumulator_ + 1e-9 >= fixedDt) {
         fixedAccumulator_ -= fixedDt;
-        Time::fixedTime_ += fixedDt;
-        Time::inFixedStep_ = true;
+        time_.fixedTime_ += fixedDt;
+        time_.inFixedStep_ = true;
         components([&] { scene_->runFixedUpdate(); });
         eachSystem([&](EngineSystem& s) { s.fixedStep(float(fixedDt)); });
-        Time::inFixedStep_ = false;
+        time_.inFixedStep_ = false;
         components([&] { scene_->runStarts(); });
     }
 
@@ -267,8 +239,8 @@ int Engine::run() {
             last = now;
             step(dt);
             // Pace to the target; vsync usually does this already.
-            if (Time::targetFrameRate > 0) {
-                auto frameEnd = now + std::chrono::duration<double>(1.0 / Time::targetFrameRate);
+            if (time_.targetFrameRate_ > 0) {
+                auto frameEnd = now + std::chrono::duration<double>(1.0 / time_.targetFrameRate_);
                 auto spare = frameEnd - clock::now();
                 if (spare > std::chrono::milliseconds(1)) std::this_thread::sleep_for(spare - std::chrono::milliseconds(1));
             }

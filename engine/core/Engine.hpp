@@ -15,6 +15,7 @@
 #include "engine/core/Clock.hpp"
 #include "engine/core/EngineDefinition.hpp"
 #include "engine/core/Scene.hpp"
+#include "engine/core/Time.hpp"
 
 union SDL_Event;
 
@@ -65,12 +66,12 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    static Engine* current() { return current_; }
-
     const EngineOptions& options() const { return options_; }
     Scene& scene() { return *scene_; }
     Assets& assets() { return assets_; }
     Clock& clock() { return clock_; }
+    const Time& time() const { return time_; }
+    void setTargetFrameRate(int framesPerSecond) { time_.targetFrameRate_ = framesPerSecond; }
     const ComponentRegistry& components() const { return *components_; }
     bool headless() const { return options_.headless; }
 
@@ -129,10 +130,10 @@ private:
     void loadPendingScene();
     void pumpEvents();
 
-    static Engine* current_;
     EngineOptions options_;
     Assets assets_;
     Clock clock_;
+    Time time_;
     std::unique_ptr<ComponentRegistry> components_;
     std::vector<SceneSource> sceneSources_;
     std::unique_ptr<Scene> scene_;

@@ -7,7 +7,9 @@
 
 namespace eng {
 
-GameObject::GameObject(Scene& scene, std::string n) : name(std::move(n)), transform(*this), scene_(scene) {}
+GameObject::GameObject(Scene& scene, std::string n) : name(std::move(n)), transform(*this), scene_(scene) {
+    bindHandle(scene.handles());
+}
 
 GameObject::~GameObject() = default;
 
@@ -16,6 +18,7 @@ bool GameObject::isGone(const Component* c) { return c->destroying_; }
 void GameObject::attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->owner_ = this;
+    raw->bindHandle(scene_.handles());
     if (!raw->type_) raw->type_ = scene_.engine().components().findByType(typeid(*raw));
     components_.push_back(std::move(c));
     scene_.componentAttached(raw);

@@ -1,57 +1,41 @@
 #include "engine/core/Object.hpp"
 
-#include <vector>
-
 namespace eng {
-namespace {
-struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 0;
-};
-struct SlotTable {
-    std::vector<Slot> slots;
-    std::vector<uint32_t> freeList;
-    size_t live = 0;
-};
-SlotTable& table() {
-    static SlotTable t;
-    return t;
-}
-}  // namespace
 
-Object::Object() {
-    auto& t = table();
-    if (!t.freeList.empty()) {
-        slot_ = t.freeList.back();
-        t.freeList.pop_back();
+uint32_t HandleTable::add(Object* o) {
+    uint32_t slot;
+    if (!freeList_.empty()) {
+        slot = freeList_.back();
+        freeList_.pop_back();
     } else {
-        slot_ = uint32_t(t.slots.size());
-        t.slots.push_back({});
+        slot = uint32_t(slots_.size());
+        slots_.push_back({});
     }
-    t.slots[slot_].object = this;
-    generation_ = t.slots[slot_].generation;
-    ++t.live;
+    slots_[slot].object = o;
+    ++live_;
+    return slot;
+}
+
+void HandleTable::remove(uint32_t slot) {
+    slots_[slot].object = nullptr;
+    ++slots_[slot].generation;
+    freeList_.push_back(slot);
+    --live_;
 }
 
 Object::~Object() { releaseHandle(); }
 
+void Object::bindHandle(HandleTable& table) {
+    if (table_ || released_) return;
+    table_ = &table;
+    slot_ = table.add(this);
+    generation_ = table.slots_[slot_].generation;
+}
+
 void Object::releaseHandle() {
     if (released_) return;
     released_ = true;
-    auto& t = table();
-    t.slots[slot_].object = nullptr;
-    ++t.slots[slot_].generation;
-    t.freeList.push_back(slot_);
-    --t.live;
+    if (table_) table_->remove(slot_);
 }
-
-Object* Object::resolve(uint32_t slot, uint32_t generation) {
-    auto& t = table();
-    if (slot >= t.slots.size()) return nullptr;
-    const Slot& s = t.slots[slot];
-    return s.generation == generation ? s.object : nullptr;
-}
-
-size_t Object::liveCount() { return table().live; }
 
 }  // namespace eng

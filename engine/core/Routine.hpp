@@ -5,6 +5,8 @@
 #include <functional>
 #include <utility>
 
+#include "engine/core/Time.hpp"
+
 namespace eng {
 
 using RoutineId = uint64_t;
@@ -23,6 +25,7 @@ public:
 
     struct promise_type {
         promise_type* root = this;
+        const Time* clock = nullptr;  // on the root: the time of the engine running it
         Handle parent;
         Handle leaf;  // on the root: the innermost running routine
         WaitKind wait = WaitKind::None;
@@ -82,20 +85,14 @@ private:
     Handle h_;
 };
 
-// Time source for waits; set by the engine each frame.
-struct RoutineClock {
-    static double now;
-    static uint64_t frame;
-};
-
 struct WaitForSeconds {
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const noexcept {
         auto* r = h.promise().root;
         r->wait = Routine::WaitKind::Seconds;
-        r->wakeTime = RoutineClock::now + double(seconds);
-        r->suspendFrame = RoutineClock::frame;
+        r->wakeTime = r->clock->timeAsDouble() + double(seconds);
+        r->suspendFrame = r->clock->frameCount();
     }
     void await_resume() const noexcept {}
 };
@@ -105,7 +102,7 @@ struct NextFrame {
     void await_suspend(Routine::Handle h) const noexcept {
         auto* r = h.promise().root;
         r->wait = Routine::WaitKind::Frame;
-        r->suspendFrame = RoutineClock::frame;
+        r->suspendFrame = r->clock->frameCount();
     }
     void await_resume() const noexcept {}
 };
@@ -117,7 +114,7 @@ struct WaitUntil {
         auto* r = h.promise().root;
         r->wait = Routine::WaitKind::Until;
         r->condition = std::move(condition);
-        r->suspendFrame = RoutineClock::frame;
+        r->suspendFrame = r->clock->frameCount();
     }
     void await_resume() const noexcept {}
 };

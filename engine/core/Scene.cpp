@@ -11,6 +11,8 @@ namespace eng {
 
 Scene::Scene(Engine& engine) : engine_(engine) {}
 
+const Time& Scene::time() const { return engine_.time(); }
+
 Scene::~Scene() { destroyAllNow(); }
 
 GameObject* Scene::CreateObject(std::string name, Transform* parent) {
@@ -163,6 +165,7 @@ RoutineId Scene::startRoutine(Component& owner, Routine routine) {
     Routine::Handle h = routine.release();
     if (!h) return 0;
     h.promise().leaf = h;
+    h.promise().clock = &time();
     RoutineId id = ++nextRoutineId_;
     routines_.push_back({&owner, h, id});
     resumeEntry(routines_.size() - 1);
@@ -183,19 +186,19 @@ void Scene::resumeEntry(size_t index) {
 }
 
 void Scene::runRoutines() {
-    RoutineClock::now = Time::timeAsDouble();
-    RoutineClock::frame = Time::frameCount();
+    const double now = time().timeAsDouble();
+    const uint64_t frame = time().frameCount();
     size_t n = routines_.size();
     for (size_t i = 0; i < n; ++i) {
         RoutineEntry& e = routines_[i];
         if (!e.handle || e.cancelled) continue;
         auto& p = e.handle.promise();
-        if (p.suspendFrame >= RoutineClock::frame) continue;
+        if (p.suspendFrame >= frame) continue;
         bool ready = false;
         switch (p.wait) {
             case Routine::WaitKind::None:
             case Routine::WaitKind::Frame: ready = true; break;
-            case Routine::WaitKind::Seconds: ready = RoutineClock::now + 1e-7 >= p.wakeTime; break;
+            case Routine::WaitKind::Seconds: ready = now + 1e-7 >= p.wakeTime; break;
             case Routine::WaitKind::Until: ready = p.condition && p.condition(); break;
         }
         if (!ready) continue;
@@ -238,7 +241,7 @@ void Scene::stopRoutines(const Component& owner) {
 void Scene::Destroy(GameObject* object, float delay) {
     if (!object || object->destroying_) return;
     if (delay > 0) {
-        pendingDestroy_.push_back({object, Time::timeAsDouble() + delay});
+        pendingDestroy_.push_back({object, time().timeAsDouble() + delay});
         return;
     }
     markDestroying(*object);
@@ -248,7 +251,7 @@ void Scene::Destroy(GameObject* object, float delay) {
 void Scene::Destroy(Component* component, float delay) {
     if (!component || component->destroying_) return;
     if (delay > 0) {
-        pendingDestroy_.push_back({component, Time::timeAsDouble() + delay});
+        pendingDestroy_.push_back({component, time().timeAsDouble() + delay});
         return;
     }
     component->destroying_ = true;
@@ -334,7 +337,7 @@ void Scene::endOfFrame() {
         if (garbage_) collectGarbage();
         return;
     }
-    double now = Time::timeAsDouble();
+    double now = time().timeAsDouble();
     std::vector<PendingDestroy> later;
     auto due = std::move(pendingDestroy_);
     pendingDestroy_.clear();

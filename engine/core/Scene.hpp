@@ -13,6 +13,7 @@ namespace eng {
 
 class PrefabAsset;
 class Engine;
+class Time;
 
 // A template of objects loaded from data/prefabs (or from a scene file).
 struct PrefabRef {
@@ -31,6 +32,8 @@ public:
     Scene& operator=(const Scene&) = delete;
 
     Engine& engine() const { return engine_; }
+    const Time& time() const;  // the engine's
+    HandleTable& handles() { return handles_; }
     const std::string& name() const { return name_; }
 
     GameObject* CreateObject(std::string name, Transform* parent = nullptr);
@@ -125,6 +128,7 @@ private:
     void collectGarbage();
 
     Engine& engine_;
+    HandleTable handles_;  // first in, last out: every object below holds a slot
     std::string name_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<std::unique_ptr<GameObject>> taken_;  // unloaded, memory kept until the next frame

@@ -3,28 +3,28 @@
 
 namespace eng {
 
-// Frame and game time, set by the engine's loop. The game never scales time.
-struct Time {
-    static float deltaTime() { return deltaTime_; }
-    static float time() { return float(time_); }
-    static double timeAsDouble() { return time_; }
-    static float fixedDeltaTime() { return fixedDeltaTime_; }
-    static float fixedTime() { return float(fixedTime_); }
-    static uint64_t frameCount() { return frameCount_; }
-    static double realtimeSinceStartup();
-    static bool inFixedStep() { return inFixedStep_; }
+// Frame and game time of one engine, set by its loop. The game never scales time.
+class Time {
+public:
+    float deltaTime() const { return deltaTime_; }
+    float time() const { return float(time_); }
+    double timeAsDouble() const { return time_; }
+    float fixedDeltaTime() const { return fixedDeltaTime_; }
+    float fixedTime() const { return float(fixedTime_); }
+    uint64_t frameCount() const { return frameCount_; }
+    bool inFixedStep() const { return inFixedStep_; }
     // The frame-rate target (frames per second) the loop paces itself to.
-    static int targetFrameRate;
+    int targetFrameRate() const { return targetFrameRate_; }
 
 private:
     friend class Engine;
-    friend class TimeControl;
-    static float deltaTime_;
-    static double time_;
-    static float fixedDeltaTime_;
-    static double fixedTime_;
-    static uint64_t frameCount_;
-    static bool inFixedStep_;
+    float deltaTime_ = 0;
+    double time_ = 0;
+    float fixedDeltaTime_ = 0.02f;
+    double fixedTime_ = 0;
+    uint64_t frameCount_ = 0;
+    bool inFixedStep_ = false;
+    int targetFrameRate_ = 60;
 };
 
 }  // namespace eng

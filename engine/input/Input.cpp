@@ -157,11 +157,6 @@ InputSystem::~InputSystem() {
     if (sdlInitialised_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
-InputSystem* InputSystem::current() {
-    Engine* e = Engine::current();
-    return e ? e->system<InputSystem>() : nullptr;
-}
-
 void InputSystem::loadScript(const nlohmann::json& doc, const std::string& file) {
     const nlohmann::json& list = doc.is_object() && doc.contains("events") ? doc["events"] : doc;
     if (!list.is_array()) throw LoadError(file, "", "expected a list of input events");
@@ -366,7 +361,7 @@ void InputSystem::handleEvent(const SDL_Event& e) {
 }
 
 void InputSystem::runScript() {
-    uint64_t frame = Time::frameCount();
+    uint64_t frame = engine_.time().frameCount();
     Vec2 size = windowSize();
     while (scriptNext_ < script_.size() && script_[scriptNext_].frame <= frame) {
         const Scripted& s = script_[scriptNext_++];
@@ -398,18 +393,21 @@ float InputSystem::horizontal() const {
     return (key(KeyCode::RightArrow) ? 1.0f : 0.0f) - (key(KeyCode::LeftArrow) ? 1.0f : 0.0f);
 }
 
-// --- the static face ---------------------------------------------------------
+// --- the face game code uses ----------------------------------------------------
 
-bool Input::GetKey(KeyCode k) {
-    auto* s = InputSystem::current();
+Input::Input(const Engine& engine) : s_(engine.system<InputSystem>()) {}
+Input Input::of(const Component& c) { return Input(c.scene().engine()); }
+
+bool Input::GetKey(KeyCode k) const {
+    auto* s = s_;
     return s && s->key(k);
 }
-bool Input::GetKeyDown(KeyCode k) {
-    auto* s = InputSystem::current();
+bool Input::GetKeyDown(KeyCode k) const {
+    auto* s = s_;
     return s && s->keyDown(k);
 }
-bool Input::anyInputDown() {
-    auto* s = InputSystem::current();
+bool Input::anyInputDown() const {
+    auto* s = s_;
     if (!s) return false;
     for (size_t k = 1; k < size_t(KeyCode::Count); ++k)
         if (s->keyDown(KeyCode(k))) return true;
@@ -417,41 +415,41 @@ bool Input::anyInputDown() {
         if (e.type == PointerEvent::Type::Down) return true;
     return false;
 }
-bool Input::GetKeyUp(KeyCode k) {
-    auto* s = InputSystem::current();
+bool Input::GetKeyUp(KeyCode k) const {
+    auto* s = s_;
     return s && s->keyUp(k);
 }
-bool Input::GetButton(std::string_view name) {
+bool Input::GetButton(std::string_view name) const {
     KeyCode k;
     return buttonKey(name, k) && GetKey(k);
 }
-bool Input::GetButtonDown(std::string_view name) {
+bool Input::GetButtonDown(std::string_view name) const {
     KeyCode k;
     return buttonKey(name, k) && GetKeyDown(k);
 }
-bool Input::GetButtonUp(std::string_view name) {
+bool Input::GetButtonUp(std::string_view name) const {
     KeyCode k;
     return buttonKey(name, k) && GetKeyUp(k);
 }
-float Input::GetAxisRaw(std::string_view name) {
-    auto* s = InputSystem::current();
+float Input::GetAxisRaw(std::string_view name) const {
+    auto* s = s_;
     if (!s) return 0;
     if (name == "Horizontal") return s->horizontal();
     if (name == "Vertical") return (s->key(KeyCode::UpArrow) ? 1.0f : 0.0f) - (s->key(KeyCode::DownArrow) ? 1.0f : 0.0f);
     return 0;
 }
-Vec2 Input::mousePosition() {
-    auto* s = InputSystem::current();
+Vec2 Input::mousePosition() const {
+    auto* s = s_;
     return s ? s->mousePosition() : Vec2{};
 }
-const std::vector<PointerEvent>& Input::pointerEvents() {
+const std::vector<PointerEvent>& Input::pointerEvents() const {
     static const std::vector<PointerEvent> none;
-    auto* s = InputSystem::current();
+    auto* s = s_;
     return s ? s->pointerEvents() : none;
 }
-const std::vector<Pointer>& Input::pointers() {
+const std::vector<Pointer>& Input::pointers() const {
     static const std::vector<Pointer> none;
-    auto* s = InputSystem::current();
+    auto* s = s_;
     return s ? s->pointers() : none;
 }
 

@@ -50,7 +50,7 @@ struct Pointer {
 // hold for the frame in which they happened; a press and release within one
 // frame shows as both edges with the key not held.
 //
-// Scripted input (--input FILE) replays events by frame number (Time::frameCount,
+// Scripted input (--input FILE) replays events by frame number (the engine's frame count,
 // the first frame is 1). The file is a JSON list (or { "events": [...] }):
 //   { "frame": 10, "key": "UpArrow", "down": true }     also "up": true, or "action": "down"/"up"
 //   { "frame": 12, "button": "Jump", "down": true }       a virtual button: Jump, Fire, Left, Right
@@ -61,7 +61,6 @@ class InputSystem final : public EngineSystem {
 public:
     explicit InputSystem(Engine& engine);
     ~InputSystem() override;
-    static InputSystem* current();
 
     void handleEvent(const SDL_Event& e) override;
     void beginFrame() override;
@@ -120,23 +119,31 @@ private:
     std::vector<void*> pads_;
 };
 
-// What game code calls (Unity-like names). Harmless without an input system.
-struct Input {
-    static bool GetKey(KeyCode k);
-    static bool GetKeyDown(KeyCode k);
-    static bool GetKeyUp(KeyCode k);
+// What game code calls (Unity-like names) on one engine's input, reached from
+// a component (Input::of(*this)) or the engine. Harmless without an input system.
+class Input {
+public:
+    explicit Input(const Engine& engine);
+    static Input of(const Component& c);
+
+    bool GetKey(KeyCode k) const;
+    bool GetKeyDown(KeyCode k) const;
+    bool GetKeyUp(KeyCode k) const;
     // Some key, gamepad button or pointer went down this frame.
-    static bool anyInputDown();
+    bool anyInputDown() const;
     // Virtual buttons: "Jump" (UpArrow), "Fire" (Space), "Left", "Right", "Down", "Cancel" (Escape).
-    static bool GetButton(std::string_view name);
-    static bool GetButtonDown(std::string_view name);
-    static bool GetButtonUp(std::string_view name);
+    bool GetButton(std::string_view name) const;
+    bool GetButtonDown(std::string_view name) const;
+    bool GetButtonUp(std::string_view name) const;
     // "Horizontal": -1..1 (keys give -1, 0, 1; the stick any value). "Vertical" likewise.
-    static float GetAxisRaw(std::string_view name);
-    static float GetAxis(std::string_view name) { return GetAxisRaw(name); }
-    static Vec2 mousePosition();
-    static const std::vector<PointerEvent>& pointerEvents();
-    static const std::vector<Pointer>& pointers();
+    float GetAxisRaw(std::string_view name) const;
+    float GetAxis(std::string_view name) const { return GetAxisRaw(name); }
+    Vec2 mousePosition() const;
+    const std::vector<PointerEvent>& pointerEvents() const;
+    const std::vector<Pointer>& pointers() const;
+
+private:
+    InputSystem* s_;
 };
 
 }  // namespace eng

@@ -10,6 +10,11 @@
 
 namespace eng {
 
+class Component;
+class Engine;
+class GameObject;
+class PhysicsWorld;
+
 struct RaycastHit2D {
     Collider2D* collider = nullptr;
     Rigidbody2D* rigidbody = nullptr;
@@ -21,41 +26,49 @@ struct RaycastHit2D {
     explicit operator bool() const { return collider != nullptr; }
 };
 
-// World queries and settings of the 2D physics world of the current engine.
-// Layer masks are bit sets of eng::Layers indices (Layers::GetMask).
-struct Physics2D {
+// World queries and settings of one engine's 2D physics world, reached from
+// a component (Physics2D::of(*this)) or the engine. Without a physics system
+// queries find nothing. Layer masks are bit sets of eng::Layers indices
+// (Layers::GetMask).
+class Physics2D {
+public:
     static constexpr uint32_t AllLayers = 0xffffffffu;
     static constexpr uint32_t DefaultRaycastLayers = ~(1u << 2);  // all but "Ignore Raycast"
     static constexpr float Infinity = std::numeric_limits<float>::infinity();
 
+    explicit Physics2D(const Engine& engine);
+    static Physics2D of(const GameObject& o);
+    static Physics2D of(const Component& c);
+
     // Whether queries report trigger colliders (default true).
-    static bool queriesHitTriggers;
-    // Whether a ray starting inside a collider hits it at its origin (default true);
-    // such a hit has distance 0 and the normal opposite to the ray.
-    static bool queriesStartInColliders;
+    bool queriesHitTriggers() const;
+    void setQueriesHitTriggers(bool on);
 
-    static Vec2 gravity();
-    static void setGravity(Vec2 g);
+    Vec2 gravity();
+    void setGravity(Vec2 g);
 
-    static RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance = Infinity,
-                                uint32_t layerMask = DefaultRaycastLayers);
+    RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance = Infinity,
+                         uint32_t layerMask = DefaultRaycastLayers);
     // Every hit along the ray, nearest first.
-    static std::vector<RaycastHit2D> RaycastAll(Vec2 origin, Vec2 direction, float distance = Infinity,
-                                                uint32_t layerMask = DefaultRaycastLayers);
-    static RaycastHit2D Linecast(Vec2 start, Vec2 end, uint32_t layerMask = DefaultRaycastLayers);
+    std::vector<RaycastHit2D> RaycastAll(Vec2 origin, Vec2 direction, float distance = Infinity,
+                                         uint32_t layerMask = DefaultRaycastLayers);
+    RaycastHit2D Linecast(Vec2 start, Vec2 end, uint32_t layerMask = DefaultRaycastLayers);
 
-    static Collider2D* OverlapCircle(Vec2 point, float radius, uint32_t layerMask = AllLayers);
-    static std::vector<Collider2D*> OverlapCircleAll(Vec2 point, float radius, uint32_t layerMask = AllLayers);
-    static Collider2D* OverlapBox(Vec2 point, Vec2 size, float angle, uint32_t layerMask = AllLayers);
-    static std::vector<Collider2D*> OverlapBoxAll(Vec2 point, Vec2 size, float angle, uint32_t layerMask = AllLayers);
-    static Collider2D* OverlapPoint(Vec2 point, uint32_t layerMask = AllLayers);
+    Collider2D* OverlapCircle(Vec2 point, float radius, uint32_t layerMask = AllLayers);
+    std::vector<Collider2D*> OverlapCircleAll(Vec2 point, float radius, uint32_t layerMask = AllLayers);
+    Collider2D* OverlapBox(Vec2 point, Vec2 size, float angle, uint32_t layerMask = AllLayers);
+    std::vector<Collider2D*> OverlapBoxAll(Vec2 point, Vec2 size, float angle, uint32_t layerMask = AllLayers);
+    Collider2D* OverlapPoint(Vec2 point, uint32_t layerMask = AllLayers);
 
     // Stops (or restores) contacts between two colliders; a current contact ends
     // with an exit on the next step.
-    static void IgnoreCollision(Collider2D* a, Collider2D* b, bool ignore = true);
-    static bool GetIgnoreCollision(const Collider2D* a, const Collider2D* b);
-    static void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
-    static bool GetIgnoreLayerCollision(int layerA, int layerB);
+    void IgnoreCollision(Collider2D* a, Collider2D* b, bool ignore = true);
+    bool GetIgnoreCollision(const Collider2D* a, const Collider2D* b);
+    void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
+    bool GetIgnoreLayerCollision(int layerA, int layerB);
+
+private:
+    PhysicsWorld* world_;
 };
 
 }  // namespace eng

@@ -88,11 +88,6 @@ PhysicsWorld::~PhysicsWorld() {
     world_.reset();
 }
 
-PhysicsWorld* PhysicsWorld::current() {
-    Engine* e = Engine::current();
-    return e ? e->system<PhysicsWorld>() : nullptr;
-}
-
 void PhysicsWorld::sceneUnloaded() { suppress_ = true; }
 
 void PhysicsWorld::sceneStarting(const nlohmann::json& settings) {
@@ -788,7 +783,7 @@ void PhysicsWorld::refilterAll() {
 
 bool PhysicsWorld::acceptQuery(const Collider2D& c, uint32_t mask) const {
     if (!(mask >> c.gameObject().layer & 1u)) return false;
-    if (c.isTrigger() && !Physics2D::queriesHitTriggers) return false;
+    if (c.isTrigger() && !queriesHitTriggers) return false;
     return true;
 }
 
@@ -858,7 +853,7 @@ std::vector<RaycastHit2D> PhysicsWorld::raycastAll(Vec2 origin, Vec2 dir, float 
     if (d.sqrMagnitude() == 0 || !(distance >= 0)) return out;
     if (!std::isfinite(distance)) distance = 1e4f;
     std::vector<Collider2D*> inside;
-    if (Physics2D::queriesStartInColliders) {
+    if (queriesStartInColliders) {
         b2CircleShape probe;
         probe.m_radius = 0;
         b2Transform xf;

@@ -35,7 +35,12 @@ public:
     explicit PhysicsWorld(Engine& engine);
     ~PhysicsWorld() override;
     static PhysicsWorld* of(Engine& engine) { return engine.system<PhysicsWorld>(); }
-    static PhysicsWorld* current();
+
+    // Whether queries report trigger colliders.
+    bool queriesHitTriggers = true;
+    // Whether a ray starting inside a collider hits it at its origin; such a
+    // hit has distance 0 and the normal opposite to the ray.
+    bool queriesStartInColliders = true;
 
     b2World& world() { return *world_; }
     Engine& engine() { return engine_; }

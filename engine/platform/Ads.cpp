@@ -148,7 +148,7 @@ struct AdsProvider : EngineSystem {
         e.provide<SimulatedAdNetwork>(network);
     }
     void beginFrame() override {
-        network->advance(Time::deltaTime());
+        network->advance(engine.time().deltaTime());
         // The panel of an advert on screen; it removes itself when the advert ends.
         if (network->showing() && !overlay && engine.assets().exists(AdOverlay::kPrefab)) {
             overlay = engine.scene().Instantiate(PrefabRef{engine.assets().prefab(AdOverlay::kPrefab)});

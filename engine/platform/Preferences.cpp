@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
@@ -160,11 +161,9 @@ std::shared_ptr<Preferences> createPreferences(const fs::path& dataDir) {
     return std::make_shared<FilePreferences>(dataDir / FilePreferences::FileName);
 }
 
-Preferences& preferences() {
-    if (Engine* e = Engine::current())
-        if (auto* p = e->service<Preferences>()) return *p;
-    static MemoryPreferences fallback;
-    return fallback;
+Preferences& preferences(const Engine& engine) {
+    if (auto* p = engine.service<Preferences>()) return *p;
+    throw std::logic_error("preferences: this engine provides no preferences store");
 }
 
 void providePreferences(Engine& engine) { engine.provide<Preferences>(createPreferences(engine.options().dataDir)); }

@@ -67,8 +67,9 @@ private:
 // there, or a memory store when the engine has no data directory.
 std::shared_ptr<Preferences> createPreferences(const std::filesystem::path& dataDir);
 
-// The current engine's preferences service; without an engine (or before it
-// provides one) a process-wide memory store.
-Preferences& preferences();
+// The engine's preferences service. An engine that provides none has nowhere
+// to keep a setting, so asking for them throws std::logic_error instead of
+// quietly forgetting what the player chose.
+Preferences& preferences(const Engine& engine);
 
 }  // namespace eng

@@ -17,15 +17,13 @@ std::vector<Camera*>& cameras() {
 }
 }  // namespace
 
-int Screen::width() {
-    if (auto* r = Renderer::current(); r && r->width() > 0) return r->width();
-    if (auto* e = Engine::current()) return e->options().windowWidth;
-    return 1280;
+int Screen::width(const Engine& e) {
+    if (auto* r = Renderer::of(e); r && r->width() > 0) return r->width();
+    return e.options().windowWidth;
 }
-int Screen::height() {
-    if (auto* r = Renderer::current(); r && r->height() > 0) return r->height();
-    if (auto* e = Engine::current()) return e->options().windowHeight;
-    return 720;
+int Screen::height(const Engine& e) {
+    if (auto* r = Renderer::of(e); r && r->height() > 0) return r->height();
+    return e.options().windowHeight;
 }
 
 bool TestPlanesAABB(const std::array<Plane, 6>& planes, const Bounds& box) {
@@ -56,11 +54,10 @@ Camera::~Camera() {
     c.pop_back();
 }
 
-Camera* Camera::main() {
-    Engine* e = Engine::current();
+Camera* Camera::main(const Scene& scene) {
     Camera* best = nullptr;
     for (Camera* c : cameras()) {
-        if (e && &c->scene() != &e->scene()) continue;
+        if (&c->scene() != &scene) continue;
         if (!c->isActiveAndEnabled() || !c->gameObject().CompareTag("MainCamera")) continue;
         // Oldest first, so the choice does not depend on the registry's order.
         if (!best || c->handleSlot() < best->handleSlot()) best = c;
@@ -68,8 +65,8 @@ Camera* Camera::main() {
     return best;
 }
 
-int Camera::pixelWidth() const { return std::max(1, Screen::width()); }
-int Camera::pixelHeight() const { return std::max(1, Screen::height()); }
+int Camera::pixelWidth() const { return std::max(1, Screen::width(scene().engine())); }
+int Camera::pixelHeight() const { return std::max(1, Screen::height(scene().engine())); }
 
 float Camera::pixelsPerUnit() const {
     const float exact = float(pixelHeight()) / (2 * std::max(1e-4f, orthographicSize));

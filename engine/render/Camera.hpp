@@ -7,6 +7,8 @@
 
 namespace eng {
 
+class Engine;
+
 class FieldSet;
 
 // A plane n·p + d = 0 whose normal points into the view volume.
@@ -36,7 +38,8 @@ public:
     ~Camera() override;
 
     // The enabled camera tagged "MainCamera"; nullptr when there is none.
-    static Camera* main();
+    // The oldest enabled camera tagged "MainCamera" in the scene.
+    static Camera* main(const Scene& scene);
 
     int pixelWidth() const;
     int pixelHeight() const;
@@ -70,8 +73,8 @@ private:
 
 // Screen size in output pixels (the window, or the off-screen frame when headless).
 struct Screen {
-    static int width();
-    static int height();
+    static int width(const Engine& engine);
+    static int height(const Engine& engine);
 };
 
 }  // namespace eng

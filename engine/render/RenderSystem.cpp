@@ -95,6 +95,11 @@ size_t budgetFromSettings(Assets& assets) {
 }
 }  // namespace
 
+Renderer* Renderer::of(const Engine& engine) {
+    auto* rs = engine.system<RenderSystem>();
+    return rs ? rs->rendererIfAny() : nullptr;
+}
+
 RenderSystem::RenderSystem(Engine& engine) : engine_(engine) {
     const auto& o = engine.options();
     int w = std::max(16, o.windowWidth), h = std::max(16, o.windowHeight);
@@ -118,7 +123,7 @@ RenderSystem::RenderSystem(Engine& engine) : engine_(engine) {
             }
             if (!r) r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
             if (r) {
-                renderer_ = std::make_unique<Renderer>(r);
+                renderer_ = std::make_unique<Renderer>(r, engine_.assets());
                 renderer_->setRasteriseAside(true);
             }
         }
@@ -137,7 +142,7 @@ RenderSystem::RenderSystem(Engine& engine) : engine_(engine) {
             log::error(std::string("render: cannot draw off-screen: ") + SDL_GetError());
             return;
         }
-        renderer_ = std::make_unique<Renderer>(r);
+        renderer_ = std::make_unique<Renderer>(r, engine_.assets());
     }
 }
 
@@ -369,7 +374,7 @@ void RenderSystem::beginFrame() { updateOutputSize(); }
 void RenderSystem::drawFrame() {
     if (!renderer_) return;
     updateOutputSize();
-    Camera* cam = Camera::main();
+    Camera* cam = Camera::main(engine_.scene());
     renderer_->beginFrame(cam ? cam->backgroundColor : Color{0, 0, 0, 1});
     if (cam) drawWorld(*cam);
     renderer_->drawOverlays();
@@ -384,7 +389,7 @@ void RenderSystem::render() {
     if (!renderer_) return;
     drawFrame();
     const auto& o = engine_.options();
-    if (!o.screenshotFile.empty() && o.frames >= 0 && int64_t(Time::frameCount()) == o.frames) writeScreenshot();
+    if (!o.screenshotFile.empty() && o.frames >= 0 && int64_t(engine_.time().frameCount()) == o.frames) writeScreenshot();
     if (window_) SDL_RenderPresent(renderer_->sdl());
     // Over the budget the cache is trimmed at once: a zoom or a pop-in fills
     // it with sizes that are not drawn again.

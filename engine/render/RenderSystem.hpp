@@ -22,6 +22,7 @@ public:
     ~RenderSystem() override;
 
     Renderer& renderer() { return *renderer_; }
+    Renderer* rendererIfAny() const { return renderer_.get(); }
     SDL_Window* window() const { return window_; }
     bool offscreen() const { return target_ != nullptr; }
 

@@ -20,8 +20,6 @@
 
 namespace eng {
 
-Renderer* Renderer::current_ = nullptr;
-
 Texture::Texture(SDL_Texture* t, int w, int h, std::shared_ptr<const bool> rendererAlive, bool opaque)
     : tex_(t), w_(w), h_(h), opaque_(opaque), alive_(std::move(rendererAlive)) {
     static std::atomic<uint64_t> next{0};
@@ -200,8 +198,7 @@ RectI Renderer::pixelRect(Vec2 tl, Vec2 br) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-Renderer::Renderer(SDL_Renderer* r) : r_(r), alive_(std::make_shared<bool>(true)) {
-    current_ = this;
+Renderer::Renderer(SDL_Renderer* r, Assets& assets) : r_(r), assets_(assets), alive_(std::make_shared<bool>(true)) {
     SDL_RendererInfo info;
     software_ = SDL_GetRendererInfo(r_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
@@ -213,7 +210,6 @@ Renderer::~Renderer() {
     cache_.clear();
     tinted_.clear();
     *alive_ = false;
-    if (current_ == this) current_ = nullptr;
 }
 
 void Renderer::updateOutputSize(float density) {
@@ -368,10 +364,8 @@ TexturePtr Renderer::nearestCached(const SpriteAsset& a, int w, int h, bool flip
 }
 
 TexturePtr Renderer::svgTexture(const std::string& relativePath, int w, int h) {
-    Engine* e = Engine::current();
-    if (!e) return nullptr;
     try {
-        return spriteTexture(Sprite::load(e->assets(), relativePath), w, h);
+        return spriteTexture(Sprite::load(assets_, relativePath), w, h);
     } catch (const std::exception& ex) {
         log::error(std::string("render: ") + ex.what());
         return nullptr;

@@ -16,6 +16,9 @@ struct SDL_Surface;
 
 namespace eng {
 
+class Assets;
+class Engine;
+
 // Rectangles in output pixels, origin at the top-left corner, y down.
 struct RectF {
     float x = 0, y = 0, w = 0, h = 0;
@@ -64,13 +67,15 @@ struct Fill {
 // their order (the UI canvases).
 class Renderer {
 public:
-    explicit Renderer(SDL_Renderer* r);
+    // `assets` is the data folder svgTexture reads from.
+    Renderer(SDL_Renderer* r, Assets& assets);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // The running engine's renderer; nullptr when there is none.
-    static Renderer* current() { return current_; }
+    // The engine's renderer; nullptr when it draws nothing (no render system,
+    // or no window and no off-screen frame).
+    static Renderer* of(const Engine& engine);
 
     SDL_Renderer* sdl() const { return r_; }
     int width() const { return width_; }    // output pixels
@@ -199,8 +204,8 @@ private:
     // `tex` with its colours and alpha multiplied by `rgba` (0xRRGGBBAA); cached.
     TexturePtr tinted(const Texture& tex, uint32_t rgba);
 
-    static Renderer* current_;
     SDL_Renderer* r_;
+    Assets& assets_;
     std::shared_ptr<bool> alive_;
     int width_ = 0, height_ = 0;
     float density_ = 1;

@@ -5,15 +5,10 @@
 
 #include <filesystem>
 
-#include "engine/core/Engine.hpp"
+#include "engine/core/Assets.hpp"
 #include "engine/core/Log.hpp"
 
 namespace eng {
-
-FontLibrary& FontLibrary::instance() {
-    static FontLibrary lib;
-    return lib;
-}
 
 FontLibrary::~FontLibrary() { reset(); }
 
@@ -29,10 +24,9 @@ void FontLibrary::reset() {
 
 void FontLibrary::loadConfig() {
     configured_ = true;
-    Engine* e = Engine::current();
-    if (e && e->assets().exists("fonts/fonts.json")) {
+    if (assets_.exists("fonts/fonts.json")) {
         try {
-            const auto& j = e->assets().json("fonts/fonts.json");
+            const auto& j = assets_.json("fonts/fonts.json");
             if (j.contains("default") && j["default"].is_string()) default_ = j["default"].get<std::string>();
             if (j.contains("families") && j["families"].is_object())
                 for (auto it = j["families"].begin(); it != j["families"].end(); ++it) {
@@ -61,11 +55,10 @@ const FontLibrary::Family* FontLibrary::family(const std::string& requested) {
     if (!configured_) loadConfig();
     const std::string& name = requested.empty() ? default_ : requested;
     if (auto it = families_.find(name); it != families_.end()) return &it->second;
-    auto resolve = [](const std::vector<std::string>& list) -> std::string {
-        Engine* e = Engine::current();
+    auto resolve = [this](const std::vector<std::string>& list) -> std::string {
         for (const auto& f : list) {
             std::filesystem::path p(f);
-            if (p.is_relative() && e) p = e->assets().path(f);
+            if (p.is_relative()) p = assets_.path(f);
             std::error_code ec;
             if (std::filesystem::exists(p, ec)) return p.string();
         }
@@ -136,7 +129,8 @@ struct Face {
 };
 
 TTF_Font* faceFor(const TextStyle& style, bool bold, bool italic, int outline = 0) {
-    auto& lib = FontLibrary::instance();
+    if (!style.fonts) return nullptr;
+    FontLibrary& lib = *style.fonts;
     TTF_Font* f = lib.get(style.family, style.pixelSize, bold);
     if (!f) return nullptr;
     int s = TTF_STYLE_NORMAL;
@@ -161,7 +155,7 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 template <class Fn>
 void forEachFace(const TextStyle& style, bool bold, bool italic, int outline, const std::string& s, Fn fn) {
     TTF_Font* own = faceFor(style, bold, italic, outline);
-    const std::string& digits = FontLibrary::instance().digitsFamily(style.family);
+    const std::string& digits = style.fonts ? style.fonts->digitsFamily(style.family) : style.family;
     TTF_Font* digitFace = nullptr;
     if (digits != style.family && s.find_first_of("0123456789") != std::string::npos) {
         TextStyle d = style;

@@ -20,10 +20,13 @@ class Assets;
 // the first that exists is used. Without a bold file, bold is synthesised.
 // `"digits": "Other"` draws the digits 0-9 with another family (a face whose
 // zero reads as a zero), the rest with this one.
+// One per engine (its UI system's); fonts open once per family and size.
 class FontLibrary {
 public:
-    static FontLibrary& instance();
+    explicit FontLibrary(Assets& assets) : assets_(assets) {}
     ~FontLibrary();
+    FontLibrary(const FontLibrary&) = delete;
+    FontLibrary& operator=(const FontLibrary&) = delete;
 
     // nullptr when no file of the family can be opened (logged once).
     TTF_Font* get(const std::string& family, int pixelSize, bool bold);
@@ -43,6 +46,7 @@ private:
     void loadConfig();
     const Family* family(const std::string& name);
 
+    Assets& assets_;
     bool configured_ = false;
     std::string default_ = "Quicksand";
     std::map<std::string, std::vector<std::string>> regularCandidates_, boldCandidates_;
@@ -53,6 +57,7 @@ private:
 };
 
 struct TextStyle {
+    FontLibrary* fonts = nullptr;  // where the family's faces come from; none draws nothing
     std::string family;
     int pixelSize = 14;
     float lineSpacing = 1;

@@ -91,7 +91,7 @@ void Selectable::applyTransition(bool instant) {
             fadeT_ = 0;
         }
         if (instant || colors.fadeDuration <= 0) fadeT_ = 1;
-        else fadeT_ = std::min(1.0f, fadeT_ + Time::deltaTime() / colors.fadeDuration);
+        else fadeT_ = std::min(1.0f, fadeT_ + time().deltaTime() / colors.fadeDuration);
         g->stateTint = Color::Lerp(fadeFrom_, fadeTo_, fadeT_);
     } else if (transition == Transition::SpriteSwap) {
         auto* img = dynamic_cast<Image*>(g);
@@ -120,7 +120,7 @@ void Selectable::setFocused(bool focused, bool shown) {
 }
 
 void Selectable::LateUpdate() {
-    if (submitFlash_ > 0) submitFlash_ = std::max(0.0f, submitFlash_ - Time::deltaTime());
+    if (submitFlash_ > 0) submitFlash_ = std::max(0.0f, submitFlash_ - time().deltaTime());
     applyTransition(firstFrame_);
     firstFrame_ = false;
 }

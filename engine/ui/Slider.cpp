@@ -286,7 +286,7 @@ void ScrollRect::LateUpdate() {
     RectTransform* c = content.get();
     if (!c) return;
     updateBounds();
-    float dt = Time::deltaTime();
+    float dt = time().deltaTime();
     Vec2 offset = calculateOffset({});
     if (!dragging_ && (offset != Vec2{} || velocity_ != Vec2{}) && dt > 0) {
         Vec2 pos = c->anchoredPosition();

@@ -6,6 +6,7 @@
 
 #include "engine/core/Registry.hpp"
 #include "engine/ui/Lookup.hpp"
+#include "engine/ui/UiSystem.hpp"
 
 namespace eng {
 
@@ -61,6 +62,7 @@ void Text::boxPixels(int& w, int& h) const {
 
 TextStyle Text::style(int pixelSize) const {
     TextStyle st;
+    if (auto* ui = UiSystem::of(scene().engine())) st.fonts = &ui->fonts();
     st.family = font;
     st.pixelSize = std::max(1, pixelSize);
     st.lineSpacing = lineSpacing;

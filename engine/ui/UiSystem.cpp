@@ -67,21 +67,17 @@ bool isNestedSortingRoot(GameObject& o, bool isRoot) {
 
 }  // namespace
 
-UiSystem::UiSystem(Engine& engine) : engine_(engine) { instance_ = this; }
+UiSystem::UiSystem(Engine& engine) : engine_(engine), fonts_(engine.assets()) {}
 
 UiSystem::~UiSystem() {
-    if (instance_ == this) instance_ = nullptr;
-    if (overlayRenderer_ && Renderer::current() == overlayRenderer_) overlayRenderer_->removeOverlay(overlayId_);
+    if (overlayRenderer_ && Renderer::of(engine_) == overlayRenderer_) overlayRenderer_->removeOverlay(overlayId_);
 }
 
-UiSystem* UiSystem::of(Engine& e) {
-    if (instance_ && &instance_->engine_ == &e) return instance_;
-    return e.system<UiSystem>();
-}
+UiSystem* UiSystem::of(Engine& e) { return e.system<UiSystem>(); }
 
 Vec2 UiSystem::screenSizeOf(Engine& e) {
     if (auto* ui = of(e); ui && ui->screenOverride_) return *ui->screenOverride_;
-    if (Renderer* r = Renderer::current(); r && r->width() > 0) return {float(r->width()), float(r->height())};
+    if (Renderer* r = Renderer::of(e); r && r->width() > 0) return {float(r->width()), float(r->height())};
     return {float(e.options().windowWidth), float(e.options().windowHeight)};
 }
 
@@ -348,7 +344,7 @@ void UiSystem::handleEvent(const SDL_Event& ev) {
 
 void UiSystem::routeInput() {
     float density = 1;
-    if (Renderer* r = Renderer::current()) density = r->pixelDensity() > 0 ? r->pixelDensity() : 1;
+    if (Renderer* r = Renderer::of(engine_)) density = r->pixelDensity() > 0 ? r->pixelDensity() : 1;
     if (auto* in = engine_.system<InputSystem>()) {
         for (const PointerEvent& ev : in->pointerEvents()) {
             Vec2 p = ev.position * density;
@@ -523,7 +519,7 @@ bool UiSystem::clickShortcut(UiAction a) {
 void UiSystem::navigate() {
     auto* in = engine_.system<InputSystem>();
     if (!in) return;
-    float dt = Time::deltaTime();
+    float dt = engine_.time().deltaTime();
     submitGuard_ = std::max(0.0f, submitGuard_ - dt);
     recheckIn_ = std::max(0.0f, recheckIn_ - dt);
     bool anyAction = false;
@@ -815,7 +811,7 @@ void UiSystem::draw(Renderer& r, const std::vector<UiDrawCommand>& list) {
 }
 
 void UiSystem::ensureOverlay() {
-    Renderer* r = Renderer::current();
+    Renderer* r = Renderer::of(engine_);
     if (r == overlayRenderer_) return;
     overlayRenderer_ = r;
     if (!r) return;

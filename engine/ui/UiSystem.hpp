@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/ui/Font.hpp"
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/PointerEvents.hpp"
 
@@ -81,6 +82,8 @@ public:
     void render() override;
     void sceneUnloaded() override;
 
+    FontLibrary& fonts() { return fonts_; }
+
 private:
     struct Root {
         Canvas* canvas;
@@ -103,6 +106,7 @@ private:
     void readFocusStyle();
 
     Engine& engine_;
+    FontLibrary fonts_;
     std::vector<Ref<Canvas>> canvases_;
     std::map<int, PointerEventData> pointers_;
     std::map<int, std::vector<Ref<GameObject>>> hovered_;
@@ -127,7 +131,6 @@ private:
     } focusStyle_;
     bool focusStyleRead_ = false;
     bool keysInUse_ = false;  // the last press was a key or a gamepad's, not a pointer's
-    static inline UiSystem* instance_ = nullptr;
 };
 
 }  // namespace eng

@@ -185,7 +185,7 @@ eng::Routine ChestOpenDialog::AnimateCard(eng::Ref<eng::GameObject> card, eng::V
         card->transform.setPosition(from + (to - from) * p);
         const float s = 0.1f + 0.8f * p;
         card->transform.setLocalScale({s, s, s});
-        t += eng::Time::deltaTime();
+        t += time().deltaTime();
         co_await eng::NextFrame{};
     }
 }

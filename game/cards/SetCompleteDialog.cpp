@@ -38,7 +38,7 @@ void SetCompleteDialog::Start() {
     GenerateRewardItemsUI();
     if (paidNow) PayRewards();
     dialogs::Play(&SoundManager::setCompleted, 0.5f);
-    if (paidNow) AnalyticsLogger::LogCardSetCompleted(setDefaultData->setName);
+    if (paidNow) AnalyticsLogger::LogCardSetCompleted(scene().engine(), setDefaultData->setName);
 }
 
 void SetCompleteDialog::GenerateRewardItemsUI() {

@@ -16,11 +16,36 @@ void addCoreComponents(eng::ComponentRegistry& components) {
 
 void checkCatalogues(eng::Engine& engine) { CheckCatalogueFolder(engine.assets()); }
 
+namespace {
+
+// Points the game state and the saves at one engine (its preferences, clock
+// and data folder) while that engine lives, as one of its services.
+class GameStateBinding {
+public:
+    explicit GameStateBinding(eng::Engine& engine) : engine_(engine) {
+        GameManager::BindEngine(&engine);
+        SaveFileSystem::BindEngine(&engine);
+    }
+    ~GameStateBinding() {
+        if (GameManager::BoundEngine() != &engine_) return;
+        GameManager::BindEngine(nullptr);
+        SaveFileSystem::BindEngine(nullptr);
+    }
+    GameStateBinding(const GameStateBinding&) = delete;
+    GameStateBinding& operator=(const GameStateBinding&) = delete;
+
+private:
+    eng::Engine& engine_;
+};
+
+}  // namespace
+
 // Each engine run is a fresh start of the game: forget what an earlier
 // engine in this process loaded, then initialise before the first scene.
 // Every record on disk is read once here, so the map can tell the player
 // about a damaged one whichever screen would have read it first.
-void startGameState(eng::Engine&) {
+void startGameState(eng::Engine& engine) {
+    engine.provide<GameStateBinding>(std::make_shared<GameStateBinding>(engine));
     GameManager::Reset();
     GameManager::EnsureInitialized();
     SaveFileSystem::CheckSavedRecords();

@@ -1,6 +1,7 @@
 #include "game/core/GameManager.hpp"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "engine/core/Clock.hpp"
 #include "engine/core/DateTime.hpp"
@@ -11,9 +12,15 @@
 namespace {
 
 eng::DateTime utcNow() {
-    if (eng::Engine* e = eng::Engine::current()) return eng::DateTime::UtcNow(e->clock());
+    if (eng::Engine* e = GameManager::BoundEngine()) return eng::DateTime::UtcNow(e->clock());
     static eng::Clock realClock;
     return eng::DateTime::UtcNow(realClock);
+}
+
+eng::Preferences& prefs() {
+    eng::Engine* e = GameManager::BoundEngine();
+    if (!e) throw std::logic_error("GameManager: no engine bound, so no preferences to read or keep");
+    return eng::preferences(*e);
 }
 
 }  // namespace
@@ -24,7 +31,7 @@ void GameManager::EnsureInitialized() {
     bonusLevels = {};
     gameData = SaveFileSystem::LoadGameData();
     Audio::LoadFromPreferences();
-    scrollPosition = eng::preferences().GetInt(PreferenceKeys::SCROLL_POSITION, PreferenceKeys::SCROLL_POSITION_DEFAULT);
+    scrollPosition = prefs().GetInt(PreferenceKeys::SCROLL_POSITION, PreferenceKeys::SCROLL_POSITION_DEFAULT);
     isPausedByRewardedAd = false;
 }
 
@@ -43,15 +50,15 @@ void GameManager::Reset() {
 }
 
 void GameManager::Audio::LoadFromPreferences() {
-    auto& prefs = eng::preferences();
-    isMusicOn = prefs.GetInt(PreferenceKeys::MUSIC, PreferenceKeys::MUSIC_DEFAULT) != 0;
-    isSoundOn = prefs.GetInt(PreferenceKeys::SOUND, PreferenceKeys::SOUND_DEFAULT) != 0;
+    auto& store = prefs();
+    isMusicOn = store.GetInt(PreferenceKeys::MUSIC, PreferenceKeys::MUSIC_DEFAULT) != 0;
+    isSoundOn = store.GetInt(PreferenceKeys::SOUND, PreferenceKeys::SOUND_DEFAULT) != 0;
 }
 
 void GameManager::Audio::SaveToPreferences(bool music, bool sound) {
-    auto& prefs = eng::preferences();
-    prefs.SetInt(PreferenceKeys::MUSIC, music ? 1 : 0);
-    prefs.SetInt(PreferenceKeys::SOUND, sound ? 1 : 0);
+    auto& store = prefs();
+    store.SetInt(PreferenceKeys::MUSIC, music ? 1 : 0);
+    store.SetInt(PreferenceKeys::SOUND, sound ? 1 : 0);
 }
 
 bool GameManager::IsBonusLevelPassed(int bonusLevel) {

@@ -64,8 +64,15 @@ struct GameManager {
     static void Reset();
     static bool IsInitialized() { return initialized_; }
 
+    // The engine whose preferences and clock the game state uses; bound by the
+    // game's start-up step for the engine's lifetime, nullptr unbinds. Reading
+    // or writing a setting unbound throws std::logic_error.
+    static void BindEngine(eng::Engine* engine) { engine_ = engine; }
+    static eng::Engine* BoundEngine() { return engine_; }
+
 private:
     static inline bool initialized_ = false;
+    static inline eng::Engine* engine_ = nullptr;
 };
 
 // The preference keys the game keeps.

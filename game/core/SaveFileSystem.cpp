@@ -28,6 +28,7 @@ struct Remembered {
 
 struct State {
     fs::path dataPath;
+    eng::Engine* engine = nullptr;
     eng::SyncMode sync = eng::SyncMode::Background;
     std::vector<SaveFileSystem::RecoveryNotice> notices;
     std::map<fs::path, Remembered> memory;  // by full path, so a new data folder starts clean
@@ -57,7 +58,7 @@ const fs::path& processTempDir() {
 }
 
 eng::DateTime localNow() {
-    if (eng::Engine* e = eng::Engine::current()) return eng::DateTime::Now(e->clock());
+    if (eng::Engine* e = state().engine) return eng::DateTime::Now(e->clock());
     static eng::Clock realClock;
     return eng::DateTime::Now(realClock);
 }
@@ -254,10 +255,11 @@ T load(const char* name, T (*read)(std::span<const uint8_t>), void (*save)(const
 }  // namespace
 
 void SaveFileSystem::SetDataPath(fs::path dir) { state().dataPath = std::move(dir); }
+void SaveFileSystem::BindEngine(eng::Engine* engine) { state().engine = engine; }
 
 fs::path SaveFileSystem::DataPath() {
     if (!state().dataPath.empty()) return state().dataPath;
-    if (eng::Engine* e = eng::Engine::current())
+    if (eng::Engine* e = state().engine)
         if (!e->options().dataDir.empty()) return e->options().dataDir;
     return processTempDir();
 }

@@ -26,6 +26,10 @@
 // caller: they are logged and queued as one notice per failing file. A record
 // that could not be written stays in memory, later loads return it, and every
 // following save tries to write it again.
+namespace eng {
+class Engine;
+}
+
 class SaveFileSystem {
 public:
     static void SaveGameData(const GameData& data);
@@ -63,6 +67,11 @@ public:
     // The data directory: the one given here, else the running engine's,
     // else a temporary folder for this process (removed at exit).
     static void SetDataPath(std::filesystem::path dir);
+    // The engine whose data folder (when SetDataPath gave none) and clock the
+    // saves use; bound by the game's start-up step for the engine's lifetime,
+    // nullptr unbinds. Unbound, saves go to the temporary folder and meal dates
+    // take the real clock.
+    static void BindEngine(eng::Engine* engine);
     static std::filesystem::path DataPath();
     static std::filesystem::path PathOf(const char* fileName);
 

@@ -32,7 +32,7 @@ void BugBee::OnTriggerEnter2D(eng::Collider2D& other) {
 }
 
 void BugBee::Update() {
-    const float step = moveSpeed * eng::Time::deltaTime();
+    const float step = moveSpeed * time().deltaTime();
     if (beeState == State::FlyAway) {
         if (waypointIndex >= int(waypoints.size())) {
             StartCoroutine(BeeReturnTimer(kHoverSeconds));

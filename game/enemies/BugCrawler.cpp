@@ -26,14 +26,14 @@ void BugCrawler::Start() {
 void BugCrawler::Update() {
     // Forward is the creature's own x, which turns with it.
     const eng::Vec3 forward = transform().right();
-    transform().Translate(forward * (speed * eng::Time::deltaTime()));
+    transform().Translate(forward * (speed * time().deltaTime()));
     if (!groundDetection) return;
     const eng::Vec2 from = groundDetection->transform.position().xy();
     // The wall probe looks the way the creature crawls; along +x alone it
     // would walk a left-going creature into walls and through the ground.
     const eng::Vec2 ahead{forward.x < 0 ? -moveInput : moveInput, 0};
-    const auto floor = eng::Physics2D::Raycast(from, {0, -1}, kFloorProbe, turnLayerMask);
-    const auto wall = eng::Physics2D::Raycast(from, ahead, kWallProbe, turnLayerMask);
+    const auto floor = eng::Physics2D::of(*this).Raycast(from, {0, -1}, kFloorProbe, turnLayerMask);
+    const auto wall = eng::Physics2D::of(*this).Raycast(from, ahead, kWallProbe, turnLayerMask);
     if (!floor) Flip();
     if (wall) Flip();
 }

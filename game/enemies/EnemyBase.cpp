@@ -14,8 +14,8 @@ constexpr float kWallProbe = 0.1f;
 PathAhead ProbePathAhead(const eng::GameObject* groundDetection, float moveInput, eng::LayerMask mask) {
     if (!groundDetection) return {};
     const eng::Vec2 from = groundDetection->transform.position().xy();
-    return {bool(eng::Physics2D::Raycast(from, {0, -1}, kFloorProbe, mask)),
-            bool(eng::Physics2D::Raycast(from, {moveInput, 0}, kWallProbe, mask))};
+    return {bool(eng::Physics2D::of(*groundDetection).Raycast(from, {0, -1}, kFloorProbe, mask)),
+            bool(eng::Physics2D::of(*groundDetection).Raycast(from, {moveInput, 0}, kWallProbe, mask))};
 }
 
 void TurnAtPathEnd(const PathAhead& ahead, eng::Transform& t, const eng::Rigidbody2D* rb, float& moveInput) {

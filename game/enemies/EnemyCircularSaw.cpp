@@ -27,7 +27,7 @@ void EnemyCircularSaw::Update() {
     }
     if (bodyTransform) {
         eng::Transform& blade = bodyTransform->transform;
-        const float degrees = speedRotate * float(rorateLeft) * eng::Time::deltaTime();
+        const float degrees = speedRotate * float(rorateLeft) * time().deltaTime();
         blade.setRotation(eng::Quat::Euler(0, 0, degrees) * blade.rotation());
     }
     if (isStatic) return;
@@ -40,7 +40,7 @@ bool EnemyCircularSaw::StepTowardWaypoint() {
     if (!target) return false;  // a removed waypoint holds the saw where it is
     const eng::Vec3 t = target->transform.position();
     eng::Vec3 p = transform().position();
-    const eng::Vec2 next = ambient::StepToward(p.xy(), t.xy(), speedMoving * eng::Time::deltaTime());
+    const eng::Vec2 next = ambient::StepToward(p.xy(), t.xy(), speedMoving * time().deltaTime());
     p = {next.x, next.y, 0};
     transform().setPosition(p);
     // Reached only when all three coordinates agree: a waypoint off the play

@@ -32,7 +32,7 @@ eng::Routine EnemyFlameThrower::DelayFire() {
 void EnemyFlameThrower::Update() {
     if (freeze || !delayEnd) return;
     // The countdown runs on while the fire animation plays.
-    currentFireTime -= eng::Time::deltaTime();
+    currentFireTime -= time().deltaTime();
     if (currentFireTime <= 0) {
         if (anim) anim->SetBool("fire", true);
         currentFireTime = fireTime;

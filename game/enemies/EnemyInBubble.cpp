@@ -50,7 +50,7 @@ void EnemyInBubble::Start() {
 
 void EnemyInBubble::Update() {
     if (stopUpdate) return;
-    timeUntillEscape -= eng::Time::deltaTime();
+    timeUntillEscape -= time().deltaTime();
     if (panicTime >= timeUntillEscape && bubbleState == BubbleState::NORMAL) {
         bubbleState = BubbleState::PANNIC;
         if (animator) animator->SetBool("panic", true);

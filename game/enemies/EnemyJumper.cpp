@@ -38,7 +38,7 @@ void EnemyJumper::Start() {
 
 void EnemyJumper::Update() {
     if (freeze || !rb) return;
-    const float dt = eng::Time::deltaTime();
+    const float dt = time().deltaTime();
     rb->setVelocity({0, rb->velocity().y});
     switch (jumperState) {
         case JumperState::IDLE:
@@ -61,7 +61,7 @@ void EnemyJumper::Update() {
             break;
         case JumperState::FALLING:
             if (groundCheck &&
-                eng::Physics2D::OverlapCircle(groundCheck->transform.position().xy(), kLandingRadius, whatIsGround)) {
+                eng::Physics2D::of(*this).OverlapCircle(groundCheck->transform.position().xy(), kLandingRadius, whatIsGround)) {
                 jumperState = JumperState::IDLE;
                 SetJumpFlags(false, true);
             }

@@ -40,7 +40,7 @@ void EnemyLogg::Update() {
     footing_.Walk(gameObject(), !freeze && currentLoggState == LoggState::RUN);
     if (freeze || !rb) return;
     TurnAtPathEnd(ProbePathAhead(groundDetection.get(), moveInput, turnLayerMask), transform(), rb.get(), moveInput);
-    const float dt = eng::Time::deltaTime();
+    const float dt = time().deltaTime();
     switch (currentLoggState) {
         case LoggState::RUN:
             rb->setVelocity({speed * moveInput, rb->velocity().y});

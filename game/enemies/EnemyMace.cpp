@@ -24,7 +24,7 @@ eng::Routine EnemyMace::DelayMaceRotation() {
 void EnemyMace::Update() {
     if (freeze || isDelay || !rotateBody) return;
     eng::Transform& body = rotateBody->transform;
-    const float degrees = -float(rotateSpeed) * eng::Time::deltaTime();
+    const float degrees = -float(rotateSpeed) * time().deltaTime();
     body.setRotation(eng::Quat::Euler(0, 0, degrees) * body.rotation());
 }
 

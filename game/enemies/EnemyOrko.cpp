@@ -53,7 +53,7 @@ void EnemyOrko::Update() {
             rb->setVelocity({0, rb->velocity().y});
             break;
         case OrkoState::RUN:
-            fireAfterSeconds -= eng::Time::deltaTime();
+            fireAfterSeconds -= time().deltaTime();
             if (fireAfterSeconds <= 0) {
                 currentOrcoState = OrkoState::FIRE;
                 fireAfterSeconds = GetRandomFireAfterSeconds();

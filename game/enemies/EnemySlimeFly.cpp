@@ -18,7 +18,7 @@ void EnemySlimeFly::Start() {
 void EnemySlimeFly::Update() {
     EnemyFlyer::Update();
     if (freeze) return;
-    currentSlimeFireTime -= eng::Time::deltaTime();
+    currentSlimeFireTime -= time().deltaTime();
     if (currentSlimeFireTime > 0) return;
     if (slimeFirePrifab && slimeFirePos) {
         const eng::Vec3 at = slimeFirePos->transform.position();

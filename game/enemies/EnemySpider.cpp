@@ -17,7 +17,7 @@ void EnemySpider::Start() {
 void EnemySpider::Update() {
     if (freeze) return Stand();
     Patrol();
-    currentSpiderTime -= eng::Time::deltaTime();
+    currentSpiderTime -= time().deltaTime();
     if (currentSpiderTime > 0) return;
     if (spiderNetPrifab) {
         const eng::Vec3 p = transform().position();

@@ -32,7 +32,7 @@ void FlyingBugs::Update() {
         return;
     }
     const eng::Vec3 t = target->transform.position();
-    const eng::Vec3 p = eng::Vec3::MoveTowards(transform().position(), t, moveSpeed * eng::Time::deltaTime());
+    const eng::Vec3 p = eng::Vec3::MoveTowards(transform().position(), t, moveSpeed * time().deltaTime());
     transform().setPosition(p);
     if (ambient::Reached(p, t)) ++waypointIndex;
 }

@@ -35,7 +35,7 @@ void SlimeFlyGround::Start() {
 
 void SlimeFlyGround::Update() {
     if (isSlimeHiding) return;
-    slimeLifeTime -= eng::Time::deltaTime();
+    slimeLifeTime -= time().deltaTime();
     if (slimeLifeTime > 0) return;
     if (!anim) {
         scene().Destroy(this);

@@ -35,7 +35,7 @@ void SpiderNet::Start() {
 
 void SpiderNet::Update() {
     if (isNetHiding) return;
-    netLifeTime -= eng::Time::deltaTime();
+    netLifeTime -= time().deltaTime();
     if (netLifeTime > 0) return;
     if (!anim) {
         scene().Destroy(this);

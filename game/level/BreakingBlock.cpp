@@ -38,7 +38,7 @@ void BreakingBlock::NoticeLanding(const eng::Collision2D& collision) {
 
 void BreakingBlock::Update() {
     if (!startCounting) return;
-    currentBreakingTime -= eng::Time::deltaTime();
+    currentBreakingTime -= time().deltaTime();
     if (currentBreakingTime > 0) return;
     PickupRules::PlaySound(&SoundManager::wallBreak, 0.2f);
     if (anim) anim->SetTrigger("break");

@@ -46,7 +46,7 @@ void CirclePlatform::Update() {
     posX = p.x;
     posY = p.y;
     transform().setPosition({posX, posY, 0});
-    angle = Advance(angle, angularSpeed, eng::Time::deltaTime());
+    angle = Advance(angle, angularSpeed, time().deltaTime());
 }
 
 void CirclePlatform::OnCollisionEnter2D(const eng::Collision2D& collision) {

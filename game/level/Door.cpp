@@ -111,9 +111,10 @@ void Door::SaveLevelPassedData(LevelAttempt& gameUI) {
     bool setsOpened = CheckForOpenSet(currentLevel, setsData);
     gameUI.SaveWallet({.game = &gameData, .sets = setsOpened ? &setsData : nullptr});
 
-    AnalyticsLogger::LogLevelPassed(currentLevel, r->numPlayed, r->numPassed, timeSpent);
-    AnalyticsLogger::LogTimeSpentOnLevel(currentLevel, r->totalTimePlayed);
-    if (currentLevel == GameManager::LastLevel(scene().engine())) AnalyticsLogger::LogAllLevelsCompleted(currentLevel);
+    AnalyticsLogger::LogLevelPassed(scene().engine(), currentLevel, r->numPlayed, r->numPassed, timeSpent);
+    AnalyticsLogger::LogTimeSpentOnLevel(scene().engine(), currentLevel, r->totalTimePlayed);
+    if (currentLevel == GameManager::LastLevel(scene().engine()))
+        AnalyticsLogger::LogAllLevelsCompleted(scene().engine(), currentLevel);
 }
 
 bool Door::IsLevelPlayed(const GameData& gameData, int level) {

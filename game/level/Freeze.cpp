@@ -42,7 +42,7 @@ void Freeze::OnTriggerEnter2D(eng::Collider2D& other) {
 
 void Freeze::Update() {
     if (!isFreezeActive) return;
-    freezeTime -= eng::Time::deltaTime();
+    freezeTime -= time().deltaTime();
     if (freezeTime > 0) return;
     isFreezeActive = false;
     DeactivateEnemyFreeze();

@@ -16,7 +16,7 @@ void LevelAttempt::Fields(eng::FieldSet& f) {
 }
 
 void LevelAttempt::Start() {
-    startTime_ = eng::Time::time();
+    startTime_ = time().time();
     stoppedAt_ = -1;
     totalCoinsOnLevel = int(scene().FindObjectsOfType<Coin>().size());
     playerData = SaveFileSystem::LoadPlayerData();
@@ -54,7 +54,7 @@ void LevelAttempt::FreezeEnemies() {
 }
 
 float LevelAttempt::StopLevelTimer() {
-    if (stoppedAt_ < 0) stoppedAt_ = eng::Time::time();
+    if (stoppedAt_ < 0) stoppedAt_ = time().time();
     return stoppedAt_ - startTime_;
 }
 

@@ -34,7 +34,7 @@ void LevelBase::Start() {
 }
 
 void LevelBase::Update() {
-    if (running_ && eng::Input::anyInputDown()) {
+    if (running_ && eng::Input::of(*this).anyInputDown()) {
         running_ = false;
         if (animator) animator->Play(kIntroState, 1);
     }

@@ -55,7 +55,7 @@ void Mushroom::OnTriggerEnter2D(eng::Collider2D& other) {
 
 void Mushroom::Update() {
     if (!running_ || !playerController || !playerController->isBadMushroomActive) return;
-    badMushroomTime -= eng::Time::deltaTime();
+    badMushroomTime -= time().deltaTime();
     if (badMushroomTime > 0) return;
     playerController->moveInput = -playerController->moveInput;
     playerController->isBadMushroomActive = false;

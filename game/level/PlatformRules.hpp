@@ -22,27 +22,19 @@ inline void StartLoopIfEffectsOn(eng::AudioSource* source) {
     else source->Stop();
 }
 
-// The platform the hero last came to stand on. When he steps from one
-// platform straight onto the next, the first one's contact ends after the
-// second one's began; it must not clear what the second one set.
-inline eng::Ref<eng::Component>& Holder() {
-    static eng::Ref<eng::Component> holder;
-    return holder;
-}
-
 // What the hero stands on while on a platform that reports itself. A hero in
 // a flying bubble keeps floating and is not grounded by what he touches.
 inline void Stand(eng::Component& platform, PlayerController& controller, PlayerController::PlayerGroundType type) {
     if (controller.groundType == PlayerController::PlayerGroundType::IN_FLY_BUBBLE) return;
     controller.isGroiundedOnPlatform = true;
     controller.groundType = type;
-    Holder() = &platform;
+    controller.platformHolder = &platform;
 }
 
 // A contact with the hero ended, on any side. False when another platform
 // holds him now and nothing was cleared.
 inline bool Leave(eng::Component& platform, PlayerController& controller) {
-    eng::Ref<eng::Component>& holder = Holder();
+    eng::Ref<eng::Component>& holder = controller.platformHolder;
     if (holder && holder.get() != &platform && !holder->isDestroying()) return false;
     holder = nullptr;
     if (controller.groundType == PlayerController::PlayerGroundType::IN_FLY_BUBBLE) return true;

@@ -21,7 +21,7 @@ void WoodenSpikes::Start() {
 }
 
 void WoodenSpikes::Update() {
-    currentSpikeChangeTime -= eng::Time::deltaTime();
+    currentSpikeChangeTime -= time().deltaTime();
     if (currentSpikeChangeTime > 0) return;
     if (anim) anim->Play(isSpikeUp ? "WoodenSpikesDown" : "WoodenSpikesUp");
     isSpikeUp = !isSpikeUp;

@@ -27,7 +27,7 @@ void Pet::Update() {
     eng::Vec3 target{hero.x, hero.y + kAboveHero, 0};
     eng::Vec3 d = target - at;
     d.z = 0;
-    float step = eng::Time::deltaTime() * petSpeed;
+    float step = time().deltaTime() * petSpeed;
     float len = d.magnitude();
     eng::Vec3 next = len <= step ? target : at + d * (step / len);
     next.z = 0;

@@ -106,7 +106,7 @@ void PetAwakeController::Update() { checkForPetDeactivation(); }
 
 void PetAwakeController::checkForPetDeactivation() {
     if (!isPetActive) return;
-    if (petActiveTime > 0) petActiveTime -= eng::Time::deltaTime();
+    if (petActiveTime > 0) petActiveTime -= time().deltaTime();
     if (petActiveTime <= 0) {
         DeactivatePet();
         petActiveTime = 0;

@@ -162,7 +162,7 @@ void PetGameUI::OnFreeMealClick() {
     bool wasAwake = PetCare::ApplyMeal(petsData.pet[size_t(petsData.selectedPetId)], def->freeSnackTimeMin, Now());
     dialogs::Play(&SoundManager::petMeal, 0.5f);
     SaveFileSystem::SavePetsData(petsData);
-    AnalyticsLogger::LogPetFeed(def->petName, false);
+    AnalyticsLogger::LogPetFeed(scene().engine(), def->petName, false);
     AfterMeal(wasAwake, false);
 }
 
@@ -181,7 +181,7 @@ void PetGameUI::OnFullMealClick() {
     SaveFileSystem::SavePetsData(petsData);
     if (fullMealNumber) fullMealNumber->text = std::to_string(petsData.totalFullMeals);
     dialogs::Play(&SoundManager::petMeal, 0.5f);
-    AnalyticsLogger::LogPetFeed(def->petName, true);
+    AnalyticsLogger::LogPetFeed(scene().engine(), def->petName, true);
     AfterMeal(wasAwake, true);
 }
 

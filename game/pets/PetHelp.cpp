@@ -47,7 +47,7 @@ void PetHelp::FixedUpdate() {
         eng::Vec3 d = t->transform.position() - transform().position();
         float angle = std::atan2(d.y, d.x) * 57.29578f - arrowRotationModifier;
         eng::Quat goal = eng::Quat::Euler(0, 0, angle);
-        arrow->transform.setRotation(eng::Quat::Slerp(transform().rotation(), goal, eng::Time::fixedDeltaTime() * arrowSpeed));
+        arrow->transform.setRotation(eng::Quat::Slerp(transform().rotation(), goal, time().fixedDeltaTime() * arrowSpeed));
     }
     if (collected && finishedIcon) {
         // Upright on a figure turned to face left.

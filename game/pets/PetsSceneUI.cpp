@@ -92,7 +92,7 @@ void PetsSceneUI::Start() {
 void PetsSceneUI::Update() {
     if (!levelProgressImage || levelProgressImage->fillAmount == currentLevelProgress) return;
     float& fill = levelProgressImage->fillAmount;
-    fill += (currentLevelProgress - fill) * std::clamp(eng::Time::deltaTime() * 5, 0.0f, 1.0f);
+    fill += (currentLevelProgress - fill) * std::clamp(time().deltaTime() * 5, 0.0f, 1.0f);
     if (std::fabs(fill - currentLevelProgress) < 0.001f) fill = currentLevelProgress;
 }
 
@@ -102,7 +102,7 @@ void PetsSceneUI::fillStartPetData() {
 }
 
 void PetsSceneUI::CheckForFirstPetUnlock() {
-    auto& prefs = eng::preferences();
+    auto& prefs = eng::preferences(scene().engine());
     if (prefs.GetInt(PreferenceKeys::FIRST_PET_UNLOCKED, 0) != 1) return;
     Show(feedArrow, true);
     prefs.SetInt(PreferenceKeys::FIRST_PET_UNLOCKED, 0);

@@ -60,7 +60,7 @@ void BackgroundParalax::Update() {
     eng::Vec3 noVelocity{};
     const eng::Vec3 p = transform().position();
     transform().setPosition(eng::mathf::SmoothDamp(p, {p.x + scrollSpeed, p.y, p.z}, noVelocity, 0.3f,
-                                                   std::numeric_limits<float>::infinity(), eng::Time::deltaTime()));
+                                                   std::numeric_limits<float>::infinity(), time().deltaTime()));
 }
 
 void BackgroundParalax::Recycle(eng::GameObject& layer) {

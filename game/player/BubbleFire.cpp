@@ -88,7 +88,7 @@ void BubbleFire::OnCollisionEnter2D(const eng::Collision2D& collision) {
     }
     // 2. One that cannot be caught pops the bubble and is not touched again by it.
     else if (enemy && !enemy->catchable) {
-        if (own) eng::Physics2D::IgnoreCollision(otherCollider, own, true);
+        if (own) eng::Physics2D::of(*this).IgnoreCollision(otherCollider, own, true);
         Burst();
     }
     // 3. Ground, walls and platforms.
@@ -99,7 +99,7 @@ void BubbleFire::OnCollisionEnter2D(const eng::Collision2D& collision) {
     // 4. Things it flies through.
     if (other.CompareTag("EnemyInBubble") || other.layer == eng::Layers::NameToLayer("Collectables") ||
         HasComponentNamed(other, "SpiderNet")) {
-        if (own) eng::Physics2D::IgnoreCollision(otherCollider, own, true);
+        if (own) eng::Physics2D::of(*this).IgnoreCollision(otherCollider, own, true);
     }
 }
 

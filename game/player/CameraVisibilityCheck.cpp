@@ -9,11 +9,11 @@ void CameraVisibilityCheck::Fields(eng::FieldSet& f) {
 void CameraVisibilityCheck::Start() {
     estimatedSize = eng::Vec3::Scale(transform().localScale(), {howFarToHide, howFarToHide, howFarToHide});
     isObjectActive = true;
-    camera_ = eng::Camera::main();
+    camera_ = eng::Camera::main(scene());
 }
 
 void CameraVisibilityCheck::Update() {
-    if (!camera_) camera_ = eng::Camera::main();
+    if (!camera_) camera_ = eng::Camera::main(scene());
     if (!camera_) return;
     frustumPlanes = camera_->CalculateFrustumPlanes();
     const bool visible = eng::TestPlanesAABB(frustumPlanes, eng::Bounds{transform().position(), estimatedSize});

@@ -99,7 +99,7 @@ void FollowPlayer::LateUpdate() {
     // Any key, button or touch ends the opening at once.
     if (intro_ && (!intro_->isActiveAndEnabled() || !intro_->GetCurrentAnimatorStateInfo().IsName(kIntroState)))
         intro_ = nullptr;
-    if (intro_ && eng::Input::anyInputDown()) {
+    if (intro_ && eng::Input::of(*this).anyInputDown()) {
         intro_->Play(kIntroState, 1);
         intro_ = nullptr;
     }
@@ -108,7 +108,7 @@ void FollowPlayer::LateUpdate() {
     const eng::Vec3 here = transform().position();
     const eng::Vec3 hero = player->transform.position() + eng::Vec3{0, lookUp, 0};
     eng::Vec3 p = eng::mathf::SmoothDamp(here, {hero.x, hero.y, here.z}, velocity, smoothTime,
-                                         std::numeric_limits<float>::infinity(), eng::Time::deltaTime());
+                                         std::numeric_limits<float>::infinity(), time().deltaTime());
     // A new shape of the window shows at once where the view belongs: a glide
     // there would leave the hero off screen for its first frames.
     const float aspect = camera_ ? camera_->aspect() : 0;
@@ -173,7 +173,7 @@ eng::Routine FollowPlayer::ZoomOut() {
         const View v = ZoomOutStep(plan_, elapsed / zoomOutAnimationDuration);
         SetSize(v.size);
         transform().setPosition(v.position);
-        elapsed += eng::Time::deltaTime();
+        elapsed += time().deltaTime();
         co_await eng::NextFrame{};
     }
     const View last = ZoomOutStep(plan_, 1);
@@ -192,7 +192,7 @@ eng::Routine FollowPlayer::ZoomReturn() {
         const float e = Ease(elapsed / zoomInAnimationDuration);
         transform().setPosition(eng::Vec3::Lerp(fromPosition, initialPosition, e));
         SetSize(fromSize + (initialSize - fromSize) * e);
-        elapsed += eng::Time::deltaTime();
+        elapsed += time().deltaTime();
         co_await eng::NextFrame{};
     }
     transform().setPosition(initialPosition);

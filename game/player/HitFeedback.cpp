@@ -82,7 +82,7 @@ void HitFeedback::Update() {
         shield->setEnabled(true);
         return;
     }
-    shieldClock_ += eng::Time::deltaTime();
+    shieldClock_ += time().deltaTime();
     // On for the first half of each blink, so the flicker starts visible.
     shield->setEnabled(std::fmod(shieldClock_ * shieldBlinksPerSecond, 1.0f) < 0.5f);
 }

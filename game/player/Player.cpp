@@ -62,7 +62,7 @@ void Player::Start() {
 }
 
 void Player::Update() {
-    const float dt = eng::Time::deltaTime();
+    const float dt = time().deltaTime();
     if (playerState == PlayerState::SHIELD) {
         timeShildActive -= dt;
         if (timeShildActive <= 0) DeActiveShield();

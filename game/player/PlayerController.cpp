@@ -147,8 +147,8 @@ void PlayerController::Release(const void* holder) {
     // Keys still down count again, as if pressed now.
     using eng::Input;
     using eng::KeyCode;
-    if (Input::GetKey(KeyCode::LeftArrow)) DirectionPressed(InputSource::KEYBOARD, -1);
-    if (Input::GetKey(KeyCode::RightArrow)) DirectionPressed(InputSource::KEYBOARD, +1);
+    if (eng::Input::of(*this).GetKey(KeyCode::LeftArrow)) DirectionPressed(InputSource::KEYBOARD, -1);
+    if (eng::Input::of(*this).GetKey(KeyCode::RightArrow)) DirectionPressed(InputSource::KEYBOARD, +1);
     if (moveInput == 0 && isOnGround) StickToGround();
 }
 
@@ -241,13 +241,13 @@ void PlayerController::Update() {
 }
 
 void PlayerController::UpdateFireCooldown() {
-    timeBetweenBubbles -= eng::Time::deltaTime();
+    timeBetweenBubbles -= time().deltaTime();
     if (timeBetweenBubbles <= 0) canFire = true;
 }
 
 void PlayerController::UpdateWalkingDust() {
     if (!isOnGround || moveInput == 0) return;
-    timeBetweenWalkingDust += eng::Time::deltaTime();
+    timeBetweenWalkingDust += time().deltaTime();
     if (randomTimeBetweenWalkingDust <= timeBetweenWalkingDust) {
         SpawnDust(dustWalkingPrifab, 0.3f);
         timeBetweenWalkingDust = 0;
@@ -257,7 +257,7 @@ void PlayerController::UpdateWalkingDust() {
 
 void PlayerController::UpdateJump() {
     if (!jumpPressed || !rb) return;
-    const float dt = eng::Time::deltaTime();
+    const float dt = time().deltaTime();
     if (numJumps == 1 && isJumping) {
         rb->setVelocity({0, jumpForce});
         longPressJumpTime += dt;
@@ -284,7 +284,7 @@ void PlayerController::UpdateFall() {
     if (!rb) return;
     eng::Vec2 v = rb->velocity();
     if (v.y < -0.1f && !isOnGround) {
-        v.y += eng::Physics2D::gravity().y * (failingGravity - 1) * eng::Time::deltaTime();
+        v.y += eng::Physics2D::of(*this).gravity().y * (failingGravity - 1) * time().deltaTime();
         rb->setVelocity(v);
         isFalling = true;
         isDoubleJump = false;
@@ -300,14 +300,14 @@ void PlayerController::UpdateFall() {
 void PlayerController::PollKeyboard() {
     using eng::Input;
     using eng::KeyCode;
-    if (Input::GetKeyDown(KeyCode::UpArrow)) JumpPressed();
-    if (Input::GetKeyUp(KeyCode::UpArrow)) JumpRelease();
-    if (Input::GetKeyDown(KeyCode::RightArrow)) DirectionPressed(InputSource::KEYBOARD, +1);
-    if (Input::GetKeyUp(KeyCode::RightArrow)) DirectionReleased(InputSource::KEYBOARD, +1);
-    if (Input::GetKeyDown(KeyCode::LeftArrow)) DirectionPressed(InputSource::KEYBOARD, -1);
-    if (Input::GetKeyUp(KeyCode::LeftArrow)) DirectionReleased(InputSource::KEYBOARD, -1);
+    if (eng::Input::of(*this).GetKeyDown(KeyCode::UpArrow)) JumpPressed();
+    if (eng::Input::of(*this).GetKeyUp(KeyCode::UpArrow)) JumpRelease();
+    if (eng::Input::of(*this).GetKeyDown(KeyCode::RightArrow)) DirectionPressed(InputSource::KEYBOARD, +1);
+    if (eng::Input::of(*this).GetKeyUp(KeyCode::RightArrow)) DirectionReleased(InputSource::KEYBOARD, +1);
+    if (eng::Input::of(*this).GetKeyDown(KeyCode::LeftArrow)) DirectionPressed(InputSource::KEYBOARD, -1);
+    if (eng::Input::of(*this).GetKeyUp(KeyCode::LeftArrow)) DirectionReleased(InputSource::KEYBOARD, -1);
     // Fire acts on the press, as the on-screen button does; a held key fires once.
-    if (Input::GetKeyDown(KeyCode::Space)) FireBubblePressed();
+    if (eng::Input::of(*this).GetKeyDown(KeyCode::Space)) FireBubblePressed();
 }
 
 void PlayerController::UpdateIdle() {
@@ -316,7 +316,7 @@ void PlayerController::UpdateIdle() {
     } else if (isPlayerIdle) {
         if (idleTimer == 0) EndIdle();
     } else if (!isGroiundedOnPlatform) {
-        idleTimer += eng::Time::deltaTime();
+        idleTimer += time().deltaTime();
         if (idleTimer > kIdleSeconds) {
             CameraZoomOut.Raise();
             isPlayerIdle = true;
@@ -355,7 +355,7 @@ void PlayerController::FixedUpdate() {
 void PlayerController::ProbeGround() {
     bool touching = false;
     if (groundCheck)
-        touching = eng::Physics2D::OverlapCircle(groundCheck->transform.position().xy(), checkRadius, whatIsGround) !=
+        touching = eng::Physics2D::of(*this).OverlapCircle(groundCheck->transform.position().xy(), checkRadius, whatIsGround) !=
                    nullptr;
     if (touching && groundType != GT::IN_FLY_BUBBLE) {
         isOnGround = true;
@@ -403,7 +403,7 @@ float PlayerController::SlopeAngle(eng::Vec2 normal) {
 namespace {
 eng::Vec2 groundNormal(const eng::Transform* groundCheck, eng::LayerMask ground) {
     if (!groundCheck) return {};
-    auto hit = eng::Physics2D::Raycast(groundCheck->position().xy(), {0, -1}, 1.0f, ground);
+    auto hit = eng::Physics2D::of(groundCheck->gameObject()).Raycast(groundCheck->position().xy(), {0, -1}, 1.0f, ground);
     return hit ? hit.normal : eng::Vec2{};
 }
 }  // namespace
@@ -433,7 +433,7 @@ void PlayerController::HoldOnSlope() {
         slopeNormal_ = {};
         return;
     }
-    eng::Vec2 g = eng::Physics2D::gravity() * rb->gravityScale();
+    eng::Vec2 g = eng::Physics2D::of(*this).gravity() * rb->gravityScale();
     eng::Vec2 along = g - slopeNormal_ * eng::Vec2::Dot(g, slopeNormal_);
     rb->AddForce(along * -rb->mass());
 }

@@ -80,6 +80,10 @@ public:
     eng::Vec2 platformVelocity{};
     PlayerGroundType groundType = PlayerGroundType::GROUND;
     bool isGroiundedOnPlatform = false;
+    // The platform he last came to stand on. Stepping from one platform
+    // straight onto the next, the first one's contact ends after the second
+    // one's began; it must not clear what the second one set.
+    eng::Ref<eng::Component> platformHolder;
     bool isBadMushroomActive = false;
     bool isPlayerInWater = false;
     int64_t playerJumpStartTime = 0;  // local clock, microseconds; 0 is the zero date

@@ -40,7 +40,7 @@ void AdsManager::Start() {
         net->SetRaiseAdEventsOnMainThread(true);
         net->Initialize([] {});
     }
-    auto& prefs = eng::preferences();
+    auto& prefs = eng::preferences(scene().engine());
     const eng::Clock& clock = scene().engine().clock();
     bool haveTime = false;
     if (prefs.HasKey(LastAdTimeKey)) {
@@ -128,7 +128,7 @@ void AdsManager::LoadRewardedAd() {
 
 void AdsManager::RecordAdShownNow() {
     lastAdTime = eng::DateTime::Now(scene().engine().clock());
-    eng::preferences().SetString(LastAdTimeKey, std::to_string(lastAdTime.Ticks()));
+    eng::preferences(scene().engine()).SetString(LastAdTimeKey, std::to_string(lastAdTime.Ticks()));
 }
 
 void AdsManager::ShowInterstitialAd() {

@@ -38,9 +38,8 @@ struct Kind {
     const std::vector<std::string>* messages;
 };
 
-void schedule(const Kind& kind) {
-    eng::Engine* engine = eng::Engine::current();
-    auto* service = engine ? engine->service<eng::NotificationService>() : nullptr;
+void schedule(eng::Engine& engine, const Kind& kind) {
+    auto* service = engine.service<eng::NotificationService>();
     if (!service) return;
     service->RegisterChannel({kind.channelId, kind.channelName, "Generic notifications", 3});
     eng::Notification n;
@@ -49,29 +48,28 @@ void schedule(const Kind& kind) {
     n.smallIcon = "icon_bubble_small";
     n.largeIcon = "icon_pimbo_large";
     n.autoCancel = true;
-    n.fireTimeLocalMicros = engine->clock().localNowMicros() + int64_t(kind.hours * 3600.0 * 1e6);
+    n.fireTimeLocalMicros = engine.clock().localNowMicros() + int64_t(kind.hours * 3600.0 * 1e6);
     service->SendNotification(n, kind.id, kind.channelId);
 }
 
 }  // namespace
 
-void LocalNotifications::SetInvitePlayerBackNotification() {
-    schedule({"invite_player_back_channel_id", "Invite Player Channel", INVITE_PLAYER_BACK_NOTIFICATION_ID, 3,
+void LocalNotifications::SetInvitePlayerBackNotification(eng::Engine& engine) {
+    schedule(engine, {"invite_player_back_channel_id", "Invite Player Channel", INVITE_PLAYER_BACK_NOTIFICATION_ID, 3,
               &notificationInvitePlayerMessages});
 }
 
-void LocalNotifications::SetDailyRewardAvaliableNotification() {
-    schedule({"daily_reward_avaliable_channel_id", "Daily Reward Avaliable Channel", DAILY_REWARD_NOTIFICATION_ID, 24,
+void LocalNotifications::SetDailyRewardAvaliableNotification(eng::Engine& engine) {
+    schedule(engine, {"daily_reward_avaliable_channel_id", "Daily Reward Avaliable Channel", DAILY_REWARD_NOTIFICATION_ID, 24,
               &notificationDailyReward});
 }
 
-void LocalNotifications::SetFreeMealNotification() {
-    schedule({"pet_free_meal_channel_id", "Pet Channel", FREE_MEAL_NOTIFICATION_ID, 24, &notificationFreeMealMessages});
+void LocalNotifications::SetFreeMealNotification(eng::Engine& engine) {
+    schedule(engine, {"pet_free_meal_channel_id", "Pet Channel", FREE_MEAL_NOTIFICATION_ID, 24, &notificationFreeMealMessages});
 }
 
-void LocalNotifications::CancelNotification(int notificationID) {
-    eng::Engine* engine = eng::Engine::current();
-    auto* service = engine ? engine->service<eng::NotificationService>() : nullptr;
+void LocalNotifications::CancelNotification(eng::Engine& engine, int notificationID) {
+    auto* service = engine.service<eng::NotificationService>();
     if (!service) return;
     auto status = service->CheckStatus(notificationID);
     if (status == eng::NotificationStatus::Scheduled || status == eng::NotificationStatus::Delivered)
@@ -87,7 +85,7 @@ void LocalNotifications::Awake() {
     scene().DontDestroyOnLoad(&gameObject());
     // Starting the game is coming back to it: a come-back reminder left by an
     // earlier run would otherwise pop up on the desktop now that it is due.
-    CancelNotification(INVITE_PLAYER_BACK_NOTIFICATION_ID);
+    CancelNotification(scene().engine(), INVITE_PLAYER_BACK_NOTIFICATION_ID);
 }
 
 void LocalNotifications::OnDestroy() {
@@ -97,9 +95,9 @@ void LocalNotifications::OnDestroy() {
 void LocalNotifications::OnApplicationPause(bool paused) {
     if (instance.get() != this) return;
     if (paused)
-        SetInvitePlayerBackNotification();
+        SetInvitePlayerBackNotification(scene().engine());
     else
-        CancelNotification(INVITE_PLAYER_BACK_NOTIFICATION_ID);
+        CancelNotification(scene().engine(), INVITE_PLAYER_BACK_NOTIFICATION_ID);
 }
 
 }  // namespace game

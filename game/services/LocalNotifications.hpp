@@ -5,9 +5,13 @@
 #include "engine/core/Object.hpp"
 #include "engine/core/Registry.hpp"
 
+namespace eng {
+class Engine;
+}
+
 namespace game {
 
-// Schedules the game's three reminders on the device's notification service.
+// Schedules the game's three reminders on the engine's notification service.
 // Each kind has its own channel and fixed id, so scheduling it again replaces
 // the earlier one. The component (one per run) sets the come-back reminder
 // when the app goes to the background and takes it back on return.
@@ -22,10 +26,10 @@ public:
     static const std::vector<std::string> notificationFreeMealMessages;
     static const std::vector<std::string> notificationDailyReward;
 
-    static void SetInvitePlayerBackNotification();
-    static void SetFreeMealNotification();
-    static void SetDailyRewardAvaliableNotification();
-    static void CancelNotification(int notificationID);
+    static void SetInvitePlayerBackNotification(eng::Engine& engine);
+    static void SetFreeMealNotification(eng::Engine& engine);
+    static void SetDailyRewardAvaliableNotification(eng::Engine& engine);
+    static void CancelNotification(eng::Engine& engine, int notificationID);
 
     void Awake() override;
     void OnDestroy() override;

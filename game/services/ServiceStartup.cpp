@@ -74,7 +74,7 @@ void CrashReportsInit::Start() {
         reporting->SetReportUncaughtExceptionsAsFatal(true);
         auto* analytics = engine->service<eng::AnalyticsService>();
         if (analytics) analytics->SetAnalyticsCollectionEnabled(true);
-        auto& prefs = eng::preferences();
+        auto& prefs = eng::preferences(*engine);
         if (prefs.GetInt(PreferenceKeys::USER_ID_SENT_KEY, 0) != 0 || !analytics) return;
         // The id is not kept by the game: later runs do not send one again.
         analytics->SetUserId(eng::uuidHex(eng::newUuidV4()));

@@ -22,16 +22,16 @@ public:
         f.method("OnStart", &EventLog::OnStart).method("OnMiddle", &EventLog::OnMiddle).method("OnEnd", &EventLog::OnEnd);
         f.method("OnCount", &EventLog::OnCount);
     }
-    void OnStart() { calls.push_back({"OnStart", eng::Time::frameCount()}); }
-    void OnMiddle() { calls.push_back({"OnMiddle", eng::Time::frameCount()}); }
+    void OnStart() { calls.push_back({"OnStart", time().frameCount()}); }
+    void OnMiddle() { calls.push_back({"OnMiddle", time().frameCount()}); }
     void OnEnd() {
-        calls.push_back({"OnEnd", eng::Time::frameCount()});
+        calls.push_back({"OnEnd", time().frameCount()});
         ++totalEnds;
     }
     static inline int totalEnds = 0;  // outlives objects that go in the same frame
     void OnCount(int n) {
         lastArgument = n;
-        calls.push_back({"OnCount", eng::Time::frameCount()});
+        calls.push_back({"OnCount", time().frameCount()});
     }
     int count(const std::string& m) const {
         return int(std::count_if(calls.begin(), calls.end(), [&](auto& c) { return c.first == m; }));
@@ -83,7 +83,7 @@ TEST(Animator, EventsFireOnceAtTheirFrameIncludingTheLastOne) {
     Rig r;
     EXPECT_EQ(r.state(), "Closed");
     r.animator->SetTrigger("openDoor");
-    uint64_t start = eng::Time::frameCount() + 1;
+    uint64_t start = r.engine->time().frameCount() + 1;
     r.engine.frames(1);
     EXPECT_EQ(r.state(), "Opening");
     r.engine.frames(60);

@@ -349,7 +349,7 @@ TEST(FollowCamera, KeepsItsRulesAfterTheWindowIsResized) {
 
     auto expectRules = [&](const std::string& when) {
         SCOPED_TRACE(when);
-        eng::Camera* cam = eng::Camera::main();
+        eng::Camera* cam = eng::Camera::main(e.scene());
         ASSERT_NE(cam, nullptr);
         const eng::Vec3 c = cam->transform().position();
         const float halfH = cam->orthographicSize, halfW = halfH * cam->aspect();
@@ -372,7 +372,7 @@ TEST(FollowCamera, KeepsItsRulesAfterTheWindowIsResized) {
         for (int i = 0; i < 150; ++i) e.step();
         SDL_SetWindowSize(rs->window(), w, h);
         e.step();
-        ASSERT_EQ(eng::Screen::width(), w);
+        ASSERT_EQ(eng::Screen::width(e), w);
         expectRules(size + ", at the wall, the first frame");
         for (int i = 0; i < 30; ++i) e.step();
         expectRules(size + ", at the wall, half a second later");

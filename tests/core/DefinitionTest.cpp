@@ -6,6 +6,8 @@
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/Registry.hpp"
+#include "engine/platform/PlatformModule.hpp"
+#include "engine/platform/Preferences.hpp"
 #include "support/TestEngine.hpp"
 
 namespace {
@@ -49,7 +51,6 @@ TEST_F(DefinitionTest, AComponentListedTwiceStopsTheEngineFromStarting) {
         eng::EngineDefinition d;
         d.components = {[](eng::ComponentRegistry& r) { r.add<Plain>("Plain"); }, c.second};
         EXPECT_THROW(eng::Engine(std::move(d), options()), std::logic_error);
-        EXPECT_EQ(eng::Engine::current(), nullptr);  // nothing left pointing at the engine that failed
     }
 }
 
@@ -89,7 +90,24 @@ TEST_F(DefinitionTest, ASystemThatIsNotCreatedIsAnError) {
     eng::EngineDefinition d;
     d.systems = {{"missing", [](eng::Engine&) { return std::unique_ptr<eng::EngineSystem>(); }}};
     EXPECT_THROW(eng::Engine(std::move(d), options()), std::logic_error);
-    EXPECT_EQ(eng::Engine::current(), nullptr);
+}
+
+TEST_F(DefinitionTest, PreferencesAreTheEnginesOwnAndMissingOnesAreAnError) {
+    // An engine that provides no store has nowhere to keep a setting: asking
+    // is an error, not a memory store that forgets the player's choice.
+    eng::Engine bare(eng::EngineDefinition{}, options());
+    EXPECT_THROW(eng::preferences(bare), std::logic_error);
+
+    test::TempDir dataA, dataB;
+    eng::EngineDefinition d;
+    d.services = {{"preferences", eng::providePreferences}};
+    eng::EngineOptions oa = options(), ob = options();
+    oa.dataDir = dataA.path();
+    ob.dataDir = dataB.path();
+    eng::Engine a(d, oa), b(d, ob);
+    eng::preferences(a).SetInt("music", 0);
+    EXPECT_EQ(eng::preferences(a).GetInt("music", 1), 0);
+    EXPECT_FALSE(eng::preferences(b).HasKey("music"));
 }
 
 }  // namespace

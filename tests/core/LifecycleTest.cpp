@@ -195,7 +195,7 @@ TEST_F(Lifecycle, SceneRequestedDuringAFrameLoadsAtItsEnd) {
     test::TestEngine e(data.path(), test::withComponents(addTestComponents));
     e->loadSceneNow("One");
     struct Loader : eng::Component {
-        void Update() override { eng::Engine::current()->LoadScene("Two"); }
+        void Update() override { scene().engine().LoadScene("Two"); }
     };
     auto* l = e.scene().Find("First")->AddComponent<Loader>();
     eng::Ref<Loader> ref = l;
@@ -215,7 +215,7 @@ TEST_F(Lifecycle, ASceneLoadFromAComponentsOwnMethodLeavesItsMemoryUntilTheNextF
     struct Leaver : eng::Component {
         int after = 0;
         void Go() {
-            eng::Engine::current()->LoadScene("Two");  // outside a frame: at once
+            scene().engine().LoadScene("Two");  // outside a frame: at once
             after = 42;                                 // still this object's memory
             label = gameObject().name;
         }

@@ -15,9 +15,9 @@ public:
     bool flag = false;
 
     eng::Routine WaitSeconds(float s) {
-        startFrame = eng::Time::frameCount();
+        startFrame = time().frameCount();
         co_await eng::WaitForSeconds{s};
-        endFrame = eng::Time::frameCount();
+        endFrame = time().frameCount();
     }
     eng::Routine CountFrames(int n) {
         for (int i = 0; i < n; ++i) {
@@ -33,11 +33,11 @@ public:
     eng::Routine Outer() {
         co_await Inner();
         co_await Inner();
-        endFrame = eng::Time::frameCount();
+        endFrame = time().frameCount();
     }
     eng::Routine UntilFlag() {
         co_await eng::WaitUntil{[this] { return flag; }};
-        endFrame = eng::Time::frameCount();
+        endFrame = time().frameCount();
     }
     eng::Routine DeactivateSelf() {
         co_await eng::NextFrame{};
@@ -198,4 +198,34 @@ TEST(Events, ASubscriptionEndsWithItsOwnerAndOutlivesItsEvent) {
     }
     outliving.reset();  // the event died first: ending it is harmless
     EXPECT_FALSE(outliving.active());
+}
+
+// Two engines in one process keep their own time, routines and handles: one
+// being built, stepped or torn down leaves the other as it was.
+TEST(EngineInstances, TimeRoutinesAndHandlesBelongToTheirEngine) {
+    test::TestEngine a;
+    auto* waiterA = a.scene().CreateObject("A")->AddComponent<Waiter>();
+    a.frames(30);
+    waiterA->StartCoroutine(waiterA->WaitSeconds(0.5f));
+    const uint64_t startedAt = waiterA->startFrame;
+    EXPECT_EQ(startedAt, 30u);
+
+    eng::Ref<Waiter> refA = waiterA;
+    {
+        test::TestEngine b;  // a second engine starts at its own zero
+        EXPECT_EQ(b->time().frameCount(), 0u);
+        EXPECT_FLOAT_EQ(b->time().time(), 0.0f);
+        auto* waiterB = b.scene().CreateObject("B")->AddComponent<Waiter>();
+        eng::Ref<Waiter> refB = waiterB;
+        b.frames(60);  // a second of b's time is none of a's
+        EXPECT_EQ(a->time().frameCount(), 30u);
+        EXPECT_EQ(waiterA->endFrame, 0u);
+        b.scene().Destroy(&waiterB->gameObject());
+        b.frames(1);
+        EXPECT_FALSE(refB);
+        EXPECT_TRUE(refA);
+    }
+    EXPECT_TRUE(refA);  // b's handles went with b
+    a.frames(30);
+    EXPECT_EQ(waiterA->endFrame, startedAt + 30);
 }

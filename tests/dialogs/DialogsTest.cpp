@@ -216,7 +216,7 @@ TEST(LevelFailedDialog, FailingTwiceCountsTwiceAndSumsTheTimes) {
     game::LevelFailed* dialog = w.openLevelFailed();
     ASSERT_TRUE(dialog);
     float t1 = w.timer->timeElapsed;
-    EXPECT_NEAR(t1, eng::Time::time() - first, 0.05);
+    EXPECT_NEAR(t1, w.engine->time().time() - first, 0.05);
     EXPECT_FALSE(w.timer->isTiming);
     const GameData::Level& entry = GameManager::gameData.levels[0];
     EXPECT_EQ(entry.numPlayed, 1);
@@ -457,7 +457,7 @@ TEST(PauseDialog, StopwatchLeavesOutThePauseAndResumeUnfreezes) {
     float pausedAt = w.timer->pauseStartTime;
     w.seconds(5);
     pause->OnResumeClick();
-    float resumedAt = eng::Time::time();
+    float resumedAt = w.engine->time().time();
     EXPECT_FALSE(w.timer->isPaused);
     EXPECT_TRUE(w.enemy->freeze);  // until the hide animation ends
     w.seconds(0.5);
@@ -465,7 +465,7 @@ TEST(PauseDialog, StopwatchLeavesOutThePauseAndResumeUnfreezes) {
     EXPECT_FALSE(w.enemy->freeze);
     w.seconds(1);
     float elapsed = w.timer->StopTimer();
-    float now = eng::Time::time();
+    float now = w.engine->time().time();
     EXPECT_NEAR(elapsed, (pausedAt - start0) + (now - resumedAt), 1e-3);
     EXPECT_LT(elapsed, now - start0 - 4.9f);  // five paused seconds left out
 }

@@ -227,7 +227,7 @@ struct IgnoreProbe : eng::Component {
     eng::Ref<eng::Collider2D> a, b;
     bool seen = false;
     void LateUpdate() override {
-        if (a && b) seen = seen || eng::Physics2D::GetIgnoreCollision(a.get(), b.get());
+        if (a && b) seen = seen || eng::Physics2D::of(*this).GetIgnoreCollision(a.get(), b.get());
     }
 };
 }  // namespace
@@ -250,7 +250,7 @@ TEST(BubbleShot, ANonCatchableEnemyPopsItAndIsIgnoredOnlyByThatBubble) {
     EXPECT_FALSE(firstRef);
     EXPECT_TRUE(probe->seen);
     EXPECT_TRUE(saw->activeSelf());
-    EXPECT_FALSE(eng::Physics2D::GetIgnoreCollision(sawCollider, second->GetComponent<eng::Collider2D>()));
+    EXPECT_FALSE(eng::Physics2D(*w.engine).GetIgnoreCollision(sawCollider, second->GetComponent<eng::Collider2D>()));
     w.seconds(0.5f);
     EXPECT_FALSE(secondRef);  // the second one pops on it too
 }

@@ -14,7 +14,7 @@ namespace {
 class KeysTest : public HudTest {
 protected:
     void press(Src s) {
-        auto* input = eng::InputSystem::current();
+        auto* input = engine->system<eng::InputSystem>();
         input->setSource(s, true);
         engine.frames(1);
         input->setSource(s, false);

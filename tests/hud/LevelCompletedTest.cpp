@@ -74,7 +74,7 @@ TEST_F(LevelCompletedTest, LevelThreeHatchesTheFirstPetOnce) {
     PetsData pets = SaveFileSystem::LoadPetData();
     EXPECT_TRUE(pets.pet[0].hatched);
     EXPECT_EQ(pets.selectedPetId, 0);
-    EXPECT_EQ(eng::preferences().GetInt(PreferenceKeys::FIRST_PET_UNLOCKED, 0), 1);
+    EXPECT_EQ(eng::preferences(*engine).GetInt(PreferenceKeys::FIRST_PET_UNLOCKED, 0), 1);
 
     play(3);
     auto* again = showDialog();
@@ -149,8 +149,8 @@ TEST_F(LevelCompletedTest, RateUsAsksOncePerListedLevelAndNeverAfterRating) {
         play(c.level);
         GameManager::totalNormalLevels = 40;
         GameManager::gameData.levels.push_back({c.level, 2, 1, 0, 1, 30, {}});
-        eng::preferences().SetInt(PreferenceKeys::LAST_RATED_ON_LEVEL, c.lastRated);
-        eng::preferences().SetInt(PreferenceKeys::USER_RATED, c.rated);
+        eng::preferences(*engine).SetInt(PreferenceKeys::LAST_RATED_ON_LEVEL, c.lastRated);
+        eng::preferences(*engine).SetInt(PreferenceKeys::USER_RATED, c.rated);
         eng::Ref<LevelCompleted> d = showDialog();
         if (!c.withTemplate) d->rateUsDialogPrifab = {};
         d->OnNextClick();
@@ -160,7 +160,7 @@ TEST_F(LevelCompletedTest, RateUsAsksOncePerListedLevelAndNeverAfterRating) {
             if (c.withTemplate) {
                 EXPECT_NE(d->rateUsDialog()->GetComponent<RateUsDialog>(), nullptr);
             }
-            EXPECT_EQ(eng::preferences().GetInt(PreferenceKeys::LAST_RATED_ON_LEVEL, 0), c.level);
+            EXPECT_EQ(eng::preferences(*engine).GetInt(PreferenceKeys::LAST_RATED_ON_LEVEL, 0), c.level);
             d->OnNextClick();
         }
         std::string went = d ? d->sceneToLoad : engine.scene().name();

@@ -183,7 +183,7 @@ TEST_F(HudTest, NoLevelNumberRecordsNothing) {
 
 TEST_F(HudTest, ControlTransparencyIsAppliedAndInvisibleControlsStillWork) {
     for (float alpha : {0.35f, 0.0f}) {
-        eng::preferences().SetFloat(PreferenceKeys::CONTROLS_TRANSPARENCY, alpha);
+        eng::preferences(*engine).SetFloat(PreferenceKeys::CONTROLS_TRANSPARENCY, alpha);
         SaveFileSystem::SavePlayerData(WalletWith(1));
         play(1);
         for (const char* path : {"Canvas/Controls/Left", "Canvas/Controls/Balloon/Count"})
@@ -221,14 +221,14 @@ TEST_F(HudTest, BonusCountdownShowsTheFullTimeFirstAndEndsAfterItsTimeAndOneSeco
     EXPECT_FALSE(hudObject("Canvas/Controls/Left").activeSelf()) << "no controls before GO";
     double countdownStart = -1, dialogAt = -1;
     std::vector<std::string> shown;
-    while (eng::Time::time() < 80 && dialogAt < 0) {
+    while (engine->time().time() < 80 && dialogAt < 0) {
         // 20 frames a second once the countdown runs: the same clock, fewer frames to draw.
         if (countdownStart > 0) engine->step(1.0 / 20);
         else engine.frames(1);
         if (countdownStart < 0 && hudObject("Canvas/Controls/Left").activeSelf())
-            countdownStart = eng::Time::timeAsDouble() + 0.15;
+            countdownStart = engine->time().timeAsDouble() + 0.15;
         if (shown.empty() || shown.back() != hud->levelTimerText->text) shown.push_back(hud->levelTimerText->text);
-        if (!engine.scene().FindObjectsOfType<game::PetUnlockedDialog>().empty()) dialogAt = eng::Time::timeAsDouble();
+        if (!engine.scene().FindObjectsOfType<game::PetUnlockedDialog>().empty()) dialogAt = engine->time().timeAsDouble();
     }
     ASSERT_GT(countdownStart, 0);
     ASSERT_GT(dialogAt, 0);
@@ -292,7 +292,7 @@ TEST_F(HudTest, ASaveTheDiskRefusesIsToldOnceAndThePlayGoesOn) {
 TEST_F(HudTest, BehindThePauseDialogTheKeyboardDoesNotMoveTheHero) {
     play(1);
     seconds(1);
-    auto* input = eng::InputSystem::current();
+    auto* input = engine->system<eng::InputSystem>();
     ASSERT_NE(input, nullptr);
     hud->OnPauseClick();
     engine.frames(2);

@@ -53,15 +53,15 @@ TEST_F(PlaythroughTest, RunToTheDoorWithTheKeyPassesLevelOne) {
     hud->totalCoinsOnLevel = int(engine.scene().FindObjectsOfType<game::Coin>().size());
     ASSERT_EQ(hud->totalCoinsOnLevel, 4);
 
-    int f = int(eng::Time::frameCount());
+    int f = int(engine->time().frameCount());
     nlohmann::json script = nlohmann::json::array();
     script.push_back(Touch(f + 2, "down", kRightX, kRightY));
     // Run until the hero stands in the doorway, then let go and press fire.
     int doorFrame = -1;
-    eng::InputSystem::current()->loadScript(script, "playthrough");
+    engine->system<eng::InputSystem>()->loadScript(script, "playthrough");
     for (int i = 0; i < 600 && doorFrame < 0; ++i) {
         engine.frames(1);
-        if (player->isPlayerOnDoor) doorFrame = int(eng::Time::frameCount());
+        if (player->isPlayerOnDoor) doorFrame = int(engine->time().frameCount());
     }
     ASSERT_GT(doorFrame, 0) << "the hero reached the door at x " << player->transform().position().x;
     EXPECT_TRUE(player->isKeyCollectd);
@@ -69,7 +69,7 @@ TEST_F(PlaythroughTest, RunToTheDoorWithTheKeyPassesLevelOne) {
     EXPECT_EQ(hud->buttonShot->sprite.path(), "art/hud/button_open_door.svg");
     script = nlohmann::json::array({Touch(doorFrame + 1, "up", kRightX, kRightY), Touch(doorFrame + 3, "down", kFireX, kFireY),
                                     Touch(doorFrame + 4, "up", kFireX, kFireY)});
-    eng::InputSystem::current()->loadScript(script, "playthrough");
+    engine->system<eng::InputSystem>()->loadScript(script, "playthrough");
     game::LevelCompleted* dialog = nullptr;
     for (int i = 0; i < 600 && !dialog; ++i) {
         engine.frames(1);

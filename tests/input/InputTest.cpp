@@ -21,7 +21,8 @@ std::vector<Frame> record(Engine& e, KeyCode k, int frames) {
     std::vector<Frame> out;
     for (int i = 0; i < frames; ++i) {
         e.step();
-        out.push_back({Input::GetKey(k), Input::GetKeyDown(k), Input::GetKeyUp(k)});
+        Input in(e);
+        out.push_back({in.GetKey(k), in.GetKeyDown(k), in.GetKeyUp(k)});
     }
     return out;
 }
@@ -58,24 +59,24 @@ TEST(Input, AlternatesShareOneLogicalKey) {
     using S = InputSystem::Source;
     in->setSource(S::Left, true);
     te.frames(1);
-    EXPECT_TRUE(Input::GetKeyDown(KeyCode::LeftArrow));
-    EXPECT_EQ(Input::GetAxisRaw("Horizontal"), -1.0f);
+    EXPECT_TRUE(Input(*te).GetKeyDown(KeyCode::LeftArrow));
+    EXPECT_EQ(Input(*te).GetAxisRaw("Horizontal"), -1.0f);
     in->setSource(S::A, true);  // second source: no new edge
     te.frames(1);
-    EXPECT_FALSE(Input::GetKeyDown(KeyCode::LeftArrow));
+    EXPECT_FALSE(Input(*te).GetKeyDown(KeyCode::LeftArrow));
     in->setSource(S::Left, false);
     te.frames(1);
-    EXPECT_TRUE(Input::GetKey(KeyCode::LeftArrow));
-    EXPECT_FALSE(Input::GetKeyUp(KeyCode::LeftArrow));
+    EXPECT_TRUE(Input(*te).GetKey(KeyCode::LeftArrow));
+    EXPECT_FALSE(Input(*te).GetKeyUp(KeyCode::LeftArrow));
     in->setSource(S::A, false);
     te.frames(1);
-    EXPECT_TRUE(Input::GetKeyUp(KeyCode::LeftArrow));
+    EXPECT_TRUE(Input(*te).GetKeyUp(KeyCode::LeftArrow));
     // Gamepad buttons: A jumps, X and B fire.
     in->setSource(S::PadB, true);
     te.frames(1);
-    EXPECT_TRUE(Input::GetButtonDown("Fire"));
-    EXPECT_TRUE(Input::GetKey(KeyCode::Space));
-    EXPECT_FALSE(Input::GetButton("Jump"));
+    EXPECT_TRUE(Input(*te).GetButtonDown("Fire"));
+    EXPECT_TRUE(Input(*te).GetKey(KeyCode::Space));
+    EXPECT_FALSE(Input(*te).GetButton("Jump"));
 }
 
 TEST(Input, SdlEventsAreRead) {
@@ -96,26 +97,26 @@ TEST(Input, SdlEventsAreRead) {
     mouse.button.y = 50;
     in->handleEvent(mouse);
     te.frames(1);
-    EXPECT_TRUE(Input::GetKeyDown(KeyCode::RightArrow));
-    EXPECT_TRUE(Input::GetButtonDown("Jump"));
-    ASSERT_EQ(Input::pointerEvents().size(), 1u);
-    EXPECT_EQ(Input::pointerEvents()[0].type, PointerEvent::Type::Down);
-    EXPECT_EQ(Input::pointerEvents()[0].position, (Vec2{100, 50}));
+    EXPECT_TRUE(Input(*te).GetKeyDown(KeyCode::RightArrow));
+    EXPECT_TRUE(Input(*te).GetButtonDown("Jump"));
+    ASSERT_EQ(Input(*te).pointerEvents().size(), 1u);
+    EXPECT_EQ(Input(*te).pointerEvents()[0].type, PointerEvent::Type::Down);
+    EXPECT_EQ(Input(*te).pointerEvents()[0].position, (Vec2{100, 50}));
     te.frames(1);
-    EXPECT_TRUE(Input::pointerEvents().empty());  // events last one frame
-    ASSERT_EQ(Input::pointers().size(), 1u);
-    EXPECT_TRUE(Input::pointers()[0].down);
+    EXPECT_TRUE(Input(*te).pointerEvents().empty());  // events last one frame
+    ASSERT_EQ(Input(*te).pointers().size(), 1u);
+    EXPECT_TRUE(Input(*te).pointers()[0].down);
     // Losing the focus lets everything go, so nothing stays held.
     SDL_Event focus{};
     focus.type = SDL_WINDOWEVENT;
     focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
     in->handleEvent(focus);
     te.frames(1);
-    EXPECT_TRUE(Input::GetKeyUp(KeyCode::RightArrow));
-    EXPECT_FALSE(Input::GetButton("Jump"));
-    ASSERT_EQ(Input::pointerEvents().size(), 1u);
-    EXPECT_EQ(Input::pointerEvents()[0].type, PointerEvent::Type::Up);
-    EXPECT_FALSE(Input::pointers()[0].down);
+    EXPECT_TRUE(Input(*te).GetKeyUp(KeyCode::RightArrow));
+    EXPECT_FALSE(Input(*te).GetButton("Jump"));
+    ASSERT_EQ(Input(*te).pointerEvents().size(), 1u);
+    EXPECT_EQ(Input(*te).pointerEvents()[0].type, PointerEvent::Type::Up);
+    EXPECT_FALSE(Input(*te).pointers()[0].down);
 }
 
 TEST(Input, ScriptedPointersAreScaledFromTheReferenceResolution) {
@@ -125,14 +126,14 @@ TEST(Input, ScriptedPointersAreScaledFromTheReferenceResolution) {
         {"frame": 2, "pointer": "up", "x": 1920, "y": 0, "id": 1}
     ]})");
     e->step();
-    ASSERT_EQ(Input::pointerEvents().size(), 1u);
+    ASSERT_EQ(Input(*e).pointerEvents().size(), 1u);
     Vec2 half{e->options().windowWidth / 2.0f, e->options().windowHeight / 2.0f};
-    EXPECT_EQ(Input::pointerEvents()[0].position, half);
-    EXPECT_EQ(Input::pointers().size(), 1u);
+    EXPECT_EQ(Input(*e).pointerEvents()[0].position, half);
+    EXPECT_EQ(Input(*e).pointers().size(), 1u);
     e->step();
-    ASSERT_EQ(Input::pointerEvents().size(), 1u);
-    EXPECT_EQ(Input::pointerEvents()[0].type, PointerEvent::Type::Up);
-    EXPECT_TRUE(Input::pointers().empty());  // a lifted finger is gone
+    ASSERT_EQ(Input(*e).pointerEvents().size(), 1u);
+    EXPECT_EQ(Input(*e).pointerEvents()[0].type, PointerEvent::Type::Up);
+    EXPECT_TRUE(Input(*e).pointers().empty());  // a lifted finger is gone
 }
 
 TEST(Input, BadScriptsNameFileAndEvent) {

@@ -57,7 +57,7 @@ TEST(TiledLevel, BuildsLayersObjectsAndSceneParts) {
     e->loadSceneNow("Level_1");
 
     EXPECT_NE(e.scene().Find("Manager"), nullptr);  // from the included scene part
-    EXPECT_EQ(Physics2D::gravity(), (Vec2{0, -20}));
+    EXPECT_EQ(Physics2D(*e).gravity(), (Vec2{0, -20}));
     GameObject* root = e.scene().Find("Level_1");
     ASSERT_NE(root, nullptr);
 
@@ -85,9 +85,9 @@ TEST(TiledLevel, BuildsLayersObjectsAndSceneParts) {
 
     // The slope is solid inside, and a query sees its 45° surface.
     uint32_t groundMask = Layers::GetMask({"Ground"});
-    EXPECT_NE(Physics2D::OverlapPoint({5.7f, 1.5f}, groundMask), nullptr);
-    EXPECT_EQ(Physics2D::OverlapPoint({5.3f, 1.5f}, groundMask), nullptr);
-    auto hit = Physics2D::Raycast({5.5f, 3}, {0, -1}, 5, groundMask);
+    EXPECT_NE(Physics2D(*e).OverlapPoint({5.7f, 1.5f}, groundMask), nullptr);
+    EXPECT_EQ(Physics2D(*e).OverlapPoint({5.3f, 1.5f}, groundMask), nullptr);
+    auto hit = Physics2D(*e).Raycast({5.5f, 3}, {0, -1}, 5, groundMask);
     ASSERT_TRUE(hit);
     EXPECT_NEAR(hit.point.y, 1.5f, 1e-3f);
     EXPECT_NEAR(hit.normal.x, -0.7071f, 1e-3f);
@@ -211,8 +211,8 @@ TEST(TiledLevel, FlippedSlopeTilesTurnTheirShapes) {
     test::TestEngine e(data.dir.path(), test::withComponents(addTestComponents));
     e->loadSceneNow("Level_1");
     uint32_t groundMask = Layers::GetMask({"Ground"});
-    EXPECT_NE(Physics2D::OverlapPoint({5.3f, 1.5f}, groundMask), nullptr);
-    EXPECT_EQ(Physics2D::OverlapPoint({5.7f, 1.5f}, groundMask), nullptr);
+    EXPECT_NE(Physics2D(*e).OverlapPoint({5.3f, 1.5f}, groundMask), nullptr);
+    EXPECT_EQ(Physics2D(*e).OverlapPoint({5.7f, 1.5f}, groundMask), nullptr);
 }
 
 TEST(TiledLevel, ShippedGroundTilesGiveSmoothSlopes) {
@@ -247,7 +247,7 @@ TEST(TiledLevel, ShippedGroundTilesGiveSmoothSlopes) {
         float x, surface, angle;
     } probes[] = {{1, 1, 0}, {2.5f, 1.25f, 26.565f}, {3.5f, 1.75f, 26.565f}, {4.5f, 2.5f, 45}, {6, 3, 0}};
     for (const Probe& p : probes) {
-        auto hit = Physics2D::Raycast({p.x, 5}, {0, -1}, 10, ground);
+        auto hit = Physics2D(*e).Raycast({p.x, 5}, {0, -1}, 10, ground);
         ASSERT_TRUE(hit) << p.x;
         EXPECT_NEAR(hit.point.y, p.surface, 1e-3f) << p.x;
         EXPECT_NEAR(std::acos(hit.normal.y) * kRad2Deg, p.angle, 0.01f) << p.x;

@@ -549,7 +549,7 @@ TEST(LevelOpening, IsShortAndAnyInputSkipsIt) {
         auto* input = e->system<eng::InputSystem>();
         ASSERT_NE(input, nullptr);
         e.frames(3);
-        eng::Camera* cam = eng::Camera::main();
+        eng::Camera* cam = eng::Camera::main(e.scene());
         ASSERT_NE(cam, nullptr);
         auto* base = e.scene().FindObjectOfType<game::LevelBase>();
         ASSERT_NE(base, nullptr);

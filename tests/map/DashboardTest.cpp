@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/AudioSystem.hpp"
+#include "engine/core/Clock.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/input/Input.hpp"
@@ -156,7 +157,7 @@ struct Record {
 class MapRun {
 public:
     MapRun(int levels, std::vector<Bonus> bonuses, std::vector<Record> records, std::vector<int> passedBonuses = {},
-           std::function<void()> beforeStart = {}) {
+           std::function<void(eng::Engine&)> beforeStart = {}) {
         GameManager::Reset();
         GameManager::EnsureInitialized();  // reads the fresh data folder
         GameData data;
@@ -170,7 +171,7 @@ public:
         }
         for (int b : passedBonuses) data.bonusLevels.push_back({b});
         GameManager::gameData = data;
-        if (beforeStart) beforeStart();
+        if (beforeStart) beforeStart(*engine);
         ui = eng::UiSystem::of(*engine);
         ui->setScreenSize(eng::Vec2{1920, 1080});
         root = engine->buildObject(mapJson(levels, bonuses), "map test");
@@ -200,7 +201,7 @@ public:
         eng::Vec2 p{r.center().x, 1080 - r.center().y};
         // Through the frame loop, as a finger's events come: a level started
         // from the click then loads at the end of that frame.
-        auto* input = eng::InputSystem::current();
+        auto* input = engine->system<eng::InputSystem>();
         input->pointer(eng::PointerEvent::Type::Down, 1, p, false);
         engine.frames(1);
         input->pointer(eng::PointerEvent::Type::Up, 1, p, false);
@@ -296,11 +297,11 @@ TEST_F(MapTest, ButtonsShowTheirStatePicturesNumbersAndStars) {
 }
 
 TEST_F(MapTest, StartFillsTheSharedLevelListsInBonusOrder) {
-    MapRun run(6, {{3, 5, 90}, {1, 2, 60}, {2, 4, 75}}, {{0, 0}}, {}, [] { eng::Time::targetFrameRate = 30; });
+    MapRun run(6, {{3, 5, 90}, {1, 2, 60}, {2, 4, 75}}, {{0, 0}}, {}, [](eng::Engine& e) { e.setTargetFrameRate(30); });
     EXPECT_EQ(GameManager::totalNormalLevels, 6);
     std::vector<GameManager::BonusLevelData> want{{1, 60, 2}, {2, 75, 4}, {3, 90, 5}};
     EXPECT_EQ(GameManager::bonusLevels, want);
-    EXPECT_EQ(eng::Time::targetFrameRate, 60);
+    EXPECT_EQ(run.engine->time().targetFrameRate(), 60);
 }
 
 TEST_F(MapTest, ClickingANextLevelStartsItAndAClosedOneDoesNothing) {
@@ -310,14 +311,14 @@ TEST_F(MapTest, ClickingANextLevelStartsItAndAClosedOneDoesNothing) {
     run.tap(*run.find("Map/Content/Level 2"));
     EXPECT_TRUE(loadedScenes().empty());
     EXPECT_EQ(GameManager::Level::level, 0);
-    EXPECT_FALSE(eng::preferences().HasKey("scroll_position"));
+    EXPECT_FALSE(eng::preferences(*run.engine).HasKey("scroll_position"));
 
     run.tap(*run.find("Map/Content/Level 1"));
     EXPECT_EQ(loadedScenes(), std::vector<std::string>{"Level_1"});
     EXPECT_EQ(GameManager::Level::level, 1);
     EXPECT_FALSE(GameManager::Level::isBonus);
     EXPECT_EQ(GameManager::Level::levelTime, 0);
-    EXPECT_TRUE(eng::preferences().HasKey("scroll_position"));
+    EXPECT_TRUE(eng::preferences(*run.engine).HasKey("scroll_position"));
 }
 
 TEST_F(MapTest, PassedLevelsReplayAndOnlyOpenBonusLevelsStart) {
@@ -350,13 +351,13 @@ TEST_F(MapTest, ScrollPositionIsStoredRoundedToEvenAndRestored) {
         content->setAnchoredPosition({offset, content->anchoredPosition().y});
         run.map->WriteCurrentScrollPosition();
         EXPECT_EQ(GameManager::scrollPosition, stored);
-        EXPECT_EQ(eng::preferences().GetInt("scroll_position", 999), stored);
+        EXPECT_EQ(eng::preferences(*run.engine).GetInt("scroll_position", 999), stored);
     }
     // A later start puts the whole map back where it was, at its own width.
     width = run.content()->rect().width;
     }
-    MapRun back(10, {}, {{0, 0}}, {}, [] {
-        eng::preferences().SetInt("scroll_position", -1500);
+    MapRun back(10, {}, {{0, 0}}, {}, [](eng::Engine& e) {
+        eng::preferences(e).SetInt("scroll_position", -1500);
         GameManager::scrollPosition = -1500;
     });
     EXPECT_FLOAT_EQ(back.content()->offsetMin().x, -1500);
@@ -379,7 +380,7 @@ TEST_F(MapTest, FirstOpeningShowsTheNextLevelInTheMiddle) {
 }
 
 TEST_F(MapTest, CoinsLabelFollowsTheWalletOnEachRefreshEvent) {
-    MapRun run(2, {}, {{0, 0}}, {}, [] {
+    MapRun run(2, {}, {{0, 0}}, {}, [](eng::Engine&) {
         PlayerData p;
         p.coins = 250;
         SaveFileSystem::SavePlayerData(p);
@@ -409,7 +410,7 @@ TEST_F(MapTest, PetsButtonShowsTheSelectedPetAwakeOrTheEgg) {
         const int id = c.first;
         const char* picture = c.second;
         SCOPED_TRACE(id);
-        MapRun run(2, {}, {{0, 0}}, {}, [id] {
+        MapRun run(2, {}, {{0, 0}}, {}, [id](eng::Engine&) {
             PetsData pets = SaveFileSystem::LoadPetData();
             pets.selectedPetId = id;
             SaveFileSystem::SavePetsData(pets);
@@ -481,7 +482,7 @@ TEST_F(MapTest, ShippedMapStartsWithItsManagersAndIsPlayedByKeys) {
     using Src = eng::InputSystem::Source;
     auto* ui = eng::UiSystem::of(*engine);
     auto focusName = [&] { return ui->focused() ? ui->focused()->gameObject().name : std::string(); };
-    auto* input = eng::InputSystem::current();
+    auto* input = engine->system<eng::InputSystem>();
     auto hold = [&](Src s, int frames) {
         input->setSource(s, true);
         engine.frames(frames);
@@ -565,7 +566,7 @@ TEST_F(MapTest, AClosedLevelShakesAndKnocksOnceOnATapAndStaysClosed) {
 }
 
 TEST_F(MapTest, ConfirmKeyPicksTheOpenBonusBeforeTheNextLevel) {
-    MapRun run(5, {{1, 2, 60}, {2, 4, 60}}, {{3, 1}, {2, 1}, {0, 0}}, {}, [] {});
+    MapRun run(5, {{1, 2, 60}, {2, 4, 60}}, {{3, 1}, {2, 1}, {0, 0}}, {}, [](eng::Engine&) {});
     auto* keys = run.find("Map")->GetComponent<MapKeys>();
     EXPECT_EQ(keys->PlayableButton(), run.bonus(1));
     MapRun later(5, {{1, 2, 60}}, {{3, 1}, {2, 1}, {0, 0}}, {1});
@@ -676,7 +677,7 @@ TEST_F(MapTest, TheSaveNoticeClosesByKeys) {
         engine->loadSceneNow("DashboardScene");
         engine.frames(60);
         ASSERT_NE(engine.scene().FindObjectOfType<game::SaveNotice>(), nullptr);
-        auto* input = eng::InputSystem::current();
+        auto* input = engine->system<eng::InputSystem>();
         input->setSource(key, true);
         engine.frames(1);
         input->setSource(key, false);
@@ -702,10 +703,12 @@ TEST(SaveNoticeText, NamesWhatWasLostAndWhatWasDone) {
         {"setdt", Outcome::ResetToDefault, 0,
          "Your card sets could not be read and no earlier copy was left, so they start again from the beginning."},
     };
+    eng::Clock utc;
+    utc.setLocalOffset(0);
     for (const auto& c : cases) {
         SaveFileSystem::RecoveryNotice n{c.file, c.outcome, {}, "bad bytes"};
         n.copySavedAt = c.copySavedAt;
-        EXPECT_EQ(game::SaveNotice::Describe(n), c.text) << c.file;
+        EXPECT_EQ(game::SaveNotice::Describe(n, utc), c.text) << c.file;
     }
 }
 

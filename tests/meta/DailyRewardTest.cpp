@@ -67,7 +67,7 @@ protected:
     std::string text(eng::GameObject* o, const char* path) {
         return o->transform.Find(path)->gameObject().GetComponent<eng::Text>()->text;
     }
-    eng::Preferences& prefs() { return eng::preferences(); }
+    eng::Preferences& prefs() { return eng::preferences(*engine); }
     void tapAfterEnabled() {
         engine.frames(100);  // past the 1.5 s before taps count
         system()->OnScreenClick();

@@ -43,7 +43,7 @@ protected:
             if (e.name == "Rate_Stars") out.push_back(std::get<int64_t>(e.parameters.at(0).value));
         return out;
     }
-    int userRated() const { return eng::preferences().GetInt(PreferenceKeys::USER_RATED, 0); }
+    int userRated() { return eng::preferences(*engine).GetInt(PreferenceKeys::USER_RATED, 0); }
 
     test::TestEngine engine;
     std::shared_ptr<eng::MemoryReview> review;
@@ -58,7 +58,7 @@ TEST_F(RateUsTest, StarsDecideWhetherTheReviewStarts) {
         bool reviewed;
     };
     for (const auto& c : {Case{{4, 2}, false}, Case{{5}, true}, Case{{3}, false}, Case{{1, 4}, true}}) {
-        eng::preferences().SetInt(PreferenceKeys::USER_RATED, 0);
+        eng::preferences(*engine).SetInt(PreferenceKeys::USER_RATED, 0);
         analytics->events.clear();
         review->launches = 0;
         open();
@@ -96,7 +96,7 @@ TEST_F(RateUsTest, AFailingReviewServiceOpensTheStorePage) {
         review->failRequest = c.failRequest;
         review->failLaunch = c.failLaunch;
         review->openedLinks.clear();
-        eng::preferences().SetInt(PreferenceKeys::USER_RATED, 0);
+        eng::preferences(*engine).SetInt(PreferenceKeys::USER_RATED, 0);
         open();
         std::string name = std::string(c.failRequest ? "request" : "launch") + " fails, " + std::to_string(c.stars);
         // A failed request opens the store page at once, before any star.

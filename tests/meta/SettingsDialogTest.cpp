@@ -43,7 +43,7 @@ TEST_F(DialogTest, SettingsSwitchesAndSliderAreSavedAtOnce) {
     EXPECT_FALSE(shown(d, "Panel/Music/Switch/Off"));
     EXPECT_TRUE(shown(d, "Panel/Sounds/Switch/On"));
 
-    auto& prefs = eng::preferences();
+    auto& prefs = eng::preferences(*engine);
     settings->OnSoundClick();
     EXPECT_FALSE(GameManager::Audio::isSoundOn);
     EXPECT_EQ(prefs.GetInt("sound", 1), 0);

@@ -37,7 +37,7 @@ T* PlayUntil(test::TestEngine& e, int level, int extraFrames) {
     std::ifstream in(fs::path(TAMBERLO_TEST_DIR) / "fixtures/levels_content" / file);
     auto script = nlohmann::json::parse(in);
     // The script counts frames from the level's start; the engine counts from its own.
-    const int start = int(eng::Time::frameCount());
+    const int start = int(e->time().frameCount());
     int last = 0;
     for (auto& ev : script) {
         last = std::max(last, ev["frame"].get<int>());

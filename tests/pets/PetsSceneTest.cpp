@@ -163,11 +163,11 @@ TEST_F(PetsScene, ASleepingPetSleepsHungryAndAnAwakeOneFliesUntilItsTimeIsUp) {
 }
 
 TEST_F(PetsScene, TheFreeMealFeedsTheSelectedPetAndComesBackADayLater) {
-    eng::preferences().SetInt(PreferenceKeys::FIRST_PET_UNLOCKED, 1);
+    eng::preferences(*engine).SetInt(PreferenceKeys::FIRST_PET_UNLOCKED, 1);
     record([](PetsData& d) { d.timeDateLastFree = DateTime(); });
     open();
     EXPECT_TRUE(ui->feedArrow->activeSelf());
-    EXPECT_EQ(eng::preferences().GetInt(PreferenceKeys::FIRST_PET_UNLOCKED, 9), 0);
+    EXPECT_EQ(eng::preferences(*engine).GetInt(PreferenceKeys::FIRST_PET_UNLOCKED, 9), 0);
     EXPECT_TRUE(ui->freeMealAvaliable);
     EXPECT_EQ(ui->freeMealCounter->text, "1");
     EXPECT_FALSE(ui->freeMealTimer->gameObject().activeSelf());

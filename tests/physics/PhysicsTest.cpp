@@ -137,8 +137,8 @@ TEST(Physics, IgnoredPairStopsColliding) {
     w.steps(30);
     EXPECT_EQ(rec->count("enter Ground"), 1);
     EXPECT_NEAR(b->transform.position().y, 0.5f, 0.05f);
-    Physics2D::IgnoreCollision(b->GetComponent<Collider2D>(), g->GetComponent<Collider2D>());
-    EXPECT_TRUE(Physics2D::GetIgnoreCollision(g->GetComponent<Collider2D>(), b->GetComponent<Collider2D>()));
+    Physics2D(*w.engine).IgnoreCollision(b->GetComponent<Collider2D>(), g->GetComponent<Collider2D>());
+    EXPECT_TRUE(Physics2D(*w.engine).GetIgnoreCollision(g->GetComponent<Collider2D>(), b->GetComponent<Collider2D>()));
     w.steps(60);
     EXPECT_EQ(rec->count("exit Ground"), 1);
     EXPECT_LT(b->transform.position().y, -1.0f);  // fell through
@@ -162,36 +162,36 @@ TEST(Physics, RayAndCircleQueriesHonourMasks) {
     e->layer = Layers::NameToLayer("Enemy");
     uint32_t ground = Layers::GetMask({"Ground"}), enemy = Layers::GetMask({"Enemy"});
 
-    auto hit = Physics2D::Raycast({0, 2}, {0, -1}, 5, ground);
+    auto hit = Physics2D(*w.engine).Raycast({0, 2}, {0, -1}, 5, ground);
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit.collider->gameObject().name, "Ground");
     EXPECT_NEAR(hit.distance, 2.0f, 1e-3f);
     EXPECT_NEAR(hit.normal.y, 1.0f, 1e-3f);
-    EXPECT_FALSE(Physics2D::Raycast({0, 2}, {0, -1}, 1.5f, ground));  // too short
-    EXPECT_FALSE(Physics2D::Raycast({0, 2}, {0, -1}, 5, enemy));
-    auto side = Physics2D::Raycast({0, 0.5f}, {1, 0}, 10, enemy);
+    EXPECT_FALSE(Physics2D(*w.engine).Raycast({0, 2}, {0, -1}, 1.5f, ground));  // too short
+    EXPECT_FALSE(Physics2D(*w.engine).Raycast({0, 2}, {0, -1}, 5, enemy));
+    auto side = Physics2D(*w.engine).Raycast({0, 0.5f}, {1, 0}, 10, enemy);
     ASSERT_TRUE(side);
     EXPECT_NEAR(side.point.x, 2.5f, 1e-3f);
     EXPECT_NEAR(side.normal.x, -1.0f, 1e-3f);
     // Starting inside a collider hits it at once.
-    auto inside = Physics2D::Raycast({3, 0.5f}, {1, 0}, 10, enemy);
+    auto inside = Physics2D(*w.engine).Raycast({3, 0.5f}, {1, 0}, 10, enemy);
     ASSERT_TRUE(inside);
     EXPECT_EQ(inside.distance, 0.0f);
 
-    EXPECT_EQ(Physics2D::OverlapCircle({0, 0.05f}, 0.1f, ground), g->GetComponent<Collider2D>());
-    EXPECT_EQ(Physics2D::OverlapCircle({0, 0.05f}, 0.1f, enemy), nullptr);
-    EXPECT_EQ(Physics2D::OverlapCircle({0, 0.2f}, 0.1f, ground), nullptr);
-    EXPECT_EQ(Physics2D::OverlapCircleAll({2.5f, 0.05f}, 0.2f, ground | enemy).size(), 2u);
-    EXPECT_EQ(Physics2D::OverlapBox({3, 2}, {1, 3}, 0, enemy), e->GetComponent<Collider2D>());
+    EXPECT_EQ(Physics2D(*w.engine).OverlapCircle({0, 0.05f}, 0.1f, ground), g->GetComponent<Collider2D>());
+    EXPECT_EQ(Physics2D(*w.engine).OverlapCircle({0, 0.05f}, 0.1f, enemy), nullptr);
+    EXPECT_EQ(Physics2D(*w.engine).OverlapCircle({0, 0.2f}, 0.1f, ground), nullptr);
+    EXPECT_EQ(Physics2D(*w.engine).OverlapCircleAll({2.5f, 0.05f}, 0.2f, ground | enemy).size(), 2u);
+    EXPECT_EQ(Physics2D(*w.engine).OverlapBox({3, 2}, {1, 3}, 0, enemy), e->GetComponent<Collider2D>());
 
     // Triggers are found unless queries are told to skip them.
     GameObject* t = w.box("Zone", {-3, 0.5f}, {1, 1}, false, true);
     t->layer = Layers::NameToLayer("Trigger");
     uint32_t trig = Layers::GetMask({"Trigger"});
-    EXPECT_NE(Physics2D::OverlapPoint({-3, 0.5f}, trig), nullptr);
-    Physics2D::queriesHitTriggers = false;
-    EXPECT_EQ(Physics2D::OverlapPoint({-3, 0.5f}, trig), nullptr);
-    Physics2D::queriesHitTriggers = true;
+    EXPECT_NE(Physics2D(*w.engine).OverlapPoint({-3, 0.5f}, trig), nullptr);
+    Physics2D(*w.engine).setQueriesHitTriggers(false);
+    EXPECT_EQ(Physics2D(*w.engine).OverlapPoint({-3, 0.5f}, trig), nullptr);
+    Physics2D(*w.engine).setQueriesHitTriggers(true);
 }
 
 TEST(Physics, QueriesFindTheInsideOfTileAreas) {
@@ -200,10 +200,10 @@ TEST(Physics, QueriesFindTheInsideOfTileAreas) {
     w.steps(1);
     uint32_t ground = Layers::GetMask({"Ground"});
     // Deep inside the merged floor, far from any outline edge.
-    EXPECT_NE(Physics2D::OverlapCircle({10, -0.5f}, 0.1f, ground), nullptr);
-    EXPECT_NE(Physics2D::OverlapPoint({10, -0.5f}, ground), nullptr);
-    EXPECT_EQ(Physics2D::OverlapPoint({10, 0.5f}, ground), nullptr);
-    auto hit = Physics2D::Raycast({10.5f, 3}, {0, -1}, 5, ground);
+    EXPECT_NE(Physics2D(*w.engine).OverlapCircle({10, -0.5f}, 0.1f, ground), nullptr);
+    EXPECT_NE(Physics2D(*w.engine).OverlapPoint({10, -0.5f}, ground), nullptr);
+    EXPECT_EQ(Physics2D(*w.engine).OverlapPoint({10, 0.5f}, ground), nullptr);
+    auto hit = Physics2D(*w.engine).Raycast({10.5f, 3}, {0, -1}, 5, ground);
     ASSERT_TRUE(hit);
     EXPECT_NEAR(hit.point.y, 0.0f, 1e-3f);
 }
@@ -222,7 +222,7 @@ TEST(Physics, BoxSlidesOverManyTilesWithoutCatching) {
         w.steps(1);
         minVx = std::min(minVx, rb->velocity().x);
         maxAbsVy = std::max(maxAbsVy, std::fabs(rb->velocity().y));
-        ASSERT_LT(Time::frameCount(), 400u);
+        ASSERT_LT(w.engine->time().frameCount(), 400u);
     }
     EXPECT_GT(minVx, 5.99f);
     EXPECT_LT(maxAbsVy, 0.05f);
@@ -537,9 +537,9 @@ TEST(Physics, OverlapQueriesAlongLongOutlines) {
     for (int i = 0; i < kColumns; ++i)
         for (const Case& c : cases) {
             SCOPED_TRACE("column " + std::to_string(i) + " dy " + std::to_string(c.dy));
-            Collider2D* steps = Physics2D::OverlapCircle({float(i) + 0.5f, top(i) + c.dy}, 0.1f, ground);
+            Collider2D* steps = Physics2D(*w.engine).OverlapCircle({float(i) + 0.5f, top(i) + c.dy}, 0.1f, ground);
             EXPECT_EQ(steps != nullptr, c.hit);
-            Collider2D* wire = Physics2D::OverlapCircle({float(i) + 0.5f, 20.5f + c.dy}, 0.1f, ground);
+            Collider2D* wire = Physics2D(*w.engine).OverlapCircle({float(i) + 0.5f, 20.5f + c.dy}, 0.1f, ground);
             EXPECT_EQ(wire != nullptr, c.hit);
         }
 }

@@ -383,7 +383,7 @@ TEST(HeroMovement, KeyboardJumpsAndFiresOnPress) {
     HeroWorld w;
     w.flatGround();
     w.standingHero({0, 0.5f});
-    auto* input = eng::InputSystem::current();
+    auto* input = w.engine->system<eng::InputSystem>();
     ASSERT_NE(input, nullptr);
     using Src = eng::InputSystem::Source;
     auto bubbles = [&] { return w.scene().FindObjectsOfType<game::BubbleFire>().size(); };
@@ -433,7 +433,7 @@ TEST(HeroMovement, FireAtTheDoorWithTheKeyOpensItAndStopsTheHero) {
     EXPECT_EQ(w.scene().FindObjectOfType<game::BubbleFire>(), nullptr);
     // Nothing more happens: keys and buttons neither move him nor fire.
     const eng::Vec3 at = w.pos();
-    auto* input = eng::InputSystem::current();
+    auto* input = w.engine->system<eng::InputSystem>();
     input->setSource(eng::InputSystem::Source::Left, true);
     w.pc->RightPressed();
     w.pc->player->isPlayerOnDoor = false;
@@ -448,7 +448,7 @@ TEST(HeroMovement, TheDirectionIsTheOneStillHeldOnAnyDevice) {
     HeroWorld w;
     w.flatGround();
     w.standingHero({0, 0.5f});
-    auto* input = eng::InputSystem::current();
+    auto* input = w.engine->system<eng::InputSystem>();
     ASSERT_NE(input, nullptr);
     using Src = eng::InputSystem::Source;
     // Screen right held, keyboard left tapped: he goes right again.
@@ -481,7 +481,7 @@ TEST(HeroMovement, WhileHeldNoInputReachesHimAndHeStaysWhereHeIs) {
     HeroWorld w;
     w.flatGround();
     w.standingHero({0, 0.5f});
-    auto* input = eng::InputSystem::current();
+    auto* input = w.engine->system<eng::InputSystem>();
     ASSERT_NE(input, nullptr);
     using Src = eng::InputSystem::Source;
     w.pc->JumpPressed();

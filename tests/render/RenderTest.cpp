@@ -118,9 +118,9 @@ TEST(Camera, FrustumPlanesTellWhatIsInView) {
 
 TEST(Camera, MainIsTheEnabledOneTaggedMainCamera) {
     World w;
-    EXPECT_EQ(Camera::main(), w.camera);
+    EXPECT_EQ(Camera::main(w.engine->scene()), w.camera);
     w.camera->setEnabled(false);
-    EXPECT_EQ(Camera::main(), nullptr);
+    EXPECT_EQ(Camera::main(w.engine->scene()), nullptr);
 }
 
 TEST(Render, SortingLayersOrderAndDepthDecideWhatIsOnTop) {

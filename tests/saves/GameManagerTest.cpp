@@ -34,7 +34,7 @@ TEST_F(GameManagerTest, FirstLaunchStartsWithDefaults) {
     EXPECT_FALSE(GameManager::isPausedByRewardedAd);
     EXPECT_EQ(GameManager::gameData, SaveFileSystem::DefaultGameData());
     EXPECT_TRUE(std::filesystem::exists(file("gdt")));
-    EXPECT_FALSE(eng::preferences().HasKey(PreferenceKeys::MUSIC));
+    EXPECT_FALSE(eng::preferences(*engine).HasKey(PreferenceKeys::MUSIC));
 }
 
 TEST_F(GameManagerTest, StateComesBackFromFilesAndPreferencesInTheNextRun) {
@@ -43,7 +43,7 @@ TEST_F(GameManagerTest, StateComesBackFromFilesAndPreferencesInTheNextRun) {
         GameManager::gameData.levels[0].stars = 3;
         GameManager::gameData.bonusLevels.push_back({1});
         SaveFileSystem::SaveGameData(GameManager::gameData);
-        eng::preferences().SetInt(PreferenceKeys::SCROLL_POSITION, -420);
+        eng::preferences(*engine).SetInt(PreferenceKeys::SCROLL_POSITION, -420);
         GameManager::Audio::SaveToPreferences(false, true);
         GameManager::Level::level = 7;
     }
@@ -63,7 +63,7 @@ TEST_F(GameManagerTest, SaveToPreferencesLeavesTheSwitchesAlone) {
     GameManager::Audio::SaveToPreferences(false, true);
     EXPECT_TRUE(GameManager::Audio::isMusicOn);
     EXPECT_FALSE(GameManager::Audio::isSoundOn);
-    EXPECT_EQ(eng::preferences().GetInt(PreferenceKeys::MUSIC, 1), 0);
+    EXPECT_EQ(eng::preferences(*engine).GetInt(PreferenceKeys::MUSIC, 1), 0);
     GameManager::Audio::LoadFromPreferences();
     EXPECT_FALSE(GameManager::Audio::isMusicOn);
     EXPECT_TRUE(GameManager::Audio::isSoundOn);
@@ -145,4 +145,18 @@ TEST_F(GameManagerTest, EveryRecordOnDiskIsCheckedAtStart) {
         for (const char* other : {"pldt", "petdt", "setdt", "carddt"})
             EXPECT_EQ(std::filesystem::exists(file(other)), std::string(other) == c.file) << c.file << " " << other;
     }
+}
+
+TEST_F(GameManagerTest, SettingsAndSavesFollowTheEngineThatRunsAndStopWithIt) {
+    {
+        auto engine = start();
+        EXPECT_EQ(GameManager::BoundEngine(), engine.get());
+        EXPECT_EQ(SaveFileSystem::DataPath(), dir);
+        GameManager::Audio::SaveToPreferences(false, true);
+        EXPECT_EQ(eng::preferences(*engine).GetInt(PreferenceKeys::MUSIC, 1), 0);
+    }
+    // No engine: a setting has nowhere to go, and saying so beats losing it.
+    EXPECT_EQ(GameManager::BoundEngine(), nullptr);
+    EXPECT_THROW(GameManager::Audio::SaveToPreferences(true, true), std::logic_error);
+    EXPECT_NE(SaveFileSystem::DataPath(), dir);  // the engine's folder went with it
 }

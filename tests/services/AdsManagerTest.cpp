@@ -49,8 +49,8 @@ TEST(AdsManagerRules, FirstStartWritesTheTimeAndTheFirstAdComesSixMinutesLater) 
     test::TempDir dir;
     Game g(dir.path(), kStart);
     EXPECT_EQ(AdsManager::instance, g.ads);
-    EXPECT_TRUE(eng::preferences().HasKey("LastAdTime"));
-    EXPECT_EQ(eng::preferences().GetString("LastAdTime"), std::to_string(g.ads->lastAdTime.Ticks()));
+    EXPECT_TRUE(eng::preferences(*g.engine).HasKey("LastAdTime"));
+    EXPECT_EQ(eng::preferences(*g.engine).GetString("LastAdTime"), std::to_string(g.ads->lastAdTime.Ticks()));
     ASSERT_TRUE(g.ads->interstitialAd);
     ASSERT_TRUE(g.ads->rewardedAd);
     GameManager::Level::level = 5;
@@ -123,7 +123,7 @@ TEST(AdsManagerRules, AStoredTimeThatIsNotANumberIsRewritten) {
         prefs->SetString("LastAdTime", "yesterday");
     }
     Game g(dir.path(), kStart);
-    EXPECT_EQ(eng::preferences().GetString("LastAdTime"), std::to_string(g.ads->lastAdTime.Ticks()));
+    EXPECT_EQ(eng::preferences(*g.engine).GetString("LastAdTime"), std::to_string(g.ads->lastAdTime.Ticks()));
     EXPECT_NEAR(double(g.ads->lastAdTime.ToUnixMicros() - kStart), 0, 20000);  // now, one frame in
 }
 

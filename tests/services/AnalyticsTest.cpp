@@ -40,28 +40,28 @@ protected:
 }  // namespace
 
 TEST_F(Analytics, EveryEventCarriesItsNamesKeysAndKindsInOrder) {
-    AnalyticsLogger::LogLevelPassed(3, 5, 2, 61.5f);
+    AnalyticsLogger::LogLevelPassed(*engine, 3, 5, 2, 61.5f);
     expectLast({"Level_Passed",
                 {{"level_number", int64_t(3)}, {"times_played", int64_t(5)}, {"times_passed", int64_t(2)}, {"time_spent", 61.5}}});
-    AnalyticsLogger::LogLevelFailed(4, 7, 6, 12.25f);
+    AnalyticsLogger::LogLevelFailed(*engine, 4, 7, 6, 12.25f);
     expectLast({"Level_Failed",
                 {{"level_number", int64_t(4)}, {"times_played", int64_t(7)}, {"times_passed", int64_t(6)}, {"time_spent", 12.25}}});
-    AnalyticsLogger::LogTimeSpentOnLevel(4, 300.5f);
+    AnalyticsLogger::LogTimeSpentOnLevel(*engine, 4, 300.5f);
     expectLast({"Time_Spent_On_Level", {{"level_number", int64_t(4)}, {"time_spent", 300.5}}});
-    AnalyticsLogger::LogAllLevelsCompleted(36);
+    AnalyticsLogger::LogAllLevelsCompleted(*engine, 36);
     expectLast({"All_Levels_Completed", {{"last_level_in_game", int64_t(36)}}});
-    AnalyticsLogger::LogPowerupUsed("hidden_block", 0);
+    AnalyticsLogger::LogPowerupUsed(*engine, "hidden_block", 0);
     expectLast({"Powerup_Used", {{"powerup_type", std::string("hidden_block")}, {"remaining_powerups", int64_t(0)}}});
-    AnalyticsLogger::LogCardSetCompleted("Forest");
+    AnalyticsLogger::LogCardSetCompleted(*engine, "Forest");
     expectLast({"Card_Set_Completed", {{"set_name", std::string("Forest")}}});
-    AnalyticsLogger::LogItemPurchased("chest", 3);
+    AnalyticsLogger::LogItemPurchased(*engine, "chest", 3);
     expectLast({"Item_Purchased", {{"item_name", std::string("chest")}, {"item_identifier", 3.0}}});
-    AnalyticsLogger::LogPetFeed("Rex", true);
+    AnalyticsLogger::LogPetFeed(*engine, "Rex", true);
     expectLast({"Pet_Fed", {{"pet_name", std::string("Rex")}, {"meal_type", std::string("full_meal")}}});
-    AnalyticsLogger::LogPetFeed("Rex", false);
+    AnalyticsLogger::LogPetFeed(*engine, "Rex", false);
     expectLast({"Pet_Fed", {{"pet_name", std::string("Rex")}, {"meal_type", std::string("free_meal")}}});
-    AnalyticsLogger::LogRateUsStars(5);
-    AnalyticsLogger::LogRateUsStars(2);
+    AnalyticsLogger::LogRateUsStars(*engine, 5);
+    AnalyticsLogger::LogRateUsStars(*engine, 2);
     expectLast({"Rate_Stars", {{"stars", int64_t(2)}}});
     EXPECT_EQ(memory->events.size(), 11u);
 }
@@ -95,7 +95,7 @@ TEST(AnalyticsFile, AppendsOneTypedJsonLinePerEvent) {
 
 TEST(AnalyticsFile, TheEngineWritesIntoItsDataDirectory) {
     test::TestEngine e;
-    AnalyticsLogger::LogRateUsStars(4);
+    AnalyticsLogger::LogRateUsStars(*e, 4);
     std::ifstream in(e.dataDir() / "analytics.jsonl");
     std::string line;
     ASSERT_TRUE(std::getline(in, line));

@@ -29,7 +29,7 @@ protected:
 
 TEST_F(LocalNotificationsTest, EachKindHasItsChannelIdDelayAndTexts) {
     struct Case {
-        void (*schedule)();
+        void (*schedule)(eng::Engine&);
         int id;
         const char* channel;
         const char* channelName;
@@ -46,7 +46,7 @@ TEST_F(LocalNotificationsTest, EachKindHasItsChannelIdDelayAndTexts) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.channel);
-        c.schedule();
+        c.schedule(*engine);
         const auto& e = service().entries().at(c.id);
         EXPECT_EQ(e.channelId, c.channel);
         const auto& ch = service().channels().at(c.channel);
@@ -67,22 +67,22 @@ TEST_F(LocalNotificationsTest, EachKindHasItsChannelIdDelayAndTexts) {
 }
 
 TEST_F(LocalNotificationsTest, SchedulingAgainReplacesAndCancelRemovesScheduledAndShown) {
-    LocalNotifications::SetFreeMealNotification();
+    LocalNotifications::SetFreeMealNotification(*engine);
     engine->clock().advance(5 * 3600);
-    LocalNotifications::SetFreeMealNotification();
+    LocalNotifications::SetFreeMealNotification(*engine);
     EXPECT_EQ(service().entries().size(), 1u);
     EXPECT_EQ(service().entries().at(1003).notification.fireTimeLocalMicros, now() + 24 * kHour);
 
     engine->clock().advance(25 * 3600);
     engine.frames(1);
     EXPECT_EQ(service().CheckStatus(1003), eng::NotificationStatus::Delivered);
-    LocalNotifications::CancelNotification(1003);
+    LocalNotifications::CancelNotification(*engine, 1003);
     EXPECT_EQ(service().CheckStatus(1003), eng::NotificationStatus::Unknown);
 
-    LocalNotifications::SetDailyRewardAvaliableNotification();
-    LocalNotifications::CancelNotification(1002);
+    LocalNotifications::SetDailyRewardAvaliableNotification(*engine);
+    LocalNotifications::CancelNotification(*engine, 1002);
     EXPECT_EQ(service().CheckStatus(1002), eng::NotificationStatus::Unknown);
-    LocalNotifications::CancelNotification(1001);  // nothing there: nothing happens
+    LocalNotifications::CancelNotification(*engine, 1001);  // nothing there: nothing happens
     EXPECT_TRUE(service().entries().empty());
 }
 
@@ -107,8 +107,8 @@ TEST_F(LocalNotificationsTest, LeavingTheAppSetsTheComeBackReminderAndReturningT
 
 TEST_F(LocalNotificationsTest, StartingTheGameTakesBackTheComeBackReminderOfTheLastRunOnly) {
     // What the last run left: the come-back reminder, now overdue, and a daily-reward one still to come.
-    LocalNotifications::SetInvitePlayerBackNotification();
-    LocalNotifications::SetDailyRewardAvaliableNotification();
+    LocalNotifications::SetInvitePlayerBackNotification(*engine);
+    LocalNotifications::SetDailyRewardAvaliableNotification(*engine);
     engine->clock().advance(5 * 3600);
     auto* o = engine->buildObject({{"name", "Notes"}, {"components", {{{"type", "LocalNotifications"}}}}}, "test");
     engine.frames(1);

@@ -70,7 +70,7 @@ TEST_F(ServiceStartup, TheFirstAvailableRunSendsOnePlayerIdAndLaterRunsNone) {
     for (size_t i = 0; i < std::size(steps); ++i) {
         Run run(steps[i].status);
         // The preferences of every run are one store: carry the key over.
-        if (i > 0) eng::preferences().SetInt(PreferenceKeys::USER_ID_SENT_KEY, steps[i - 1].keyAfter);
+        if (i > 0) eng::preferences(*run.engine).SetInt(PreferenceKeys::USER_ID_SENT_KEY, steps[i - 1].keyAfter);
         run.place("CrashReportsInit");
         const bool available = steps[i].status == eng::DependencyStatus::Available;
         EXPECT_EQ(run.reporting->checks, 1) << "run " << i;
@@ -81,7 +81,7 @@ TEST_F(ServiceStartup, TheFirstAvailableRunSendsOnePlayerIdAndLaterRunsNone) {
         if (steps[i].idsSent) {
             EXPECT_TRUE(isVersion4Hex(run.analytics->userId)) << run.analytics->userId;
         }
-        EXPECT_EQ(eng::preferences().GetInt(PreferenceKeys::USER_ID_SENT_KEY, 0), steps[i].keyAfter) << "run " << i;
+        EXPECT_EQ(eng::preferences(*run.engine).GetInt(PreferenceKeys::USER_ID_SENT_KEY, 0), steps[i].keyAfter) << "run " << i;
     }
 }
 

@@ -153,7 +153,7 @@ TEST_F(LevelShop, BehindAShopInALevelTheKeyboardDoesNotMoveTheHero) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.opener);
         play();
-        auto* input = eng::InputSystem::current();
+        auto* input = engine->system<eng::InputSystem>();
         ASSERT_NE(input, nullptr);
         game::Player* hero = game::Player::Instance;
         ASSERT_NE(hero, nullptr);
@@ -254,9 +254,9 @@ TEST_F(LevelShop, UpgradesChangeWhatTheHeroDoes) {
 TEST_F(LevelShop, FromTheMapsShopToTheSmallShopInLevelOne) {
     saveWallet(200);
     // Today's reward was taken already: no popup covers the map.
-    eng::preferences().SetString("LastTimeRewardReceived", eng::DateTime::Now(engine->clock())
+    eng::preferences(*engine).SetString("LastTimeRewardReceived", eng::DateTime::Now(engine->clock())
                                                                .ToString(DailyRewardSystem::kStoredTimePattern));
-    eng::preferences().SetInt("RewardReceivedForDay", 1);
+    eng::preferences(*engine).SetInt("RewardReceivedForDay", 1);
     engine->loadSceneNow("DashboardScene");
     engine.frames(30);
     auto* map = find<Dashboard>();

@@ -35,7 +35,7 @@ protected:
     eng::InputSystem* input = nullptr;
     void SetUp() override {
         UiTest::SetUp();
-        input = eng::InputSystem::current();
+        input = engine->system<eng::InputSystem>();
         ASSERT_NE(input, nullptr);
     }
     void press(Src s) {

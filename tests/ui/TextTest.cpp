@@ -148,12 +148,12 @@ TEST_F(UiTest, FilledBarsAndPlainRectanglesReachTheDrawList) {
 // Dosis draws its zero with a dot inside; the counters take their digits from
 // Quicksand, on the same line as the letters around them.
 TEST_F(UiTest, DigitsComeFromTheFamilysDigitFace) {
-    auto& fonts = eng::FontLibrary::instance();
-    fonts.reset();  // read this engine's font settings, whatever ran before in this process
+    auto& fonts = ui->fonts();
     ASSERT_EQ(fonts.digitsFamily("Dosis"), "Quicksand");
     EXPECT_EQ(fonts.digitsFamily("Quicksand"), "Quicksand") << "a family without a digit face keeps its own";
-    auto width = [](const std::string& family, const std::string& s) {
+    auto width = [&fonts](const std::string& family, const std::string& s) {
         eng::TextStyle style;
+        style.fonts = &fonts;
         style.family = family;
         style.pixelSize = 48;
         return eng::layoutText({{s, {1, 1, 1, 1}}}, style, 0, 0, 0).width;
@@ -177,6 +177,7 @@ TEST_F(UiTest, DigitsComeFromTheFamilysDigitFace) {
 
     // Drawn, the mixed text is as wide as laid out and has ink in both parts.
     eng::TextStyle style;
+    style.fonts = &fonts;
     style.family = "Dosis";
     style.pixelSize = 48;
     eng::TextLayout layout = eng::layoutText({{"x10", {1, 1, 1, 1}}}, style, 0, 0, 0);

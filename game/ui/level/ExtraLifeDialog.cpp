@@ -118,7 +118,7 @@ void ExtraLifeDialog::OnCloseClick() {
 
 void ExtraLifeDialog::Update() {
     if (!noticeShowing_ || heartLength_ <= 0) return;
-    heartTime_ += eng::Time::deltaTime();
+    heartTime_ += time().deltaTime();
     // The ring keeps running down under the notice, and the offer ends on time.
     if (timer_) timer_->fillAmount = std::clamp(1 - heartTime_ / heartLength_, 0.0f, 1.0f);
     if (heartTime_ >= heartLength_) {

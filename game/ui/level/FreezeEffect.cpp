@@ -11,7 +11,7 @@ void FreezeEffect::Start() { isFreezeActive = true; }
 
 void FreezeEffect::Update() {
     if (!isFreezeActive) return;
-    freezeEffectTime -= eng::Time::deltaTime();
+    freezeEffectTime -= time().deltaTime();
     if (freezeEffectTime > 0) return;
     isFreezeActive = false;
     if (auto* anim = GetComponent<eng::Animator>()) anim->SetTrigger("hide");

@@ -230,8 +230,8 @@ void GameUI::Unsubscribe() {
 }
 
 void GameUI::ApplyControlsTransparency() {
-    float alpha = eng::preferences().GetFloat(PreferenceKeys::CONTROLS_TRANSPARENCY,
-                                              PreferenceKeys::CONTROLS_TRANSPARENCY_DEFAULT);
+    float alpha = eng::preferences(scene().engine())
+                      .GetFloat(PreferenceKeys::CONTROLS_TRANSPARENCY, PreferenceKeys::CONTROLS_TRANSPARENCY_DEFAULT);
     eng::Transform* controls = transform().Find("Canvas/Controls");
     if (!controls) return;
     for (auto* image : controls->gameObject().GetComponentsInChildren<eng::Image>(false)) image->setAlpha(alpha);
@@ -450,7 +450,7 @@ void GameUI::OnUseBalloonClick() {
     ShowCount(balloonsText, playerData.numPowerUpBaloon);
     SavePlayer();
     Play(&SoundManager::vulcanoeFly, 0.5f);
-    AnalyticsLogger::LogPowerupUsed("balloon", playerData.numPowerUpBaloon);
+    AnalyticsLogger::LogPowerupUsed(scene().engine(), "balloon", playerData.numPowerUpBaloon);
 }
 
 void GameUI::OnUseShieldClick() {
@@ -464,7 +464,7 @@ void GameUI::OnUseShieldClick() {
     ShowCount(shieldText, playerData.numPowerUpShield);
     SavePlayer();
     Play(&SoundManager::powerupUse, 0.5f);
-    AnalyticsLogger::LogPowerupUsed("shield", playerData.numPowerUpShield);
+    AnalyticsLogger::LogPowerupUsed(scene().engine(), "shield", playerData.numPowerUpShield);
 }
 
 void GameUI::OnUseHiddenBlockClick() {
@@ -481,7 +481,7 @@ void GameUI::OnUseHiddenBlockClick() {
     if (buttonHiddenBlock) buttonHiddenBlock->sprite = spriteUsedHiddenBlockButton;
     isHiddenBlockUsed = true;
     Play(&SoundManager::powerupUse, 0.5f);
-    AnalyticsLogger::LogPowerupUsed("hidden_block", playerData.numPowerUpHiddenBlock);
+    AnalyticsLogger::LogPowerupUsed(scene().engine(), "hidden_block", playerData.numPowerUpHiddenBlock);
 }
 
 void GameUI::OnCoinsClick() {

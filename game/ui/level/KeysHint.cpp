@@ -14,7 +14,7 @@ void KeysHint::Fields(eng::FieldSet& f) {
 }
 
 void KeysHint::Start() {
-    auto& prefs = eng::preferences();
+    auto& prefs = eng::preferences(scene().engine());
     const bool firstTime = !GameManager::Level::isBonus && GameManager::Level::level == showOnLevel &&
                            prefs.GetInt(SHOWN_KEY, 0) == 0;
     if (!firstTime) {
@@ -28,7 +28,7 @@ void KeysHint::Start() {
 
 eng::Routine KeysHint::ShowThenFade() {
     co_await eng::WaitForSeconds{seconds};
-    for (float t = 0; t < fadeSeconds; t += eng::Time::deltaTime()) {
+    for (float t = 0; t < fadeSeconds; t += time().deltaTime()) {
         if (group_) group_->alpha = 1 - std::clamp(t / fadeSeconds, 0.0f, 1.0f);
         co_await eng::NextFrame{};
     }

@@ -121,7 +121,7 @@ bool LevelCompleted::CheckForFirstPetUnlock(int level) {
     pets.pet.front().hatched = true;
     pets.selectedPetId = 0;
     SaveFileSystem::SavePetsData(pets);
-    eng::preferences().SetInt(PreferenceKeys::FIRST_PET_UNLOCKED, 1);
+    eng::preferences(scene().engine()).SetInt(PreferenceKeys::FIRST_PET_UNLOCKED, 1);
     return true;
 }
 
@@ -172,7 +172,7 @@ bool LevelCompleted::CheckForRateUsDialog() {
     for (const auto& l : GameManager::gameData.levels)
         if (l.level == currentLevel && IsRateUsOnThisLevel()) found = true;
     if (!found) return false;
-    auto& prefs = eng::preferences();
+    auto& prefs = eng::preferences(scene().engine());
     int lastRated = prefs.GetInt(PreferenceKeys::LAST_RATED_ON_LEVEL, 0);
     int rated = prefs.GetInt(PreferenceKeys::USER_RATED, 0);
     if (rated != 0 || lastRated >= currentLevel) return false;

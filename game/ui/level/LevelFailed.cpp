@@ -72,8 +72,8 @@ void LevelFailed::Start() {
         RecordFailedAttempt(*gameData, currentLevel, time);
         SaveFileSystem::SaveGameData(*gameData);
         const GameData::Level& entry = *EntryOf(*gameData, currentLevel);
-        AnalyticsLogger::LogLevelFailed(currentLevel, entry.numPlayed, entry.numFailed, time);
-        AnalyticsLogger::LogTimeSpentOnLevel(currentLevel, entry.totalTimePlayed);
+        AnalyticsLogger::LogLevelFailed(scene().engine(), currentLevel, entry.numPlayed, entry.numFailed, time);
+        AnalyticsLogger::LogTimeSpentOnLevel(scene().engine(), currentLevel, entry.totalTimePlayed);
     }
     // 6. The next button.
     if (nextButton) nextButton->gameObject().SetActive(IsNextOffered(*gameData, currentLevel, totalLevels));

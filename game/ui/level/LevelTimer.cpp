@@ -12,26 +12,26 @@ void LevelTimer::Fields(eng::FieldSet& f) {
 void LevelTimer::StartBackgroundTimer() {
     isTiming = true;
     isPaused = false;
-    startTime = eng::Time::time();
+    startTime = time().time();
 }
 
 void LevelTimer::PauseTimer() {
     if (!isTiming || isPaused) return;
     isPaused = true;
-    pauseStartTime = eng::Time::time();
+    pauseStartTime = time().time();
 }
 
 void LevelTimer::ResumeTimer() {
     if (!isTiming || !isPaused) return;
     isPaused = false;
-    startTime += eng::Time::time() - pauseStartTime;
+    startTime += time().time() - pauseStartTime;
 }
 
 float LevelTimer::StopTimer() {
     // Stopped while paused: the pause so far does not count either.
     if (isTiming && isPaused) ResumeTimer();
     isTiming = false;
-    endTime = eng::Time::time();
+    endTime = time().time();
     timeElapsed = endTime - startTime;
     return timeElapsed;
 }

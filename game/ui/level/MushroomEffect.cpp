@@ -11,7 +11,7 @@ void MushroomEffect::Start() { isBadMushroomActive = true; }
 
 void MushroomEffect::Update() {
     if (!isBadMushroomActive) return;
-    mushroomEffectTime -= eng::Time::deltaTime();
+    mushroomEffectTime -= time().deltaTime();
     if (mushroomEffectTime > 0) return;
     isBadMushroomActive = false;
     if (auto* anim = GetComponent<eng::Animator>()) anim->SetTrigger("hide");

@@ -57,7 +57,7 @@ void DailyRewardSystem::Fields(eng::FieldSet& f) {
 void DailyRewardSystem::Start() {
     rewardCollected = false;
     canCollect = false;
-    auto& prefs = eng::preferences();
+    auto& prefs = eng::preferences(scene().engine());
     std::string stored = prefs.GetString(LAST_TIME_REWARD_RECEIVED, "");
     int received = prefs.GetInt(REWARD_RECEIVED_FOR_DAY, 0);
     eng::DateTime now = eng::DateTime::Now(scene().engine().clock());
@@ -90,7 +90,7 @@ void DailyRewardSystem::Start() {
 
 void DailyRewardSystem::ShowRewardDialog() {
     currentReward = CreateRewardDialog(dayCount);
-    auto& prefs = eng::preferences();
+    auto& prefs = eng::preferences(scene().engine());
     prefs.SetInt(REWARD_RECEIVED_FOR_DAY, dayCount);
     prefs.SetString(LAST_TIME_REWARD_RECEIVED,
                     eng::DateTime::Now(scene().engine().clock()).ToString(kStoredTimePattern));
@@ -110,7 +110,7 @@ std::optional<DailyRewardItems::DailyRewardItem> DailyRewardSystem::CreateReward
         lastDayRewardPrifab && lastDayParent ? scene().Instantiate(lastDayRewardPrifab, lastDayParent, false) : nullptr;
 
     const auto& data = *dailyRewardItems;
-    auto& prefs = eng::preferences();
+    auto& prefs = eng::preferences(scene().engine());
     int week = prefs.GetInt(CURRENT_REWARD_WEEK, 0);
     // A stored week the catalogue no longer has (it was shortened) starts over.
     if (week < 0 || week >= int(data.weeklyRewards.size())) week = 0;
@@ -174,7 +174,7 @@ void DailyRewardSystem::OnScreenClick() {
     if (rewardCollected || !canCollect) return;
     GiveUserReward(currentReward);
     StartCoroutine(CloseDialog());
-    game::LocalNotifications::SetDailyRewardAvaliableNotification();
+    game::LocalNotifications::SetDailyRewardAvaliableNotification(scene().engine());
     if (auto* sound = SoundManager::instance.get()) sound->PlayClip(sound->setCompleted, 0.5f);
     rewardCollected = true;
     if (currentDailyRewardItem)

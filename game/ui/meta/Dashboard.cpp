@@ -43,7 +43,7 @@ void Dashboard::Awake() {
 }
 
 void Dashboard::Start() {
-    eng::Time::targetFrameRate = 60;
+    scene().engine().setTargetFrameRate(60);
 
     subscriptions_ += Shop::ShopValuesChanged.Listen([this] { RefreshCoins(); });
     subscriptions_ += DailyRewardSystem::CoinsValuesChanged.Listen([this] { RefreshCoins(); });
@@ -82,7 +82,7 @@ void Dashboard::Start() {
     if (allLevelsPassedMessage) allLevelsPassedMessage->SetActive(AllShippedLevelsPassed());
 
     // A player who never left the map for a level sees where to go next.
-    if (!eng::preferences().HasKey(PreferenceKeys::SCROLL_POSITION)) ScrollToNextLevel();
+    if (!eng::preferences(scene().engine()).HasKey(PreferenceKeys::SCROLL_POSITION)) ScrollToNextLevel();
 
     InitializeGameServices([] {}, [](const std::string&) {});
     ShowSaveNotices();
@@ -251,7 +251,7 @@ void Dashboard::WriteCurrentScrollPosition() {
     if (!scrollRectTransform) return;
     float x = scrollRectTransform->offsetMin().x;
     GameManager::scrollPosition = int(eng::mathf::RoundToEven(x));
-    eng::preferences().SetInt(PreferenceKeys::SCROLL_POSITION, GameManager::scrollPosition);
+    eng::preferences(scene().engine()).SetInt(PreferenceKeys::SCROLL_POSITION, GameManager::scrollPosition);
 }
 
 void Dashboard::PlayClick() const {

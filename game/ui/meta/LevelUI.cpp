@@ -54,7 +54,7 @@ eng::Routine LevelUI::ShakeLocked() {
     shaking_ = true;
     const eng::Vec2 home = rect->anchoredPosition();
     const float length = std::max(0.05f, lockedShakeSeconds);
-    for (float t = 0; t < length; t += eng::Time::deltaTime()) {
+    for (float t = 0; t < length; t += time().deltaTime()) {
         const float fade = 1 - t / length;
         rect->setAnchoredPosition({home.x + lockedShakeDistance * fade * std::sin(t * 2 * 3.14159265f * 9), home.y});
         co_await eng::NextFrame{};

@@ -27,7 +27,7 @@ void MapButtonPulse::Update() {
         return;
     }
     pulsing_ = true;
-    phase_ = std::fmod(phase_ + eng::Time::deltaTime() * frequency, 1.0f);
+    phase_ = std::fmod(phase_ + time().deltaTime() * frequency, 1.0f);
     // Grows and comes back, never smaller than its drawn size.
     float k = 1 + amplitude * 0.5f * (1 - std::cos(2 * std::numbers::pi_v<float> * phase_));
     transform().setLocalScale({k, k, 1});

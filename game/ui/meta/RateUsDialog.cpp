@@ -70,7 +70,7 @@ void RateUsDialog::OnStarClick(int star) {
         StopCoroutine(closeButtonRoutine_);
     }
     countdownRoutine_ = StartCoroutine(CountDialogHiding());
-    game::AnalyticsLogger::LogRateUsStars(star);
+    game::AnalyticsLogger::LogRateUsStars(scene().engine(), star);
 }
 
 eng::Routine RateUsDialog::CountDialogHiding() {
@@ -90,7 +90,7 @@ void RateUsDialog::Update() {
 void RateUsDialog::Rate(int stars) {
     if (stars <= 3) return;
     LaunchReview();
-    eng::preferences().SetInt(PreferenceKeys::USER_RATED, 1);
+    eng::preferences(scene().engine()).SetInt(PreferenceKeys::USER_RATED, 1);
 }
 
 // The outcome is handled by the service's own callback, so it is not lost

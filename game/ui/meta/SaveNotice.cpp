@@ -28,13 +28,12 @@ Contents whatIsIn(const std::string& file) {
 }
 
 // The copy's time on the game's clock, as the player reads dates.
-std::string whenSaved(std::time_t t) {
+std::string whenSaved(std::time_t t, const eng::Clock& clock) {
     if (t <= 0) return "";
     static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     int64_t utc = int64_t(t) * 1'000'000;
-    int64_t offset = 0;
-    if (eng::Engine* e = eng::Engine::current()) offset = e->clock().localOffsetSecondsAt(utc);
+    int64_t offset = clock.localOffsetSecondsAt(utc);
     eng::DateTime local = eng::DateTime::FromUnixMicros(utc + offset * 1'000'000, eng::DateTimeKind::Local);
     return std::to_string(local.Day()) + " " + kMonths[local.Month() - 1] + " " + std::to_string(local.Year()) +
            " at " + local.ToString("HH:mm");
@@ -47,11 +46,11 @@ void SaveNotice::Fields(eng::FieldSet& f) {
     f.method("OnOkClick", &SaveNotice::OnOkClick);
 }
 
-std::string SaveNotice::Describe(const SaveFileSystem::RecoveryNotice& n) {
+std::string SaveNotice::Describe(const SaveFileSystem::RecoveryNotice& n, const eng::Clock& clock) {
     Contents what = whatIsIn(n.file);
     switch (n.outcome) {
         case SaveFileSystem::RecoveryNotice::Outcome::RestoredPreviousCopy: {
-            std::string when = whenSaved(n.copySavedAt);
+            std::string when = whenSaved(n.copySavedAt, clock);
             return std::string("Your ") + what.name + " could not be read, so the copy saved " +
                    (when.empty() ? std::string("just before") : "on " + when) + " was restored.";
         }
@@ -70,7 +69,7 @@ std::string SaveNotice::Describe(const SaveFileSystem::RecoveryNotice& n) {
 void SaveNotice::Show(const std::vector<SaveFileSystem::RecoveryNotice>& notices) {
     std::string text;
     for (const auto& n : notices) {
-        std::string line = Describe(n);
+        std::string line = Describe(n, scene().engine().clock());
         if (line.empty() || text.find(line) != std::string::npos) continue;  // the same file twice
         if (!text.empty()) text += "\n";
         text += line;

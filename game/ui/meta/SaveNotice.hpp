@@ -8,8 +8,9 @@
 #include "game/core/SaveFileSystem.hpp"
 
 namespace eng {
+class Clock;
 class Text;
-}
+}  // namespace eng
 
 namespace game {
 
@@ -22,8 +23,9 @@ public:
 
     void Show(const std::vector<SaveFileSystem::RecoveryNotice>& notices);
     void OnOkClick();
-    // One notice in the player's words ("Your pets could not be read, ...").
-    static std::string Describe(const SaveFileSystem::RecoveryNotice& notice);
+    // One notice in the player's words ("Your pets could not be read, ...");
+    // a copy's date is told in the clock's local time.
+    static std::string Describe(const SaveFileSystem::RecoveryNotice& notice, const eng::Clock& clock);
     static void Fields(eng::FieldSet& f);
 
 private:

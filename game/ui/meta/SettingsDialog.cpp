@@ -20,7 +20,7 @@ void SettingsDialog::Fields(eng::FieldSet& f) {
 
 void SettingsDialog::Start() {
     if (controlsSlider)
-        controlsSlider->SetValueWithoutNotify(eng::preferences().GetFloat(
+        controlsSlider->SetValueWithoutNotify(eng::preferences(scene().engine()).GetFloat(
             PreferenceKeys::CONTROLS_TRANSPARENCY, PreferenceKeys::CONTROLS_TRANSPARENCY_DEFAULT));
     ShowPair(soundOn.get(), soundOff.get(), GameManager::Audio::isSoundOn);
     ShowPair(musicOn.get(), musicOff.get(), GameManager::Audio::isMusicOn);
@@ -53,7 +53,7 @@ void SettingsDialog::OnMusicClick() {
 }
 
 void SettingsDialog::OnSliderButtonsChangeValue() {
-    if (controlsSlider) eng::preferences().SetFloat(PreferenceKeys::CONTROLS_TRANSPARENCY, controlsSlider->value());
+    if (controlsSlider) eng::preferences(scene().engine()).SetFloat(PreferenceKeys::CONTROLS_TRANSPARENCY, controlsSlider->value());
 }
 
 void SettingsDialog::OnCloseClick() {

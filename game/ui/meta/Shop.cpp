@@ -222,7 +222,7 @@ bool Shop::Buy(game::ShopRowButton& row, ITEM_TYPE kind, int cost, int quantity)
     row.PlayPurchaseAnim();
     playerData.coins -= cost;
     const char* name = game::shoprows::AddGoods(kind, quantity, playerData, petsData);
-    game::AnalyticsLogger::LogItemPurchased(name, float(quantity));
+    game::AnalyticsLogger::LogItemPurchased(scene().engine(), name, float(quantity));
     game::shoprows::SavePurchase(kind, playerData, petsData);
     UpdateValues();
     return true;
@@ -276,7 +276,7 @@ void Shop::BuyChest(OnBuyChestClick& row) {
     chestsWaiting_ += 1;
     StartCoroutine(OpenChestAfter(row.PurchaseAnimLength(), std::move(opened)));
     UpdateValues();
-    game::AnalyticsLogger::LogItemPurchased("chest", float(row.chestID));
+    game::AnalyticsLogger::LogItemPurchased(scene().engine(), "chest", float(row.chestID));
 }
 
 eng::Routine Shop::OpenChestAfter(float seconds, game::ChestOpenDialog::Opened chest) {

@@ -106,7 +106,7 @@ void ShopSmall::Buy(OnBuyItemClick& row) {
     row.PlayPurchaseAnim();
     playerData.coins -= row.coinsCost;
     const char* name = game::shoprows::AddGoods(row.itemType, row.rewardQuantity, playerData, petsData);
-    game::AnalyticsLogger::LogItemPurchased(name, float(row.rewardQuantity));
+    game::AnalyticsLogger::LogItemPurchased(scene().engine(), name, float(row.rewardQuantity));
     game::shoprows::SavePurchase(row.itemType, playerData, petsData);
     SmallShopValuesChanged.Raise();
 }

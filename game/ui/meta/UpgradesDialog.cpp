@@ -135,7 +135,7 @@ void UpgradesDialog::OnItemUpgradeClick(eng::GameObject& row, const game::Upgrad
     }
     int& level = LevelOf(playerData, clickedType);
     level += 1;
-    game::AnalyticsLogger::LogItemPurchased(ItemNameOf(clickedType), float(level));
+    game::AnalyticsLogger::LogItemPurchased(scene().engine(), ItemNameOf(clickedType), float(level));
     if (rowAnim) rowAnim->Play("PurchaseAnim");
     playerData.coins -= costCoins;
     if (totalCoins) totalCoins->text = std::to_string(playerData.coins);
