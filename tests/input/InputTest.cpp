@@ -158,3 +158,26 @@ TEST(Input, BadScriptsNameFileAndEvent) {
         }
     }
 }
+
+// Two engines in one process read their own devices: a key held in one is
+// not seen by the components of the other.
+namespace {
+struct Reader : Component {};
+}  // namespace
+
+TEST(Input, EachEngineReadsItsOwnKeys) {
+    test::TestEngine a, b;
+    auto* heroA = a.scene().CreateObject("A")->AddComponent<Reader>();
+    auto* heroB = b.scene().CreateObject("B")->AddComponent<Reader>();
+    a->system<InputSystem>()->setSource(InputSystem::Source::Left, true);
+    a.frames(1);
+    b.frames(1);
+    EXPECT_TRUE(Input::of(*heroA).GetKey(KeyCode::LeftArrow));
+    EXPECT_FALSE(Input::of(*heroB).GetKey(KeyCode::LeftArrow));
+    EXPECT_EQ(Input::of(*heroB).GetAxisRaw("Horizontal"), 0.0f);
+    b->system<InputSystem>()->setSource(InputSystem::Source::Right, true);
+    b.frames(1);
+    a.frames(1);
+    EXPECT_EQ(Input::of(*heroA).GetAxisRaw("Horizontal"), -1.0f);
+    EXPECT_EQ(Input::of(*heroB).GetAxisRaw("Horizontal"), 1.0f);
+}

@@ -543,3 +543,33 @@ TEST(Physics, OverlapQueriesAlongLongOutlines) {
             EXPECT_EQ(wire != nullptr, c.hit);
         }
 }
+
+// Two engines in one process each ask and step their own world: a body in
+// one is not found from the other, and stepping one leaves the other still.
+TEST(Physics, EachEngineQueriesAndStepsItsOwnWorld) {
+    World a, b;
+    GameObject* inA = a.box("InA", {0, 5}, {1, 1}, true);
+    GameObject* inB = b.box("InB", {4, 5}, {1, 1}, false);
+    a.steps(1);
+    b.steps(1);
+    struct Case {
+        const char* what;
+        Physics2D physics;
+        Vec2 point;
+        const GameObject* found;
+    } cases[] = {
+        {"a's box from a", Physics2D::of(*inA), {0, 5}, inA},
+        {"a's box from b", Physics2D::of(*inB), {0, 5}, nullptr},
+        {"b's box from b", Physics2D::of(*inB), {4, 5}, inB},
+        {"b's box from a", Physics2D::of(*inA), {4, 5}, nullptr},
+    };
+    for (auto& c : cases) {
+        Collider2D* hit = c.physics.OverlapPoint(c.point, ~0u);
+        EXPECT_EQ(hit ? &hit->gameObject() : nullptr, c.found) << c.what;
+    }
+    const float fallenA = inA->transform.position().y;
+    b.steps(30);  // half a second of b's time is none of a's
+    EXPECT_FLOAT_EQ(inA->transform.position().y, fallenA);
+    a.steps(30);
+    EXPECT_LT(inA->transform.position().y, fallenA);
+}
