@@ -19,15 +19,19 @@ void checkCatalogues(eng::Engine& engine) { CheckCatalogueFolder(engine.assets()
 namespace {
 
 // Points the game state and the saves at one engine (its preferences, clock
-// and data folder) while that engine lives, as one of its services.
+// and data folder) while that engine lives, as one of its services. The
+// latest binding wins; one that was replaced (the state started again, or
+// a later engine bound) unbinds nothing when it goes.
 class GameStateBinding {
 public:
-    explicit GameStateBinding(eng::Engine& engine) : engine_(engine) {
+    explicit GameStateBinding(eng::Engine& engine) {
+        active_ = this;
         GameManager::BindEngine(&engine);
         SaveFileSystem::BindEngine(&engine);
     }
     ~GameStateBinding() {
-        if (GameManager::BoundEngine() != &engine_) return;
+        if (active_ != this) return;
+        active_ = nullptr;
         GameManager::BindEngine(nullptr);
         SaveFileSystem::BindEngine(nullptr);
     }
@@ -35,7 +39,7 @@ public:
     GameStateBinding& operator=(const GameStateBinding&) = delete;
 
 private:
-    eng::Engine& engine_;
+    static inline const GameStateBinding* active_ = nullptr;
 };
 
 }  // namespace
