@@ -17,6 +17,10 @@ std::span<const char* const> enumNames(Selectable::Navigation) {
     static const char* n[] = {"None", "Automatic"};
     return n;
 }
+std::span<const char* const> enumNames(Selectable::FocusShape) {
+    static const char* n[] = {"Auto", "Box", "Round"};
+    return n;
+}
 
 namespace {
 constexpr float kSubmitFlashSeconds = 0.12f;
@@ -149,7 +153,7 @@ void Selectable::OnPointerExit(PointerEventData&) { hovered_ = false; }
 
 void Selectable::Fields(FieldSet& f) {
     f("interactable", &Selectable::interactable)("transition", &Selectable::transition);
-    f("navigation", &Selectable::navigation)("focusFirst", &Selectable::focusFirst);
+    f("navigation", &Selectable::navigation)("focusFirst", &Selectable::focusFirst)("focusShape", &Selectable::focusShape);
     f("targetGraphic", &Selectable::targetGraphic)("colors", &Selectable::colors)("spriteState", &Selectable::spriteState);
 }
 

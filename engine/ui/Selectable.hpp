@@ -45,10 +45,14 @@ public:
     enum class Transition { None, ColorTint, SpriteSwap };
     enum class State { Normal, Highlighted, Pressed, Disabled };
     enum class Navigation { None, Automatic };
+    // The frame that shows the focus: a box, or a ring for round controls.
+    // Auto takes a ring for a control about as wide as it is high.
+    enum class FocusShape { Auto, Box, Round };
 
     bool interactable = true;
     Navigation navigation = Navigation::Automatic;
     bool focusFirst = false;
+    FocusShape focusShape = FocusShape::Auto;
     Transition transition = Transition::ColorTint;
     Ref<Graphic> targetGraphic;  // the Image on the same object when not set
     ColorBlock colors;
@@ -101,6 +105,7 @@ private:
 };
 std::span<const char* const> enumNames(Selectable::Transition);
 std::span<const char* const> enumNames(Selectable::Navigation);
+std::span<const char* const> enumNames(Selectable::FocusShape);
 
 // A push button: onClick for a press and release on it, onPress and
 // onRelease for buttons that act while held (the hero's move buttons).

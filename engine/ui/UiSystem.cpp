@@ -593,10 +593,23 @@ void UiSystem::readFocusStyle() {
     LoadContext ctx;
     ctx.file = "settings.json";
     ctx.place = "focus";
+    ctx.assets = &engine_.assets();
     if (f.contains("color")) readField(f["color"], focusStyle_.color, ctx);
     if (f.contains("outline")) readField(f["outline"], focusStyle_.outline, ctx);
     focusStyle_.width = f.value("width", focusStyle_.width);
     focusStyle_.pad = f.value("pad", focusStyle_.pad);
+    if (f.contains("ring")) readField(f["ring"], focusStyle_.ring, ctx);
+}
+
+// A ring for round controls (about as wide as high), a box for the others.
+static bool focusIsRound(const Selectable& s, const Rect& r) {
+    switch (s.focusShape) {
+        case Selectable::FocusShape::Box: return false;
+        case Selectable::FocusShape::Round: return true;
+        case Selectable::FocusShape::Auto: break;
+    }
+    const float w = r.xMax() - r.xMin(), h = r.yMax() - r.yMin();
+    return w > 0 && h > 0 && std::abs(w - h) <= 0.15f * std::max(w, h);
 }
 
 // A frame round the focused control, over everything of its canvas.
@@ -624,6 +637,25 @@ void UiSystem::drawFocus() {
     Rect r = rt->worldRect();
     float pad = focusStyle_.pad * scale, w = std::max(2.0f, std::round(focusStyle_.width * scale));
     float edge = std::max(1.0f, std::round(w / 3));
+    if (focusStyle_.ring && focusIsRound(*f, r)) {
+        // Round about the control's middle: dark edges on both sides of the ring.
+        const float side = std::max(r.xMax() - r.xMin(), r.yMax() - r.yMin()) + 2 * (pad + w);
+        const Vec2 mid = r.center();
+        auto ring = [&](float size, Color colour) {
+            UiDrawCommand c;
+            c.kind = UiDrawCommand::Kind::Sprite;
+            c.sprite = focusStyle_.ring;
+            c.color = colour;
+            c.source = f;
+            c.dst = {std::round(mid.x - size / 2), std::round(screen.y - mid.y - size / 2), std::round(size),
+                     std::round(size)};
+            ctx.add(c);
+        };
+        ring(side + 2 * edge, focusStyle_.outline);
+        ring(side - 2 * edge, focusStyle_.outline);
+        ring(side, focusStyle_.color);
+        return;
+    }
     RectF outer{std::round(r.xMin() - pad - w), std::round(screen.y - r.yMax() - pad - w), 0, 0};
     outer.w = std::round(r.xMax() - r.xMin() + 2 * (pad + w));
     outer.h = std::round(r.yMax() - r.yMin() + 2 * (pad + w));

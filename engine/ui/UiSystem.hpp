@@ -128,6 +128,7 @@ private:
         Color outline{0.114f, 0.169f, 0.227f, 1};
         float width = 6;  // reference units
         float pad = 6;
+        Sprite ring;  // a white ring, tinted like the box, for round controls
     } focusStyle_;
     bool focusStyleRead_ = false;
     bool keysInUse_ = false;  // the last press was a key or a gamepad's, not a pointer's

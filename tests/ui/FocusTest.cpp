@@ -198,6 +198,43 @@ TEST_F(FocusTest, TheFocusIsDrawnOnlyWhileThePlayerUsesKeys) {
     EXPECT_FALSE(frameDrawn()) << "the pointer hides it again";
 }
 
+// The frame follows the control's shape: a ring round a round button, a box
+// round a wide one, and what the control asks for where it says so.
+TEST_F(FocusTest, TheFrameIsARingRoundRoundControlsAndABoxRoundTheRest) {
+    auto control = [](const std::string& name, int x, int w, int h, const std::string& extra = "") {
+        return R"({ "name": ")" + name + R"(", "components": [ { "type": "RectTransform", "anchoredPosition": [)" +
+               std::to_string(x) + R"(, 0], "sizeDelta": [)" + std::to_string(w) + ", " + std::to_string(h) +
+               R"(] }, { "type": "Image" }, { "type": "Button")" + extra + " } ] }";
+    };
+    auto* root = build(R"({ "name": "Canvas", "components": [ { "type": "Canvas" } ], "children": [ )" +
+                       control("Round", -500, 150, 158) + "," + control("Wide", 0, 420, 120) + "," +
+                       control("Boxed", 500, 150, 150, R"(, "focusShape": "Box")") + " ] }");
+    settle();
+    press(Src::Right);  // the player is on the keys: the frame shows
+    struct Case {
+        const char* control;
+        bool ring;
+    };
+    for (const Case& c : {Case{"Round", true}, Case{"Wide", false}, Case{"Boxed", false}}) {
+        SCOPED_TRACE(c.control);
+        ui->setFocus(get<eng::Button>(root, c.control));
+        engine.frames(1);
+        int rings = 0, sides = 0;
+        for (auto& d : ui->drawList()) {
+            if (d.source != ui->focused()) continue;
+            rings += d.kind == eng::UiDrawCommand::Kind::Sprite;
+            sides += d.kind == eng::UiDrawCommand::Kind::Rect;
+        }
+        if (c.ring) {
+            EXPECT_GT(rings, 0);
+            EXPECT_EQ(sides, 0);
+        } else {
+            EXPECT_EQ(rings, 0);
+            EXPECT_GT(sides, 0);
+        }
+    }
+}
+
 // A gamepad without hardware: SDL's virtual joystick, read through the events.
 TEST_F(FocusTest, AGamepadMovesAndPressesTheFocus) {
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
