@@ -165,7 +165,10 @@ void RenderSystem::sceneStarting(const nlohmann::json&) {
 void RenderSystem::toggleFullscreen() {
     if (!window_) return;
     bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (!full) SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // Without a window manager nobody gives the window its old size back.
+    if (full && windowedW_ > 0 && windowedH_ > 0) SDL_SetWindowSize(window_, windowedW_, windowedH_);
 }
 
 void RenderSystem::handleEvent(const SDL_Event& e) {

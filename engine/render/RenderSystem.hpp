@@ -68,6 +68,7 @@ private:
 
     Engine& engine_;
     SDL_Window* window_ = nullptr;
+    int windowedW_ = 0, windowedH_ = 0;  // the size to come back to from full screen
     SDL_Surface* target_ = nullptr;
     std::unique_ptr<Renderer> renderer_;
     std::vector<DrawItem> items_;

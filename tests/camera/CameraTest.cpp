@@ -12,11 +12,13 @@
 #include "engine/render/Camera.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/render/SpriteRenderer.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/player/BackgroundParalax.hpp"
 #include "game/player/CameraVisibilityCheck.hpp"
 #include "game/player/FollowPlayer.hpp"
 #include "game/player/PlayerController.hpp"
+#include "game/ui/level/GameUI.hpp"
 #include "support/TestEngine.hpp"
 
 using game::FollowPlayer;
@@ -382,6 +384,65 @@ TEST(FollowCamera, KeepsItsRulesAfterTheWindowIsResized) {
         for (int i = 0; i < 60; ++i) e.step();
         expectRules(size + ", walking right");
         pc->RightRelease();
+    }
+    GameManager::Reset();
+}
+
+// F11 and Alt+Enter switch a real window to the whole screen and back, and
+// the level is laid out for the new size from the frame it shows: the HUD's
+// pause button in the top-right corner, the camera's aspect that of the
+// window. Runs on SDL's display-less driver, or on the one given (x11 under
+// Xvfb, with no window manager).
+TEST(FollowCamera, FullScreenKeysLayTheLevelOutAgainAtOnce) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    test::TempDir dir;
+    eng::EngineOptions o;
+    o.seeded = true;
+    o.seed = 1;
+    o.dataDir = dir.path();
+    o.windowWidth = 800;
+    o.windowHeight = 600;
+    GameManager::Reset();
+    eng::Engine e(test::gameDefinition(), o);
+    auto* rs = e.system<eng::RenderSystem>();
+    ASSERT_TRUE(rs && rs->window()) << "no window";
+    e.loadSceneNow("Level_1");
+    for (int i = 0; i < 30; ++i) e.step();
+    auto* hud = e.scene().FindObjectOfType<game::GameUI>();
+    ASSERT_NE(hud, nullptr);
+    eng::Transform* pause = hud->transform().Find("Canvas/TopElements/Pause");
+    ASSERT_NE(pause, nullptr);
+    auto press = [](SDL_Keycode key, Uint16 mod) {
+        SDL_Event ev{};
+        ev.type = SDL_KEYDOWN;
+        ev.key.state = SDL_PRESSED;
+        ev.key.keysym.sym = key;
+        ev.key.keysym.mod = mod;
+        SDL_PushEvent(&ev);
+    };
+    struct Case {
+        const char* what;
+        SDL_Keycode key;
+        Uint16 mod;
+    };
+    for (const Case& c : {Case{"F11", SDLK_F11, KMOD_NONE}, Case{"Alt+Enter", SDLK_RETURN, KMOD_LALT},
+                          Case{"F11 again", SDLK_F11, KMOD_NONE}, Case{"Alt+Enter again", SDLK_RETURN, KMOD_LALT}}) {
+        SCOPED_TRACE(c.what);
+        const int before = eng::Screen::width() * 100000 + eng::Screen::height();
+        press(c.key, c.mod);
+        // The window system takes its moment; the layout may not.
+        int frames = 0;
+        do e.step();
+        while (eng::Screen::width() * 100000 + eng::Screen::height() == before && ++frames < 120);
+        ASSERT_NE(eng::Screen::width() * 100000 + eng::Screen::height(), before) << "the window kept its size";
+        const float w = float(eng::Screen::width()), h = float(eng::Screen::height());
+        const float k = std::min(w / 1920, h / 1080);
+        const eng::Rect r = pause->gameObject().GetComponent<eng::RectTransform>()->worldRect();
+        EXPECT_NEAR(r.xMax(), w - 26 * k, 2) << "pause keeps its corner, " << w << "x" << h;
+        EXPECT_NEAR(r.yMax(), h - 13 * k, 2);
+        ASSERT_NE(eng::Camera::main(), nullptr);
+        EXPECT_NEAR(eng::Camera::main()->aspect(), w / h, 1e-3f);
     }
     GameManager::Reset();
 }
