@@ -33,8 +33,9 @@ W = PANEL * PANELS
 LEVELS = 36
 # bonus level number -> (regular level it follows, seconds to play)
 BONUS = {1: (2, 60), 2: (6, 60), 3: (12, 75), 4: (18, 75), 5: (24, 90), 6: (30, 90)}
-RIVERS = [3000, 7650]
-MAP_CANVAS = "Map Canvas"  # the scrolling landscape; the bar and the dialogs live on "Canvas" over it  # where the rivers cross the map (x at the path's height)
+# The rivers cross the path half way between these stops and their next, clear of every button.
+RIVER_GAPS = (9, 27)
+MAP_CANVAS = "Map Canvas"  # the scrolling landscape; the bar and the dialogs live on "Canvas" over it
 
 # ---------------------------------------------------------------- layout
 
@@ -151,12 +152,24 @@ def river_x(cx, y):
     return cx + 120 * math.sin(y / 140.0) * (0.4 + t) - (y - 540) * 0.35
 
 
+def river_crossings():
+    """(cx, x) per river: the river's own centre parameter and where it crosses the path."""
+    xs = [x for _, _, x, _ in stop_positions()]
+    out = []
+    for g in RIVER_GAPS:
+        x = (xs[g] + xs[g + 1]) / 2
+        # river_x is cx plus a shift that depends on the height only
+        out.append((x - river_x(0, sy(path_y(x))), x))
+    return out
+
+
 def river(s, cx):
     top = near_hills_top(cx) + 20
     ys = [top + (H + 40 - top) * i / 40 for i in range(41)]
 
+    # it springs from the hills as a thin line and widens as it comes down (no flat cut at its top)
     def width(y):
-        return 40 + 110 * (y - top) / (H - top)
+        return 4 + 146 * ((y - top) / (H - top)) ** 0.75
     left = [(river_x(cx, y) - width(y), y) for y in ys]
     right = [(river_x(cx, y) + width(y), y) for y in reversed(ys)]
     d = poly_d(left + right)
@@ -178,6 +191,9 @@ def bridge(s, x, y, length=230):
         s.add("line", x1=xx, y1=y - 34, x2=xx, y2=y + 34, stroke="#7a4f28", stroke_width=3)
     for yy in (y - 44, y + 38):
         s.add("rect", x=x0 - 6, y=yy, width=length + 12, height=10, rx=5, fill="#8a5a2e", **stroke(2))
+
+
+RIVERS = [cx for cx, _ in river_crossings()]
 
 
 def path_points(step=24):
@@ -212,6 +228,17 @@ def landscape_items(rnd):
             kind = rnd.choice(["tree", "pine", "tree"] if far else
                               ["tree", "pine", "bush", "bush", "rock", "flowers", "flowers"])
             items.append((y, kind, x + rnd.uniform(-20, 20), rnd.random()))
+    # beyond both ends, for the landscape that shows when the map is dragged past them
+    ernd = random.Random(11)
+    for lo, hi in ((-PANEL, 0.0), (float(W), float(W + PANEL))):
+        x = lo
+        while x < hi:
+            x += ernd.uniform(60, 140)
+            top = (H - near_hills_top(x)) - 25
+            y = ernd.uniform(40, top)
+            if abs(y - path_y(x)) < 215 and -60 < x < W + 60:
+                continue
+            items.append((y, ernd.choice(["tree", "pine", "bush", "rock", "flowers"]), x, ernd.random()))
     items.sort(key=lambda it: -it[0])  # far ones first
     return items
 
@@ -261,9 +288,9 @@ def panel(i):
                     flower(s, x + k * 22 - 22, base - (k % 2) * 14,
                            ["#ff7aa8", "#ffffff", "#b48cff", "#ff9e4a"][int(r * 4) % 4])
         winding_path(s)
-        for rx in RIVERS:
-            if x0 - 300 < rx < x0 + PANEL + 300:
-                bridge(s, rx, sy(path_y(rx)))
+        for _, bx in river_crossings():
+            if x0 - 300 < bx < x0 + PANEL + 300:
+                bridge(s, bx, sy(path_y(bx)))
     return s
 
 
@@ -300,10 +327,13 @@ def level_button(state):
     elif state == "passed":
         disc(s, c, r, "#4fc25a")
     else:
+        # the level's number is a label over the middle; a small play badge says "start here"
         s.add("circle", cx=c, cy=c, r=r, fill="#ffffff", fill_opacity=0.0)
         disc(s, c, r, "#ff9a2e")
-        tri = [(c - r * 0.28, c - r * 0.42), (c + r * 0.45, c), (c - r * 0.28, c + r * 0.42)]
-        s.add("path", d=rounded_poly_d(tri, 8), fill="#ffffff", **ui_stroke())
+        bx, by, br = c + r * 0.6, c + r * 0.6, r * 0.34
+        s.add("circle", cx=bx, cy=by, r=br, fill=shade(s, "#ffffff", bx - br, by - br, 2 * br, 2 * br), **ui_stroke())
+        tri = [(bx - br * 0.32, by - br * 0.48), (bx + br * 0.52, by), (bx - br * 0.32, by + br * 0.48)]
+        s.add("path", d=rounded_poly_d(tri, 3), fill="#ff9a2e", **ui_stroke(3))
     return s
 
 
@@ -435,6 +465,9 @@ def save(svg, name):
 def art():
     for i in range(PANELS):
         save(panel(i), f"land_{i}")
+    # past the ends: more of the same country, seen while the map is dragged beyond them
+    save(panel(-1), "land_left")
+    save(panel(PANELS), "land_right")
     for st in ("closed", "next", "passed"):
         save(level_button(st), f"level_{st}")
     for k in range(4):
@@ -522,6 +555,10 @@ def scene():
     content_children = [{"name": f"Land {i}", "components": [
         rect([0, 0], [0, 0], [0, 0], [i * PANEL, 0], [PANEL, H]),
         {"type": "Image", "sprite": f"art/map/land_{i}.svg", "raycastTarget": False}]} for i in range(PANELS)]
+    for name, i in (("left", -1), ("right", PANELS)):
+        content_children.append({"name": f"Land {name.capitalize()}", "components": [
+            rect([0, 0], [0, 0], [0, 0], [i * PANEL, 0], [PANEL, H]),
+            {"type": "Image", "sprite": f"art/map/land_{name}.svg", "raycastTarget": False}]})
     for kind, num, x, y in stop_positions():
         content_children.append(level_object(num, x, y) if kind == "level" else bonus_object(num, x, y))
     top = {"name": "Top Bar", "components": [rect([0, 1], [1, 1], [0.5, 1], [0, 0], [0, 150]),
