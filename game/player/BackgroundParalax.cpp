@@ -15,7 +15,7 @@ namespace game {
 
 void BackgroundParalax::Fields(eng::FieldSet& f) {
     f("levels", &BackgroundParalax::levels)("choke", &BackgroundParalax::choke)(
-        "scrollSpeed", &BackgroundParalax::scrollSpeed);
+        "scrollSpeed", &BackgroundParalax::scrollSpeed)("farObjects", &BackgroundParalax::farObjects);
 }
 
 float BackgroundParalax::ParallaxFactor(float cameraZ, float layerZ) {
@@ -40,6 +40,8 @@ void BackgroundParalax::Start() {
     for (auto& layer : levels)
         if (layer) LoadTiles(*layer);
     lastScreenPosition = transform().position();
+    for (auto& far : farObjects)
+        if (far) far->transform.Translate({lastScreenPosition.x, 0, 0});
 }
 
 void BackgroundParalax::LoadTiles(eng::GameObject& layer) {
@@ -88,6 +90,12 @@ void BackgroundParalax::LateUpdate() {
         Recycle(*layer);
         const float f = ParallaxFactor(cam.z, layer->transform.position().z);
         layer->transform.Translate({(cam.x - lastScreenPosition.x) * f, 0, 0});
+    }
+    for (auto& ref : farObjects) {
+        eng::GameObject* far = ref.get();
+        if (!far) continue;
+        const float f = ParallaxFactor(cam.z, far->transform.position().z);
+        far->transform.Translate({(cam.x - lastScreenPosition.x) * f, 0, 0});
     }
     lastScreenPosition = cam;
 }

@@ -17,6 +17,9 @@ namespace game {
 class BackgroundParalax : public eng::Component {
 public:
     std::vector<eng::Ref<eng::GameObject>> levels;
+    // One-off pictures far away (the sun): moved by the parallax like the
+    // layers but never repeated; their x in data counts from the camera's start.
+    std::vector<eng::Ref<eng::GameObject>> farObjects;
     float choke = 0;
     float scrollSpeed = 0;
     eng::Vec2 screenBounds{};

@@ -261,6 +261,27 @@ TEST(Backdrop, TilesSitOneWidthApartAndARecycledTileLandsOneWidthPastTheEnd) {
     EXPECT_LE(tile(0).transform.position().x - 1, 40 - half);
 }
 
+// The sun is one picture: it keeps to the sky at the parallax of its depth
+// and is never repeated, however wide the view (the sky layer is).
+TEST(Backdrop, AFarObjectMovesWithItsDepthAndIsNeverRepeated) {
+    BackdropWorld w;
+    w.cam->transform.setPosition({10, 0, -10});
+    eng::GameObject* sky = w.layer("Sky", 40);
+    eng::GameObject* sun = w.layer("Sun", 40);
+    sun->transform.setPosition({-3, 4, 40});  // from the camera's start
+    auto* b = w.cam->AddComponent<game::BackgroundParalax>();
+    b->levels = {sky};
+    b->farObjects = {sun};
+    w.engine.frames(1);
+    EXPECT_NEAR(sun->transform.position().x, 7, 1e-4);
+    EXPECT_EQ(sun->transform.childCount(), 0);
+    EXPECT_TRUE(sun->GetComponent<eng::SpriteRenderer>()->sprite) << "it draws itself";
+    w.cam->transform.setPosition({18, 0, -10});
+    w.engine.frames(1);
+    EXPECT_NEAR(sun->transform.position().x, 7 + 8 * 0.75f, 1e-4);
+    EXPECT_NEAR(sun->transform.position().y, 4, 1e-5);
+}
+
 TEST(Backdrop, FartherLayersTravelFartherWithTheCamera) {
     BackdropWorld w;
     eng::GameObject* near = w.layer("Near", 5);

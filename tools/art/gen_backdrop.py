@@ -55,11 +55,6 @@ def sky():
     s = Svg(W, H)
     s.add("rect", x=0, y=0, width=W, height=H,
           fill=s.linear(0, 0, 0, H, [(0, "#4fb3f5"), (0.55, "#9ad8ff"), (1, "#dff4ff")]))
-    # sun glow, top left
-    s.add("circle", cx=360, cy=300, r=330, fill=s.radial(360, 300, 330, [(0, "#fff7c2", 0.9), (0.35, "#fff3a6", 0.45),
-                                                                        (1, "#fff3a6", 0)]))
-    s.add("circle", cx=360, cy=300, r=92, fill=s.radial(330, 270, 100, [(0, "#ffffff"), (0.5, "#fff3a6"),
-                                                                       (1, "#ffd75e")]))
     rnd = random.Random(7)
     for i in range(9):
         x = (i + 0.5) * W / 9 + rnd.uniform(-60, 60)
@@ -68,6 +63,17 @@ def sky():
         for xx in wrapped(x, 130 * k):
             cloud(s, xx, y, k)
     save(s, "backdrop/sky", (0.5, 0.5), "sky layer, 16x12 units, tiles horizontally")
+
+
+def sun():
+    """The sun and its glow: one picture, never tiled (the sky layer repeats; a sun must not)."""
+    R = 330
+    s = Svg(2 * R, 2 * R)
+    s.add("circle", cx=R, cy=R, r=R, fill=s.radial(R, R, R, [(0, "#fff7c2", 0.9), (0.35, "#fff3a6", 0.45),
+                                                            (1, "#fff3a6", 0)]))
+    s.add("circle", cx=R, cy=R, r=92, fill=s.radial(R - 30, R - 30, 100, [(0, "#ffffff"), (0.5, "#fff3a6"),
+                                                                         (1, "#ffd75e")]))
+    save(s, "backdrop/sun", (0.5, 0.5), "the sun with its glow, 5.2 units; one copy, moved by the parallax")
 
 
 def hills():
@@ -147,6 +153,7 @@ def trees():
 
 def main():
     sky()
+    sun()
     hills()
     trees()
 

@@ -309,13 +309,14 @@ def volcano(name, note, puff):
 # ---------------------------------------------------------------- water, fall zone
 
 WATER = "#3cb4f0"
+WATER_BODY = 0.62  # see-through enough that the hero under water shows, tinted
 
 
 def water_surface(i):
     s = Svg(128, 128)
     ph = i / 4
     s.add("path", d=wave_d(0, 128, 22, 6, 1, 128, phase=ph), fill=s.linear(0, 10, 0, 128, [
-        (0, "#8fe0ff", 0.85), (0.4, WATER, 0.8), (1, darken(WATER, 0.25), 0.85)]))
+        (0, "#8fe0ff", 0.85), (0.4, WATER, 0.8), (1, darken(WATER, 0.25), WATER_BODY)]))
     # light top edge line (no outline at the tile's sides so tiles join)
     pts = wave_d(0, 128, 22, 6, 1, 128, phase=ph).split(" L", 1)[1].rsplit(" L", 1)[0]
     s.add("path", d="M" + pts, fill="none", stroke="#e9fbff", stroke_width=5, stroke_linecap="butt")
@@ -331,7 +332,7 @@ def water_surface(i):
 def water_fill():
     s = Svg(128, 128)
     # one flat colour, the same as the bottom of the surface tiles, so it repeats in both directions
-    s.add("rect", x=0, y=0, width=128, height=128, fill=darken(WATER, 0.25), fill_opacity=0.85)
+    s.add("rect", x=0, y=0, width=128, height=128, fill=darken(WATER, 0.25), fill_opacity=WATER_BODY)
     for (x, y, r) in ((30, 40, 5), (90, 80, 4), (64, 110, 3)):
         s.add("circle", cx=x, cy=y, r=r, fill="none", stroke="#bff0ff", stroke_width=2, stroke_opacity=0.5)
     save(s, "level/water_fill", (0.5, 0.5), "water body below the surface, tiles in both directions")
