@@ -24,7 +24,7 @@ std::span<const char* const> enumNames(EnemyInBubble::BubbleState) { return kSta
 
 void EnemyInBubble::Fields(eng::FieldSet& f) {
     f("panicTime", &EnemyInBubble::panicTime)("timeUntillEscape", &EnemyInBubble::timeUntillEscape)(
-        "trappedFitSize", &EnemyInBubble::trappedFitSize);
+        "trappedFitSize", &EnemyInBubble::trappedFitSize)("popPrifab", &EnemyInBubble::popPrifab);
     f.method("DestroyEnemy", &EnemyInBubble::DestroyEnemy);
 }
 
@@ -60,7 +60,7 @@ void EnemyInBubble::Update() {
         // The enemy comes back where it was caught, not where the bubble drifted.
         if (enemyInBubble) enemyInBubble->gameObject().SetActive(true);
         PlayClip(&SoundManager::enemyRelease, 0.5f);
-        scene().Destroy(&gameObject());
+        Pop();
         stopUpdate = true;
     }
 }
@@ -78,6 +78,11 @@ void EnemyInBubble::DestroyEnemy() {
         if (target) scene().Destroy(&target->gameObject());
     }
     stopUpdate = true;
+    Pop();
+}
+
+void EnemyInBubble::Pop() {
+    if (popPrifab) scene().Instantiate(popPrifab, transform().position(), eng::Quat{});
     scene().Destroy(&gameObject());
 }
 

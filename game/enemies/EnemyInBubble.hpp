@@ -26,6 +26,7 @@ public:
     bool stopUpdate = false;
     // The longest side, in world units, of the trapped picture inside the bubble.
     float trappedFitSize = 1.25f;
+    eng::PrefabRef popPrifab;  // the burst the player sees when the bubble goes
 
     void SetEnemyInBooble(Enemy* enemy);
     void DestroyEnemy();
@@ -35,6 +36,9 @@ public:
     void OnTriggerEnter2D(eng::Collider2D& other) override;
 
     static void Fields(eng::FieldSet& f);
+
+private:
+    void Pop();
 };
 
 std::span<const char* const> enumNames(EnemyInBubble::BubbleState);

@@ -41,7 +41,7 @@ void PlayClip(eng::AudioClipRef SoundManager::*clip, float volume) {
 void BubbleFire::Fields(eng::FieldSet& f) {
     f("enemyBubblePrifab", &BubbleFire::enemyBubblePrifab)("fireDestroyDistance", &BubbleFire::fireDestroyDistance)(
         "speed", &BubbleFire::speed)("enemyInBubblePowerTime", &BubbleFire::enemyInBubblePowerTime)(
-        "direction", &BubbleFire::direction);
+        "direction", &BubbleFire::direction)("popPrifab", &BubbleFire::popPrifab);
 }
 
 void BubbleFire::Start() {
@@ -60,6 +60,7 @@ void BubbleFire::Update() {
 void BubbleFire::Burst() {
     if (burst_) return;
     burst_ = true;
+    if (popPrifab) scene().Instantiate(popPrifab, transform().position(), eng::Quat{});
     scene().Destroy(&gameObject());
 }
 

@@ -15,6 +15,7 @@ namespace game {
 class BubbleFire : public eng::Component {
 public:
     eng::PrefabRef enemyBubblePrifab;
+    eng::PrefabRef popPrifab;  // the burst the player sees where it ends
     float fireDestroyDistance = 6;
     float speed = 8;
     float enemyInBubblePowerTime = 5;

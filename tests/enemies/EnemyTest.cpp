@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/render/SpriteRenderer.hpp"
 #include "game/enemies/Enemy.hpp"
 #include "game/enemies/EnemyBase.hpp"
 #include "game/enemies/EnemyInBubble.hpp"
@@ -280,8 +281,21 @@ TEST(BubbleShot, BurstsOnGround) {
     w.ground(cells);
     auto* b = w.shoot({0, 5}, 1, 20);
     eng::Ref<eng::GameObject> shot = &b->gameObject();
-    w.seconds(0.5f);
+    // The burst is seen where it happened: the pop plays there, once, and clears away.
+    auto pops = [&] {
+        std::vector<eng::Vec3> at;
+        for (auto* r : w.scene().FindObjectsOfType<eng::SpriteRenderer>())
+            if (r->sprite.path().rfind("art/fx/bubble_pop_", 0) == 0) at.push_back(r->transform().position());
+        return at;
+    };
+    for (int i = 0; i < 30 && shot; ++i) w.frames(1);
     EXPECT_FALSE(shot);
+    w.frames(1);
+    const auto at = pops();
+    ASSERT_EQ(at.size(), 1u) << "one pop";
+    EXPECT_NEAR(at[0].x, 2.7f, 0.35f) << "at the wall";
+    w.seconds(0.5f);
+    EXPECT_TRUE(pops().empty());
 }
 
 // The hero's hit zone reaches past his body: a walker pressed against him,

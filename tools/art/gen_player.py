@@ -151,12 +151,16 @@ def sparkle(s, x, y, r):
 
 
 def shot(i):
-    s = Svg(72, 72)
-    c = 36
+    # a bright halo round the bubble keeps it seen against green hills and leaves
+    s = Svg(88, 88)
+    c = 44
     w = [0.0, 0.07][i]
     rx, ry = 28 * (1 + w), 28 * (1 - w)
+    s.add("ellipse", cx=c, cy=c, rx=rx + 12, ry=ry + 12,
+          fill=s.radial(c, c, 41, [(0, "#ffffff", 0.0), (0.66, "#ffffff", 0.0), (0.72, "#fffbe0", 0.75),
+                                   (1, "#fffbe0", 0.0)]))
     s.add("ellipse", cx=c, cy=c, rx=rx, ry=ry,
-          fill=s.radial(c + 4, c + 4, 30, [(0, "#bff3ff", 0.25), (0.75, "#7fdcff", 0.45), (1, "#3fb6f0", 0.85)]),
+          fill=s.radial(c + 4, c + 4, 30, [(0, "#d9f8ff", 0.45), (0.75, "#8fe4ff", 0.65), (1, "#2fa8f0", 0.95)]),
           **stroke())
     s.add("path", d=f"M{n(c - 18)} {n(c + 2)} A19 19 0 0 1 {n(c - 2)} {n(c - 18)}", fill="none", stroke="#ffffff",
           stroke_width=4.5, stroke_linecap="round", stroke_opacity=0.9)
