@@ -293,8 +293,7 @@ TEST_F(MapTest, ButtonsShowTheirStatePicturesNumbersAndStars) {
     MapRun next(3, {}, {{1, 1}, {0, 0}});
     EXPECT_EQ(next.level(2)->state, LevelUI::State::Next);
     EXPECT_EQ(path(next.level(2)->backgroundImage), "art/map/level_next.svg");
-    EXPECT_TRUE(next.level(2)->levelText->gameObject().activeSelf()) << "the next level shows its number";
-    EXPECT_EQ(next.level(2)->levelText->text, "2");
+    EXPECT_FALSE(next.level(2)->levelText->gameObject().activeSelf()) << "its play sign stands for the number";
     EXPECT_FALSE(next.level(2)->starsImage->gameObject().activeSelf());
 }
 

@@ -327,13 +327,11 @@ def level_button(state):
     elif state == "passed":
         disc(s, c, r, "#4fc25a")
     else:
-        # the level's number is a label over the middle; a small play badge says "start here"
+        # the level to play next carries no number: its play sign says "start here"
         s.add("circle", cx=c, cy=c, r=r, fill="#ffffff", fill_opacity=0.0)
         disc(s, c, r, "#ff9a2e")
-        bx, by, br = c + r * 0.6, c + r * 0.6, r * 0.34
-        s.add("circle", cx=bx, cy=by, r=br, fill=shade(s, "#ffffff", bx - br, by - br, 2 * br, 2 * br), **ui_stroke())
-        tri = [(bx - br * 0.32, by - br * 0.48), (bx + br * 0.52, by), (bx - br * 0.32, by + br * 0.48)]
-        s.add("path", d=rounded_poly_d(tri, 3), fill="#ff9a2e", **ui_stroke(3))
+        tri = [(c - r * 0.28, c - r * 0.42), (c + r * 0.45, c), (c - r * 0.28, c + r * 0.42)]
+        s.add("path", d=rounded_poly_d(tri, 8), fill="#ffffff", **ui_stroke())
     return s
 
 

@@ -79,13 +79,8 @@ void LevelUI::SetState(State st) {
             state = State::Passed;
             break;
         case State::Next:
-            // The level to play next says which one it is; it has no stars yet.
             if (backgroundImage) backgroundImage->sprite = nextSprite;
             hideDetails();
-            if (levelText) {
-                levelText->gameObject().SetActive(true);
-                levelText->text = std::to_string(level);
-            }
             state = State::Next;
             break;
         case State::Closed:
