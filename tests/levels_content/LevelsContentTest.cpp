@@ -120,8 +120,8 @@ INSTANTIATE_TEST_SUITE_P(Shipped, LevelContent,
                                          "Level_8", "Level_9", "Level_10", "Level_11", "Level_12", "Level_13",
                                          "Level_14", "Level_15", "Level_16", "Level_17", "Level_18",
                                          "Level_19", "Level_20", "Level_21", "Level_22", "Level_23", "Level_24",
-                                         "Level_25", "Level_26", "Level_27", "Level_28", "Level_32",
-                                         "Level_33", "Level_34", "Level_35", "Level_36"));
+                                         "Level_25", "Level_26", "Level_27", "Level_28", "Level_29", "Level_30",
+                                         "Level_31", "Level_32", "Level_33", "Level_34", "Level_35", "Level_36"));
 
 // The third level holds every one-off pickup, the freeze and the bad mushroom.
 TEST(LevelContentThree, HoldsEveryPowerUp) {
@@ -380,9 +380,10 @@ INSTANTIATE_TEST_SUITE_P(Shipped, LevelRoute,
                                          Play{"Level_23", 23, 17, 2}, Play{"Level_24", 24, 20, 2},
                                          Play{"Level_25", 25, 24, 2}, Play{"Level_26", 26, 20, 2},
                                          Play{"Level_27", 27, 24, 2}, Play{"Level_28", 28, 18, 2},
-                                         Play{"Level_32", 32, 24, 2}, Play{"Level_33", 33, 20, 2},
-                                         Play{"Level_34", 34, 19, 2}, Play{"Level_35", 35, 20, 2},
-                                         Play{"Level_36", 36, 21, 2}),
+                                         Play{"Level_29", 29, 28, 2}, Play{"Level_30", 30, 21, 2},
+                                         Play{"Level_31", 31, 21, 2}, Play{"Level_32", 32, 24, 2},
+                                         Play{"Level_33", 33, 20, 2}, Play{"Level_34", 34, 19, 2},
+                                         Play{"Level_35", 35, 20, 2}, Play{"Level_36", 36, 21, 2}),
                          [](const testing::TestParamInfo<Play>& i) { return std::string(i.param.level); });
 
 }  // namespace
