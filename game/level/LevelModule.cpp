@@ -17,6 +17,7 @@
 #include "game/level/LevelAttempt.hpp"
 #include "game/level/LevelBase.hpp"
 #include "game/level/LevelBounds.hpp"
+#include "game/level/LevelTimer.hpp"
 #include "game/level/Life.hpp"
 #include "game/level/Mushroom.hpp"
 #include "game/level/PetXPCollectable.hpp"
@@ -50,6 +51,7 @@ void addLevelComponents(eng::ComponentRegistry& components) {
     components.add<LevelAttempt>("LevelAttempt");
     components.add<LevelBase>("LevelBase");
     components.add<LevelBounds>("LevelBounds");
+    components.add<LevelTimer>("LevelTimer");
     components.add<Life>("Life");
     components.add<Mushroom>("Mushroom");
     components.add<PetXPCollectable>("PetXPCollectable");

@@ -12,7 +12,6 @@
 #include "game/pets/PetShopLink.hpp"
 #include "game/services/AnalyticsLogger.hpp"
 #include "game/ui/level/DialogSupport.hpp"
-#include "game/ui/level/GameUI.hpp"
 
 namespace game {
 
@@ -112,7 +111,7 @@ void PetGameUI::OnPetsButtonClick() {
     dialogs::Play(&SoundManager::buttonClick, 0.3f);
     if (petsData.selectedPetId < 0) {
         const PetDefaultData* first = petsDefaultData ? petsDefaultData->GetPet(0) : nullptr;
-        if (auto* hud = scene().FindObjectOfType<GameUI>(); hud && first) hud->ShowToastMessage(first->hatchDescription);
+        if (first) ShowMessage.Raise(first->hatchDescription);
         return;
     }
     if (isPetsInfoVisible) {
@@ -172,7 +171,7 @@ void PetGameUI::OnFullMealClick() {
     if (petsData.totalFullMeals <= 0) {
         dialogs::Play(&SoundManager::buttonClick, 0.3f);
         if (!PetShopLink::Open(scene(), shopSmallPrifab, &transform(), ShopItemType::MEAL))
-            if (auto* hud = scene().FindObjectOfType<GameUI>()) hud->ShowToastMessage("No meals left!");
+            ShowMessage.Raise("No meals left!");
         return;
     }
     auto& pet = petsData.pet[size_t(petsData.selectedPetId)];

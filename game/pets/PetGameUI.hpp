@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "engine/core/Event.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/Registry.hpp"
@@ -24,6 +26,10 @@ class PetAwakeController;
 // and feeds the selected pet without leaving the level.
 class PetGameUI : public eng::Component {
 public:
+    // A message for the player (no egg hatched yet, no meals left); the
+    // level's HUD shows it as a toast.
+    static inline eng::Event<const std::string&> ShowMessage;
+
     eng::Ref<eng::Image> petButtonImage;
     eng::Ref<eng::Image> petAwakeProgressImage;
     eng::Ref<eng::Button> nextPetButton, previousPetButton;

@@ -23,9 +23,10 @@
 #include "game/services/AdsManager.hpp"
 #include "game/ui/level/BonusPassedDialog.hpp"
 #include "game/ui/level/ExtraLifeDialog.hpp"
+#include "game/level/LevelAttempt.hpp"
+#include "game/level/LevelTimer.hpp"
 #include "game/ui/level/GameUI.hpp"
 #include "game/ui/level/LevelFailed.hpp"
-#include "game/ui/level/LevelTimer.hpp"
 #include "game/ui/level/PauseDialog.hpp"
 #include "support/TestEngine.hpp"
 
@@ -68,6 +69,7 @@ struct World {
         auto* hudObject = s.CreateObject("HUD");
         hudObject->AddComponent<eng::Canvas>();
         timer = hudObject->AddComponent<game::LevelTimer>();
+        hudObject->AddComponent<game::LevelAttempt>();
         hud = hudObject->AddComponent<game::GameUI>();
         hud->extraLifeDialogPrifab = prefab("prefabs/ui/level/ExtraLifeDialog.json");
         hud->pauseDialogPrifab = prefab("prefabs/ui/level/PauseDialog.json");
@@ -251,7 +253,7 @@ TEST(LevelFailedDialog, FailingTwiceCountsTwiceAndSumsTheTimes) {
 TEST(LevelFailedDialog, FirstFailureAppendsAnUnpassedEntryAndFreezesTheEnemies) {
     World w({.level = 2});
     GameManager::gameData.levels = {Passed(1, 2)};
-    w.hud->coinsCollectedInLevel = 7;
+    w.hud->attempt->coinsCollectedInLevel = 7;
     game::LevelFailed* dialog = w.openLevelFailed();
     ASSERT_TRUE(dialog);
     ASSERT_EQ(GameManager::gameData.levels.size(), 2u);
@@ -397,7 +399,7 @@ TEST(ExtraLifeDialog, TheNoAdsNoticeLeavesTheOfferItsTime) {
 TEST(BonusPassedDialog, EachPassIsRecordedAndNextGoesToTheLevelAfterTheBonus) {
     World w({.level = 1, .isBonus = true});
     GameManager::bonusLevels = {{.level = 1, .levelTime = 30, .previousLevel = 2}};
-    w.hud->coinsCollectedInLevel = 12;
+    w.hud->attempt->coinsCollectedInLevel = 12;
     for (int pass = 1; pass <= 2; ++pass) {
         w.engine.scene().Instantiate(w.prefab("prefabs/ui/level/BonusPassedDialog.json"), &w.hud->transform(), false);
         w.frames(1);

@@ -30,7 +30,7 @@ protected:
 
 TEST_F(LevelCompletedTest, ShowsTheLevelCoinsAndUnlocksTheButtonsAfterItsAnimation) {
     play(5);
-    hud->coinsCollectedInLevel = 7;
+    hud->attempt->coinsCollectedInLevel = 7;
     auto* d = showDialog();
     EXPECT_EQ(d->levelTitleText->text, "LEVEL 5");
     EXPECT_EQ(d->coinsCollectedText->text, "7");

@@ -18,12 +18,12 @@
 #include "game/level/Door.hpp"
 #include "engine/physics/Collider2D.hpp"
 #include "game/level/HiddenBlockCollectable.hpp"
+#include "game/level/LevelTimer.hpp"
 #include "game/level/Key.hpp"
 #include "game/level/Life.hpp"
 #include "game/level/PetXPCollectable.hpp"
 #include "game/level/Shield.hpp"
 #include "game/player/PlayerEnemyCollision.hpp"
-#include "game/ui/level/LevelTimer.hpp"
 #include "game/ui/level/PetUnlockedDialog.hpp"
 #include "game/ui/level/ToastMessage.hpp"
 
@@ -47,14 +47,14 @@ TEST_F(HudTest, LevelStartShowsTheWalletTwoLivesAndTheLevelToast) {
     EXPECT_EQ(player->numLives, 2);
     EXPECT_EQ(hud->coinsText->text, "50");
     EXPECT_EQ(hud->shieldText->text, "3");
-    EXPECT_EQ(hud->currentLevel, 1);
+    EXPECT_EQ(hud->attempt->currentLevel, 1);
     EXPECT_FALSE(hudObject("Canvas/TopElements/Timer").activeSelf());
     auto toasts = engine.scene().FindObjectsOfType<game::ToastMessage>();
     ASSERT_EQ(toasts.size(), 1u);
     EXPECT_EQ(toasts[0]->messageText->text, "Level 1");
     EXPECT_EQ(toasts[0]->messageText->fontSize, 36);
-    ASSERT_NE(hud->levelBackgroundTimer.get(), nullptr);
-    EXPECT_TRUE(hud->levelBackgroundTimer->isTiming);
+    ASSERT_NE(hud->attempt->levelBackgroundTimer.get(), nullptr);
+    EXPECT_TRUE(hud->attempt->levelBackgroundTimer->isTiming);
     seconds(3);
     EXPECT_TRUE(engine.scene().FindObjectsOfType<game::ToastMessage>().empty()) << "toasts remove themselves";
 }
@@ -63,8 +63,8 @@ TEST_F(HudTest, LevelStartShowsTheWalletTwoLivesAndTheLevelToast) {
 TEST_F(HudTest, TheLevelsCoinsShowOutOfItsTotal) {
     play(1);
     ASSERT_NE(hud->levelCoinsText.get(), nullptr);
-    ASSERT_GT(hud->totalCoinsOnLevel, 2);
-    const std::string total = std::to_string(hud->totalCoinsOnLevel);
+    ASSERT_GT(hud->attempt->totalCoinsOnLevel, 2);
+    const std::string total = std::to_string(hud->attempt->totalCoinsOnLevel);
     EXPECT_EQ(hud->levelCoinsText->text, "0/" + total);
     game::Coin::PlayerCollectCoin.Raise();
     game::Coin::PlayerCollectCoin.Raise();
@@ -77,21 +77,21 @@ TEST_F(HudTest, PowerUpButtonsAreIgnoredWhileTheirStateIsActive) {
     play(1);
     tap("Canvas/Controls/Shield");
     EXPECT_EQ(player->playerState, Player::PlayerState::SHIELD);
-    EXPECT_EQ(hud->playerData.numPowerUpShield, 1);
+    EXPECT_EQ(hud->attempt->playerData.numPowerUpShield, 1);
     tap("Canvas/Controls/Shield");
-    EXPECT_EQ(hud->playerData.numPowerUpShield, 1) << "a second shield while shielded is kept";
+    EXPECT_EQ(hud->attempt->playerData.numPowerUpShield, 1) << "a second shield while shielded is kept";
     EXPECT_EQ(SaveFileSystem::LoadPlayerData().numPowerUpShield, 1) << "use is saved at once";
 
     tap("Canvas/Controls/Balloon");
     EXPECT_EQ(player->playerState, Player::PlayerState::BALOON);
     tap("Canvas/Controls/Balloon");
-    EXPECT_EQ(hud->playerData.numPowerUpBaloon, 1);
+    EXPECT_EQ(hud->attempt->playerData.numPowerUpBaloon, 1);
     EXPECT_EQ(hud->balloonsText->text, "1");
 
     tap("Canvas/Controls/HiddenBlock");
     tap("Canvas/Controls/HiddenBlock");
-    EXPECT_TRUE(hud->isHiddenBlockUsed);
-    EXPECT_EQ(hud->playerData.numPowerUpHiddenBlock, 1) << "once per level";
+    EXPECT_TRUE(hud->attempt->isHiddenBlockUsed);
+    EXPECT_EQ(hud->attempt->playerData.numPowerUpHiddenBlock, 1) << "once per level";
     EXPECT_EQ(hud->buttonHiddenBlock->sprite.path(), "art/hud/button_hidden_block_used.svg");
 }
 
@@ -100,7 +100,35 @@ TEST_F(HudTest, WithNoPowerUpLeftTheButtonKeepsTheStateAndSavesTheWallet) {
     play(1);
     tap("Canvas/Controls/Shield");
     EXPECT_EQ(player->playerState, Player::PlayerState::NORMAL);
-    EXPECT_EQ(hud->playerData.numPowerUpShield, 0);
+    EXPECT_EQ(hud->attempt->playerData.numPowerUpShield, 0);
+}
+
+// The attempt counts and the HUD shows it: a change made on the attempt by
+// anyone (a dialog, the door) shows at once, with no pickup raised.
+TEST_F(HudTest, TheHudShowsWhatTheAttemptCounts) {
+    SaveFileSystem::SavePlayerData(WalletWith(1));
+    play(1);
+    game::LevelAttempt& attempt = *hud->attempt;
+    using PowerUp = game::LevelAttempt::PowerUp;
+
+    attempt.CollectCoin();
+    EXPECT_EQ(hud->coinsText->text, "51");
+    EXPECT_EQ(hud->levelCoinsText->text, "1/" + std::to_string(attempt.totalCoinsOnLevel));
+    attempt.CollectPowerUp(PowerUp::SHIELD);
+    EXPECT_EQ(hud->shieldText->text, "2");
+    EXPECT_EQ(SaveFileSystem::LoadPlayerData().numPowerUpShield, 2) << "a power-up saves the wallet";
+    EXPECT_TRUE(attempt.TakePowerUp(PowerUp::SHIELD));
+    EXPECT_TRUE(attempt.TakePowerUp(PowerUp::SHIELD));
+    EXPECT_FALSE(attempt.TakePowerUp(PowerUp::SHIELD)) << "none left";
+    EXPECT_EQ(hud->shieldText->text, "0");
+    EXPECT_EQ(SaveFileSystem::LoadPlayerData().numPowerUpShield, 0);
+
+    EXPECT_TRUE(attempt.LoseLife());
+    EXPECT_EQ(hud->imageLife2->sprite.path(), "art/hud/heart_empty.svg");
+    attempt.AddLife();
+    attempt.AddLife();
+    EXPECT_EQ(attempt.Lives(), 2) << "no third life";
+    EXPECT_EQ(hud->imageLife2->sprite.path(), "art/hud/heart_full.svg");
 }
 
 TEST_F(HudTest, LivesCountDownALifeAtTwoOnlyPlaysItsSoundAndTheLastLossStartsTheDeath) {
@@ -152,7 +180,7 @@ TEST_F(HudTest, OneOffCollectablesAreRecordedOnTheLevelsRecord) {
     // A record that exists keeps its counts and gains the flag.
     game::Baloon::PlayerCollectBaloon.Raise();
     game::HiddenBlockCollectable::PlayerCollectHiddenBlock.Raise();
-    hud->SaveChestCollected();
+    hud->attempt->SaveChestCollected();
     onDisk = SaveFileSystem::LoadGameData();
     ASSERT_EQ(onDisk.levels.size(), 2u);
     EXPECT_TRUE(onDisk.levels[1].collectables.balloon && onDisk.levels[1].collectables.hiddenBlock &&
@@ -167,7 +195,7 @@ TEST_F(HudTest, AWalletAtTheTopOfItsRangeStaysFull) {
     SaveFileSystem::SavePlayerData(full);
     play(1);
     game::Coin::PlayerCollectCoin.Raise();
-    EXPECT_EQ(hud->playerData.coins, INT_MAX);
+    EXPECT_EQ(hud->attempt->playerData.coins, INT_MAX);
     EXPECT_EQ(hud->coinsText->text, "2147483647");
     game::Shield::PlayerCollectShield.Raise();
     EXPECT_EQ(SaveFileSystem::LoadPlayerData().numPowerUpShield, INT_MAX);
@@ -176,8 +204,8 @@ TEST_F(HudTest, AWalletAtTheTopOfItsRangeStaysFull) {
 
 TEST_F(HudTest, NoLevelNumberRecordsNothing) {
     play(1);
-    hud->currentLevel = 0;
-    hud->SaveCollectableCollected(game::GameUI::UniqueCollectable::CHEST);
+    hud->attempt->currentLevel = 0;
+    hud->attempt->SaveCollectableCollected(game::LevelAttempt::UniqueCollectable::CHEST);
     EXPECT_EQ(SaveFileSystem::LoadGameData(), SaveFileSystem::DefaultGameData());
 }
 
@@ -276,14 +304,14 @@ TEST_F(HudTest, ASaveTheDiskRefusesIsToldOnceAndThePlayGoesOn) {
     std::filesystem::path blocked = engine.dataDir() / "blocked";
     std::ofstream(blocked) << "x";
     SaveFileSystem::SetDataPath(blocked);
-    hud->playerData.coins += 5;
-    EXPECT_NO_THROW(SaveFileSystem::SavePlayerData(hud->playerData));
-    EXPECT_NO_THROW(SaveFileSystem::SavePlayerData(hud->playerData));
+    hud->attempt->playerData.coins += 5;
+    EXPECT_NO_THROW(SaveFileSystem::SavePlayerData(hud->attempt->playerData));
+    EXPECT_NO_THROW(SaveFileSystem::SavePlayerData(hud->attempt->playerData));
     engine.frames(1);
     EXPECT_EQ(toastTexts(engine).size(), 1u);
-    EXPECT_EQ(SaveFileSystem::LoadPlayerData().coins, hud->playerData.coins) << "kept in memory";
+    EXPECT_EQ(SaveFileSystem::LoadPlayerData().coins, hud->attempt->playerData.coins) << "kept in memory";
     seconds(3);
-    SaveFileSystem::SavePlayerData(hud->playerData);
+    SaveFileSystem::SavePlayerData(hud->attempt->playerData);
     engine.frames(1);
     EXPECT_TRUE(toastTexts(engine).empty()) << "told once";
     SaveFileSystem::SetDataPath(engine.dataDir());

@@ -8,7 +8,7 @@
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiSystem.hpp"
 #include "game/ui/level/FreezeEffect.hpp"
-#include "game/ui/level/LevelTimer.hpp"
+#include "game/level/LevelTimer.hpp"
 #include "game/ui/level/MushroomEffect.hpp"
 #include "game/ui/level/ScreenMessage.hpp"
 #include "game/ui/level/ToastMessage.hpp"

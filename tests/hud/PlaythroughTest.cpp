@@ -50,8 +50,8 @@ TEST_F(PlaythroughTest, RunToTheDoorWithTheKeyPassesLevelOne) {
     place("prefabs/level/Key.json", start.x + 4.3f, start.y + 0.5f);
     place("prefabs/level/Door.json", start.x + 5.2f, start.y);
     engine.frames(1);
-    hud->totalCoinsOnLevel = int(engine.scene().FindObjectsOfType<game::Coin>().size());
-    ASSERT_EQ(hud->totalCoinsOnLevel, 4);
+    hud->attempt->totalCoinsOnLevel = int(engine.scene().FindObjectsOfType<game::Coin>().size());
+    ASSERT_EQ(hud->attempt->totalCoinsOnLevel, 4);
 
     int f = int(engine->time().frameCount());
     nlohmann::json script = nlohmann::json::array();
@@ -65,7 +65,7 @@ TEST_F(PlaythroughTest, RunToTheDoorWithTheKeyPassesLevelOne) {
     }
     ASSERT_GT(doorFrame, 0) << "the hero reached the door at x " << player->transform().position().x;
     EXPECT_TRUE(player->isKeyCollectd);
-    EXPECT_EQ(hud->coinsCollectedInLevel, 4);
+    EXPECT_EQ(hud->attempt->coinsCollectedInLevel, 4);
     EXPECT_EQ(hud->buttonShot->sprite.path(), "art/hud/button_open_door.svg");
     script = nlohmann::json::array({Touch(doorFrame + 1, "up", kRightX, kRightY), Touch(doorFrame + 3, "down", kFireX, kFireY),
                                     Touch(doorFrame + 4, "up", kFireX, kFireY)});

@@ -146,9 +146,9 @@ TEST(DemoObjects, HasOneOfEachObjectAndTheHudKnowsItsSecretArea) {
     EXPECT_NE(s.FindObjectOfType<game::CirclePlatform>(), nullptr);
     auto* hud = s.FindObjectOfType<game::GameUI>();
     ASSERT_NE(hud, nullptr);
-    EXPECT_TRUE(hud->isSecretAreaOnLevel);
+    EXPECT_TRUE(hud->attempt->isSecretAreaOnLevel);
     // The power-up shows every hidden block as an outline.
-    hud->playerData.numPowerUpHiddenBlock = 1;
+    hud->attempt->playerData.numPowerUpHiddenBlock = 1;
     hud->OnUseHiddenBlockClick();
     for (auto* block : s.FindObjectsOfType<game::HiddenBlock>())
         EXPECT_EQ(block->currentBlockState, game::HiddenBlock::BlockState::EMPTY);
@@ -156,7 +156,7 @@ TEST(DemoObjects, HasOneOfEachObjectAndTheHudKnowsItsSecretArea) {
     d.placeHero({28, 5.1f});
     d.walkTo(31, 2);
     d.e.frames(60);
-    EXPECT_TRUE(hud->isSecretAreaOpened);
+    EXPECT_TRUE(hud->attempt->isSecretAreaOpened);
     EXPECT_EQ(s.FindObjectOfType<game::SecretAreaTileMap>(), nullptr);
 }
 

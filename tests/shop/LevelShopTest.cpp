@@ -104,7 +104,7 @@ TEST_F(LevelShop, TheCoinCounterOpensTheShopAndTheCountersFollowIt) {
     EXPECT_FALSE(enemy->freeze);
     EXPECT_EQ(hud->coinsText->text, "65");
     EXPECT_EQ(hud->balloonsText->text, "1");
-    EXPECT_EQ(hud->playerData.numPowerUpBaloon, 1);
+    EXPECT_EQ(hud->attempt->playerData.numPowerUpBaloon, 1);
 }
 
 // Coins and power-ups that reach the HUD while a shop is open survive a
@@ -302,7 +302,7 @@ TEST_F(LevelShop, FromTheMapsShopToTheSmallShopInLevelOne) {
 
     eng::waitForDurableWrites();
     PlayerData onDisk = SaveFileSystem::LoadPlayerData();
-    EXPECT_EQ(onDisk.coins, 200 - 40 - 40 + hud->coinsCollectedInLevel);
+    EXPECT_EQ(onDisk.coins, 200 - 40 - 40 + hud->attempt->coinsCollectedInLevel);
     EXPECT_EQ(onDisk.numPowerUpShield, 0);
     EXPECT_EQ(purchasesLogged("shield"), 2);
 }

@@ -5,8 +5,8 @@
 #include "engine/ui/Text.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/core/SaveFileSystem.hpp"
+#include "game/level/LevelAttempt.hpp"
 #include "game/ui/level/DialogSupport.hpp"
-#include "game/ui/level/GameUI.hpp"
 
 namespace game {
 
@@ -19,15 +19,15 @@ void BonusPassedDialog::Fields(eng::FieldSet& f) {
 
 void BonusPassedDialog::Start() {
     dialogs::HoldHero(this);  // the attempt is over
-    GameUI* gameUI = scene().FindObjectOfType<GameUI>();
-    if (coinsCollectedText) coinsCollectedText->text = std::to_string(gameUI ? gameUI->coinsCollectedInLevel : 0);
+    LevelAttempt* attempt = scene().FindObjectOfType<LevelAttempt>();
+    if (coinsCollectedText) coinsCollectedText->text = std::to_string(attempt ? attempt->coinsCollectedInLevel : 0);
     // Every pass is appended, also a repeated one.
     GameManager::gameData.bonusLevels.push_back(GameData::BonusLevel{GameManager::Level::level});
     // The pass and the coins it brought are one change.
-    if (gameUI) {
-        gameUI->SaveWallet({.game = &GameManager::gameData});
+    if (attempt) {
+        attempt->SaveWallet({.game = &GameManager::gameData});
     } else {
-        eng::log::error("BonusPassedDialog: no HUD in the scene");
+        eng::log::error("BonusPassedDialog: no level attempt in the scene");
         SaveFileSystem::SaveGameData(GameManager::gameData);
     }
     dialogs::Play(&SoundManager::bonusPassed, 0.5f);

@@ -11,12 +11,12 @@
 #include "engine/physics/Rigidbody2D.hpp"
 #include "engine/platform/Ads.hpp"
 #include "game/core/GameManager.hpp"
+#include "game/level/LevelAttempt.hpp"
 #include "game/player/Player.hpp"
 #include "game/player/PlayerController.hpp"
 #include "game/player/PlayerEnemyCollision.hpp"
 #include "game/services/AdsManager.hpp"
 #include "game/ui/level/DialogSupport.hpp"
-#include "game/ui/level/GameUI.hpp"
 
 namespace game {
 
@@ -93,14 +93,15 @@ void ExtraLifeDialog::ReleaseAdvert() {
 void ExtraLifeDialog::Revive() {
     if (revived_) return;
     revived_ = true;
-    GameUI* gameUI = scene().FindObjectOfType<GameUI>();
+    LevelAttempt* attempt = scene().FindObjectOfType<LevelAttempt>();
     if (Player* player = Player::Instance) {
         player->gameObject().SetActive(true);
         if (auto* rb = player->GetComponent<eng::Rigidbody2D>()) rb->setBodyType(eng::RigidbodyType2D::Dynamic);
         if (player->playerController) player->playerController->moveInput = 0;
-        if (gameUI) gameUI->OnPlayerCollectLife();
+        if (attempt) attempt->AddLife();
+        dialogs::Play(&SoundManager::powerupCollect, 0.5f);
         player->ActiveShield();
-        if (gameUI) gameUI->ShowControlButtons();
+        PlayerRevived.Raise();
         if (auto* hitZone = player->GetComponentInChildren<PlayerEnemyCollision>(true)) hitZone->EnableHitZone();
     } else {
         eng::log::error("ExtraLifeDialog: no hero to revive");

@@ -20,6 +20,9 @@ namespace game {
 // when it runs out the level is failed.
 class ExtraLifeDialog : public eng::Component {
 public:
+    // The hero got his life back and plays on: the HUD shows its controls again.
+    static inline eng::Event<> PlayerRevived;
+
     eng::PrefabRef levelFailedDialogPrifab;
     eng::Ref<eng::GameObject> closeButton;  // hidden at first
     float closeButtonDelay = 3;

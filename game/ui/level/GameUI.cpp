@@ -1,7 +1,6 @@
 #include "game/ui/level/GameUI.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 
 #include "engine/anim/Animator.hpp"
@@ -15,7 +14,6 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Selectable.hpp"
 #include "engine/ui/Text.hpp"
-#include "game/core/Counter.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/core/SaveFileSystem.hpp"
 #include "game/core/ShopTypes.hpp"
@@ -28,11 +26,11 @@
 #include "game/level/FallZone.hpp"
 #include "game/level/HiddenBlock.hpp"
 #include "game/level/HiddenBlockCollectable.hpp"
-#include "game/level/SecretAreaTileMap.hpp"
 #include "game/level/Key.hpp"
 #include "game/level/Life.hpp"
 #include "game/level/Mushroom.hpp"
 #include "game/level/ParkedPickup.hpp"
+#include "game/level/SecretAreaTileMap.hpp"
 #include "game/level/PetXPCollectable.hpp"
 #include "game/level/Shield.hpp"
 #include "game/level/Freeze.hpp"
@@ -41,8 +39,9 @@
 #include "game/player/PlayerController.hpp"
 #include "game/player/PlayerEnemyCollision.hpp"
 #include "game/services/AnalyticsLogger.hpp"
+#include "game/pets/PetGameUI.hpp"
+#include "game/ui/level/ExtraLifeDialog.hpp"
 #include "game/ui/level/FreezeEffect.hpp"
-#include "game/ui/level/LevelTimer.hpp"
 #include "game/ui/level/MushroomEffect.hpp"
 #include "game/ui/level/ScreenMessage.hpp"
 #include "game/ui/level/ToastMessage.hpp"
@@ -51,11 +50,6 @@
 #include "game/ui/meta/ShopSmall.hpp"
 
 namespace game {
-
-std::span<const char* const> enumNames(GameUI::UniqueCollectable) {
-    static constexpr std::array<const char*, 5> names{"CHEST", "SHIELD", "BALOON", "HIDDEN_BLOCK", "PET_XP"};
-    return names;
-}
 
 namespace {
 
@@ -73,7 +67,6 @@ void StopMusic() {
 }  // namespace
 
 void GameUI::Fields(eng::FieldSet& f) {
-    LevelAttempt::Fields(f);
     f("coinsText", &GameUI::coinsText)("balloonsText", &GameUI::balloonsText)("shieldText", &GameUI::shieldText);
     f("hiddenBlockText", &GameUI::hiddenBlockText)("levelTimerText", &GameUI::levelTimerText);
     f("levelCoinsText", &GameUI::levelCoinsText);
@@ -102,6 +95,7 @@ void GameUI::Fields(eng::FieldSet& f) {
 // --- level start -------------------------------------------------------------
 
 void GameUI::Awake() {
+    attempt = GetComponent<LevelAttempt>();
     // A level opened straight by name (from the command line or an editor)
     // was not chosen on the map: take its number from the scene's name, before
     // the door and the pickups read it.
@@ -139,17 +133,13 @@ void GameUI::Awake() {
 
 void GameUI::Start() {
     GameManager::EnsureInitialized();
-    LevelAttempt::Start();  // coin count and the wallet, as the door expects them
-    coinsCollectedInLevel = 0;
-    gameData = &GameManager::gameData;
-    if (auto* tagged = scene().FindWithTag("Player")) {
-        player = tagged->GetComponent<Player>();
-        if (!player) player = tagged->GetComponentInParent<Player>();
+    if (!attempt) attempt = GetComponent<LevelAttempt>();
+    if (!attempt) {
+        eng::log::error("GameUI: no LevelAttempt beside the HUD; the play is not counted");
+        return;
     }
-    if (!player) player = Player::Instance;
-    totalCoinsOnLevel = int(scene().FindObjectsOfType<Coin>().size());
-    ShowLevelCoins();
-    currentLevel = GameManager::Level::level;
+    attempt->Begin();  // the coin count, the wallet and the hero, as the door expects them
+    player = attempt->player;
     levelTime = GameManager::Level::levelTime;
 
     Subscribe();
@@ -159,17 +149,8 @@ void GameUI::Start() {
     WireMoveButtons();
     UpdateTextValues();
 
-    if (player) player->numLives = 2;
-    isHiddenBlockUsed = false;
-    isChestCollectd = false;
-    isSecretAreaOpened = false;
-    ShowLives();
-
-    levelBackgroundTimer = scene().FindObjectOfType<LevelTimer>();
-    isSecretAreaOnLevel = scene().FindObjectOfType<SecretAreaTileMap>() != nullptr;
-
     if (levelTime <= 0) {
-        ShowToastMessage("Level " + std::to_string(currentLevel));
+        ShowToastMessage("Level " + std::to_string(attempt->currentLevel));
         if (countdownDisplay) countdownDisplay->SetActive(false);
     } else {
         HideControlButtons();
@@ -177,7 +158,6 @@ void GameUI::Start() {
         if (countdownDisplay) countdownDisplay->SetActive(true);
         StartCoroutine(BonusLevelStart());
     }
-    if (levelBackgroundTimer) levelBackgroundTimer->StartBackgroundTimer();
 }
 
 void GameUI::LateUpdate() {
@@ -199,8 +179,11 @@ void GameUI::OnEnable() {
 void GameUI::OnDisable() { Unsubscribe(); }
 
 void GameUI::Subscribe() {
-    if (subscribed_) return;
+    if (subscribed_ || !attempt) return;
     subscribed_ = true;
+    subscriptions_ += attempt->Changed.Listen([this] { ShowAttempt(); });
+    subscriptions_ += PetGameUI::ShowMessage.Listen([this](const std::string& m) { ShowToastMessage(m); });
+    subscriptions_ += ExtraLifeDialog::PlayerRevived.Listen([this] { ShowControlButtons(); });
     subscriptions_ += PlayerEnemyCollision::PlayerLostLife.Listen([this] { OnPlayerLostLife(); });
     subscriptions_ += FallZone::PlayerLostLife.Listen([this] { OnPlayerLostLife(); });
     subscriptions_ += Coin::PlayerCollectCoin.Listen([this] { OnCoinCollected(); });
@@ -267,14 +250,25 @@ void GameUI::ShowCount(const eng::Ref<eng::Text>& text, int value) {
 }
 
 void GameUI::UpdateTextValues() {
-    ReloadWallet();
-    ShowCount(coinsText, playerData.coins);
-    ShowCount(balloonsText, playerData.numPowerUpBaloon);
-    ShowCount(shieldText, playerData.numPowerUpShield);
-    ShowCount(hiddenBlockText, playerData.numPowerUpHiddenBlock);
+    if (!attempt) return;
+    attempt->ReloadWallet();
+    ShowAttempt();
 }
 
-void GameUI::SavePlayer() { SaveWallet(); }
+void GameUI::ShowAttempt() {
+    if (!attempt) return;
+    const PlayerData& wallet = attempt->playerData;
+    ShowCount(coinsText, wallet.coins);
+    ShowCount(balloonsText, wallet.numPowerUpBaloon);
+    ShowCount(shieldText, wallet.numPowerUpShield);
+    ShowCount(hiddenBlockText, wallet.numPowerUpHiddenBlock);
+    ShowLevelCoins();
+    ShowLives();
+}
+
+void GameUI::SavePlayer() {
+    if (attempt) attempt->SaveWallet();
+}
 
 void GameUI::ShowLives() {
     if (!player || !imageLife1 || !imageLife2) return;
@@ -296,42 +290,34 @@ std::string GameUI::FormatTime(int seconds) {
 // --- event handlers ------------------------------------------------------------
 
 void GameUI::OnPlayerLostLife() {
-    if (!player) return;
+    if (!attempt || !player) return;
+    const int lives = attempt->Lives();
     // The heart that empties now flies off; started again on a later loss.
-    const eng::Ref<eng::GameObject>& lost = player->numLives >= 2 ? lostLife2 : lostLife1;
-    if (lost && player->numLives >= 1) {
+    const eng::Ref<eng::GameObject>& lost = lives >= 2 ? lostLife2 : lostLife1;
+    if (lost && lives >= 1) {
         lost->SetActive(false);
         lost->SetActive(true);
     }
-    if (player->numLives > 1) {
-        player->numLives -= 1;
-        Play(&SoundManager::lostLife, 0.5f);
-    } else {
-        HideControlButtons();
-        player->numLives = 0;
-        player->PlayDieAnimation();
-        Play(&SoundManager::levelFailed, 0.5f);
-    }
-    ShowLives();
+    if (lives <= 1) HideControlButtons();
+    if (attempt->LoseLife()) Play(&SoundManager::lostLife, 0.5f);
+    else Play(&SoundManager::levelFailed, 0.5f);
 }
 
 void GameUI::OnCoinCollected() {
-    coinsCollectedInLevel += 1;
-    Counter::Add(playerData.coins, 1);  // saved with the next save of the wallet
-    coinsNotSaved += 1;
-    ShowCount(coinsText, playerData.coins);
-    ShowLevelCoins();
+    if (!attempt) return;
+    attempt->CollectCoin();
     Play(&SoundManager::coinCollect, 0.2f);
 }
 
 void GameUI::ShowLevelCoins() {
-    if (levelCoinsText)
-        levelCoinsText->text = std::to_string(coinsCollectedInLevel) + "/" + std::to_string(totalCoinsOnLevel);
+    if (levelCoinsText && attempt)
+        levelCoinsText->text =
+            std::to_string(attempt->coinsCollectedInLevel) + "/" + std::to_string(attempt->totalCoinsOnLevel);
 }
 
 void GameUI::PetXPCollected(int /*amount*/) {
     Play(&SoundManager::powerupCollect, 0.5f);
-    SaveCollectableCollected(UniqueCollectable::PET_XP);
+    if (attempt) attempt->SaveCollectableCollected(LevelAttempt::UniqueCollectable::PET_XP);
 }
 
 eng::GameObject* GameUI::AddOverlay(const eng::PrefabRef& prefab) {
@@ -357,32 +343,26 @@ void GameUI::OnCollectBadMushrom() {
 }
 
 void GameUI::OnCollectBaloonPowerUp() {
-    Counter::Add(playerData.numPowerUpBaloon, 1);
-    ShowCount(balloonsText, playerData.numPowerUpBaloon);
-    SavePlayer();
+    if (!attempt) return;
+    attempt->CollectPowerUp(LevelAttempt::PowerUp::BALOON);
     Play(&SoundManager::powerupCollect, 0.5f);
-    SaveCollectableCollected(UniqueCollectable::BALOON);
 }
 
 void GameUI::OnCollectShieldPowerUp() {
-    Counter::Add(playerData.numPowerUpShield, 1);
-    ShowCount(shieldText, playerData.numPowerUpShield);
-    SavePlayer();
+    if (!attempt) return;
+    attempt->CollectPowerUp(LevelAttempt::PowerUp::SHIELD);
     Play(&SoundManager::powerupCollect, 0.5f);
-    SaveCollectableCollected(UniqueCollectable::SHIELD);
 }
 
 void GameUI::OnCollectHiddenBlockPowerUp() {
-    Counter::Add(playerData.numPowerUpHiddenBlock, 1);
-    ShowCount(hiddenBlockText, playerData.numPowerUpHiddenBlock);
-    SavePlayer();
+    if (!attempt) return;
+    attempt->CollectPowerUp(LevelAttempt::PowerUp::HIDDEN_BLOCK);
     Play(&SoundManager::powerupCollect, 0.5f);
-    SaveCollectableCollected(UniqueCollectable::HIDDEN_BLOCK);
 }
 
 void GameUI::OnPlayerCollectChest() {
     Play(&SoundManager::chestCollect, 0.5f);
-    isChestCollectd = true;
+    if (attempt) attempt->isChestCollectd = true;
 }
 
 void GameUI::OnCollectKey() {
@@ -402,10 +382,7 @@ void GameUI::OnPlayerExitDoor() {
 }
 
 void GameUI::OnPlayerCollectLife() {
-    if (player && player->numLives <= 1) {
-        player->numLives += 1;
-        ShowLives();
-    }
+    if (attempt) attempt->AddLife();
     Play(&SoundManager::powerupCollect, 0.5f);
 }
 
@@ -417,7 +394,7 @@ void GameUI::OnPlayerDieAnimationEnd() {
 
 void GameUI::OnPlayerFindSecretArea() {
     DisplayScreenMessage("Secret Area!", true);
-    isSecretAreaOpened = true;
+    if (attempt) attempt->FindSecretArea();
 }
 
 void GameUI::OnShopValuesChanged() { UpdateTextValues(); }
@@ -440,48 +417,46 @@ void GameUI::OpenSmallShop(ShopItemType itemType) {
 }
 
 void GameUI::OnUseBalloonClick() {
-    if (playerData.numPowerUpBaloon <= 0) {
+    if (!attempt) return;
+    if (attempt->PowerUps(LevelAttempt::PowerUp::BALOON) <= 0) {
         OpenSmallShop(ShopItemType::BALLOON);
         return;
     }
     if (!player || player->playerState == Player::PlayerState::BALOON) return;
     player->ActiveBaloon();
-    playerData.numPowerUpBaloon -= 1;
-    ShowCount(balloonsText, playerData.numPowerUpBaloon);
-    SavePlayer();
+    attempt->TakePowerUp(LevelAttempt::PowerUp::BALOON);
     Play(&SoundManager::vulcanoeFly, 0.5f);
-    AnalyticsLogger::LogPowerupUsed(scene().engine(), "balloon", playerData.numPowerUpBaloon);
+    AnalyticsLogger::LogPowerupUsed(scene().engine(), "balloon", attempt->PowerUps(LevelAttempt::PowerUp::BALOON));
 }
 
 void GameUI::OnUseShieldClick() {
-    if (playerData.numPowerUpShield <= 0) {
+    if (!attempt) return;
+    if (attempt->PowerUps(LevelAttempt::PowerUp::SHIELD) <= 0) {
         OpenSmallShop(ShopItemType::SHIELD);
         return;
     }
     if (!player || player->playerState == Player::PlayerState::SHIELD) return;
     player->ActiveShield();
-    playerData.numPowerUpShield -= 1;
-    ShowCount(shieldText, playerData.numPowerUpShield);
-    SavePlayer();
+    attempt->TakePowerUp(LevelAttempt::PowerUp::SHIELD);
     Play(&SoundManager::powerupUse, 0.5f);
-    AnalyticsLogger::LogPowerupUsed(scene().engine(), "shield", playerData.numPowerUpShield);
+    AnalyticsLogger::LogPowerupUsed(scene().engine(), "shield", attempt->PowerUps(LevelAttempt::PowerUp::SHIELD));
 }
 
 void GameUI::OnUseHiddenBlockClick() {
-    if (playerData.numPowerUpHiddenBlock <= 0) {
+    if (!attempt) return;
+    if (attempt->PowerUps(LevelAttempt::PowerUp::HIDDEN_BLOCK) <= 0) {
         OpenSmallShop(ShopItemType::HIDDEN_BLOCK);
         return;
     }
-    if (isHiddenBlockUsed) return;
+    if (attempt->isHiddenBlockUsed) return;
     for (HiddenBlock* block : scene().FindObjectsOfType<HiddenBlock>())
         block->ChangeBlockState(HiddenBlock::BlockState::EMPTY);
-    playerData.numPowerUpHiddenBlock -= 1;
-    ShowCount(hiddenBlockText, playerData.numPowerUpHiddenBlock);
-    SavePlayer();
+    attempt->TakePowerUp(LevelAttempt::PowerUp::HIDDEN_BLOCK);
     if (buttonHiddenBlock) buttonHiddenBlock->sprite = spriteUsedHiddenBlockButton;
-    isHiddenBlockUsed = true;
+    attempt->isHiddenBlockUsed = true;
     Play(&SoundManager::powerupUse, 0.5f);
-    AnalyticsLogger::LogPowerupUsed(scene().engine(), "hidden_block", playerData.numPowerUpHiddenBlock);
+    AnalyticsLogger::LogPowerupUsed(scene().engine(), "hidden_block",
+                                    attempt->PowerUps(LevelAttempt::PowerUp::HIDDEN_BLOCK));
 }
 
 void GameUI::OnCoinsClick() {
@@ -511,40 +486,6 @@ void GameUI::HideControlButtons() {
 void GameUI::ShowControlButtons() {
     for (auto& b : buttonsControll)
         if (b) b->SetActive(true);
-}
-
-void GameUI::FreezeEnemies() { LevelAttempt::FreezeEnemies(); }
-
-void GameUI::SaveChestCollected() { SaveCollectableCollected(UniqueCollectable::CHEST); }
-
-float GameUI::StopLevelTimer() {
-    if (levelBackgroundTimer) return levelBackgroundTimer->StopTimer();
-    return LevelAttempt::StopLevelTimer();
-}
-
-void GameUI::SaveCollectableCollected(UniqueCollectable kind) {
-    if (currentLevel <= 0) return;
-    auto mark = [kind](GameData::Collectables& c) {
-        switch (kind) {
-            case UniqueCollectable::CHEST: c.chest = true; break;
-            case UniqueCollectable::SHIELD: c.shield = true; break;
-            case UniqueCollectable::BALOON: c.balloon = true; break;
-            case UniqueCollectable::HIDDEN_BLOCK: c.hiddenBlock = true; break;
-            case UniqueCollectable::PET_XP: c.petXP = true; break;
-        }
-    };
-    GameData& data = GameManager::gameData;
-    if (auto* flags = GameManager::GetLevelCollectableData(currentLevel)) {
-        mark(*flags);
-    } else {
-        GameData::Level record;
-        record.level = currentLevel;
-        record.stars = 0;
-        record.numPlayed = 1;
-        mark(record.collectables);
-        data.levels.push_back(record);
-    }
-    SaveFileSystem::SaveGameData(data);
 }
 
 // --- messages ------------------------------------------------------------------

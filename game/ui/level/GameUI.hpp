@@ -1,5 +1,4 @@
 #pragma once
-#include <span>
 #include <string>
 #include <vector>
 
@@ -8,7 +7,6 @@
 #include "engine/core/Registry.hpp"
 #include "engine/core/Routine.hpp"
 #include "engine/render/Sprite.hpp"
-#include "game/core/GameData.hpp"
 #include "game/core/ShopTypes.hpp"
 #include "game/level/LevelAttempt.hpp"
 
@@ -20,17 +18,16 @@ class Text;
 
 namespace game {
 
-class LevelTimer;
 class Player;
 
-// The heads-up display of a level, and the controller of the attempt: it
-// counts coins and lives, applies and records power-ups and one-off pickups,
-// opens the dialogs of the level, shows toasts and screen messages and runs
-// the countdown that ends a bonus level.
-class GameUI : public LevelAttempt {
+// The heads-up display of a level. It shows the play's LevelAttempt (the
+// component beside it, which counts coins, lives and power-ups and records
+// the one-off pickups) and hands it what the hero picks up; it plays the
+// pickups' sounds and effects, uses power-ups on the buttons, opens the
+// dialogs of the level, shows toasts and screen messages and runs the
+// countdown that ends a bonus level.
+class GameUI : public eng::Component {
 public:
-    enum class UniqueCollectable { CHEST = 0, SHIELD = 1, BALOON = 2, HIDDEN_BLOCK = 3, PET_XP = 4 };
-
     // --- designer-set ---
     eng::Ref<eng::Text> coinsText, balloonsText, shieldText, hiddenBlockText;
     eng::Ref<eng::Text> levelTimerText;
@@ -53,16 +50,10 @@ public:
     eng::Ref<eng::GameObject> badMushroomEffectParent;
 
     // --- runtime ---
-    eng::Ref<Player> player;
-    GameData* gameData = nullptr;
-    int currentLevel = 0;
+    eng::Ref<LevelAttempt> attempt;  // the play shown, beside this HUD
+    eng::Ref<Player> player;         // the attempt's hero, whom the buttons drive
     int levelTime = 0;
-    int coinsCollectedInLevel = 0;
-    bool isHiddenBlockUsed = false;
-    bool isSecretAreaOnLevel = false;
-    bool isSecretAreaOpened = false;
     int64_t timeLevelStarted = 0;  // local clock, microseconds
-    eng::Ref<LevelTimer> levelBackgroundTimer;
 
     // --- event handlers ---
     void OnPlayerLostLife();
@@ -91,14 +82,12 @@ public:
     void OnPauseClick();
     void HideControlButtons();
     void ShowControlButtons();
-    void FreezeEnemies() override;
-    void SaveChestCollected() override;
-    float StopLevelTimer() override;
-    void SaveCollectableCollected(UniqueCollectable kind);
     void ShowToastMessage(const std::string& message);
     void DisplayScreenMessage(const std::string& message, bool durationLong);
     void ShowLives();
     void ShowLevelCoins();
+    // Every count of the attempt, as it stands.
+    void ShowAttempt();
     // "mm:ss", minutes and seconds truncated.
     static std::string FormatTime(int seconds);
 
@@ -131,7 +120,5 @@ private:
     bool subscribed_ = false;
     bool started_ = false;
 };
-
-std::span<const char* const> enumNames(GameUI::UniqueCollectable);
 
 }  // namespace game

@@ -17,10 +17,10 @@
 #include "game/core/SaveFileSystem.hpp"
 #include "game/core/SoundManager.hpp"
 #include "game/level/Door.hpp"
+#include "game/level/LevelAttempt.hpp"
 #include "game/pets/PetAwakeController.hpp"
 #include "game/player/Player.hpp"
 #include "game/services/AdsManager.hpp"
-#include "game/ui/level/GameUI.hpp"
 
 namespace game {
 
@@ -55,9 +55,9 @@ void LevelCompleted::Start() {
     isNextClicked = false;
     isRateShownOnThisLevel = false;
     currentLevel = GameManager::Level::level;
-    gameUI = scene().FindObjectOfType<GameUI>();
+    attempt = scene().FindObjectOfType<LevelAttempt>();
 
-    if (secretAreaContainer) secretAreaContainer->SetActive(gameUI && gameUI->isSecretAreaOnLevel);
+    if (secretAreaContainer) secretAreaContainer->SetActive(attempt && attempt->isSecretAreaOnLevel);
 
     int stars = 1;
     if (auto* door = scene().FindObjectOfType<Door>()) stars = door->starsEarned;
@@ -74,7 +74,7 @@ void LevelCompleted::Start() {
 
     player = Player::Instance;
     if (levelTitleText) levelTitleText->text = "LEVEL " + std::to_string(currentLevel);
-    if (coinsCollectedText) coinsCollectedText->text = std::to_string(gameUI ? gameUI->coinsCollectedInLevel : 0);
+    if (coinsCollectedText) coinsCollectedText->text = std::to_string(attempt ? attempt->coinsCollectedInLevel : 0);
 
     int chest = ChestTaken();
     if (chestImage) {
@@ -83,7 +83,7 @@ void LevelCompleted::Start() {
     }
     if (secretAreaImage)
         secretAreaImage->sprite =
-            gameUI && gameUI->isSecretAreaOpened ? secretAreaCollectedSprite : secretAreaNotCollectedSprite;
+            attempt && attempt->isSecretAreaOpened ? secretAreaCollectedSprite : secretAreaNotCollectedSprite;
 
     totalLevels = GameManager::LastLevel(scene().engine());
     isFirstPetUnlockNow = CheckForFirstPetUnlock(currentLevel);

@@ -18,7 +18,7 @@ class Text;
 namespace game {
 
 class ChestOpenDialog;
-class GameUI;
+class LevelAttempt;
 class Player;
 
 // The result screen of a passed regular level: stars, coins, pet experience,
@@ -48,7 +48,7 @@ public:
     bool isFirstPetUnlockNow = false;
     bool isRateShownOnThisLevel = false;
     int currentLevel = 0;
-    eng::Ref<GameUI> gameUI;
+    eng::Ref<LevelAttempt> attempt;
     // The scene the last button asked for.
     std::string sceneToLoad;
 

@@ -7,11 +7,10 @@
 #include "game/core/Counter.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/core/SaveFileSystem.hpp"
+#include "game/level/LevelAttempt.hpp"
 #include "game/pets/PetAwakeController.hpp"
 #include "game/services/AnalyticsLogger.hpp"
 #include "game/ui/level/DialogSupport.hpp"
-#include "game/ui/level/GameUI.hpp"
-#include "game/ui/level/LevelTimer.hpp"
 
 namespace game {
 
@@ -43,16 +42,12 @@ void LevelFailed::Fields(eng::FieldSet& f) {
 
 void LevelFailed::Start() {
     dialogs::HoldHero(this);  // the attempt is over
-    // 1. The level, the shared record, the HUD's stopwatch; the wallet is kept.
+    // 1. The level, the shared record, the attempt; the wallet is kept.
     currentLevel = GameManager::Level::level;
     gameData = &GameManager::gameData;
-    GameUI* gameUI = scene().FindObjectOfType<GameUI>();
-    if (gameUI) {
-        levelBackgroundTimer = gameUI->levelBackgroundTimer;
-        gameUI->SaveWallet();
-    } else {
-        eng::log::error("LevelFailed: no HUD in the scene");
-    }
+    attempt = scene().FindObjectOfType<LevelAttempt>();
+    if (attempt) attempt->SaveWallet();
+    else eng::log::error("LevelFailed: no level attempt in the scene");
     // 2. The pet's experience of this level goes into the pool.
     int petXP = 0;
     if (auto* pets = scene().FindObjectOfType<PetAwakeController>()) {
@@ -62,12 +57,12 @@ void LevelFailed::Start() {
     SetText(petXPCollected, std::to_string(petXP));
     // 3. Texts.
     SetText(levelTitleText, "LEVEL " + std::to_string(currentLevel));
-    SetText(coinsCollected, std::to_string(gameUI ? gameUI->coinsCollectedInLevel : 0));
+    SetText(coinsCollected, std::to_string(attempt ? attempt->coinsCollectedInLevel : 0));
     totalLevels = GameManager::LastLevel(scene().engine());
     // 4. Nothing moves behind the dialog.
-    if (gameUI) gameUI->FreezeEnemies();
+    if (attempt) attempt->FreezeEnemies();
     // 5. The failed attempt.
-    float time = levelBackgroundTimer ? levelBackgroundTimer->StopTimer() : 0;
+    float time = attempt ? attempt->StopLevelTimer() : 0;
     if (currentLevel > 0) {
         RecordFailedAttempt(*gameData, currentLevel, time);
         SaveFileSystem::SaveGameData(*gameData);

@@ -10,7 +10,7 @@ class Button;
 
 namespace game {
 
-class LevelTimer;
+class LevelAttempt;
 
 // The result screen of a lost attempt: records the failure, reports it, and
 // offers replay, home and (for a level passed before) the next level.
@@ -24,7 +24,7 @@ public:
     GameData* gameData = nullptr;
     int currentLevel = 0;
     int totalLevels = 0;
-    eng::Ref<LevelTimer> levelBackgroundTimer;
+    eng::Ref<LevelAttempt> attempt;
 
     void OnNextLevelClick();
     void OnReplyClick();

@@ -8,7 +8,6 @@
 #include "game/ui/level/KeysHint.hpp"
 #include "game/ui/level/LevelCompleted.hpp"
 #include "game/ui/level/LevelFailed.hpp"
-#include "game/ui/level/LevelTimer.hpp"
 #include "game/ui/level/MushroomEffect.hpp"
 #include "game/ui/level/PauseDialog.hpp"
 #include "game/ui/level/PetUnlockedDialog.hpp"
@@ -26,7 +25,6 @@ void addLevelUiComponents(eng::ComponentRegistry& components) {
     components.add<KeysHint>("KeysHint");
     components.add<LevelCompleted>("LevelCompleted");
     components.add<LevelFailed>("LevelFailed");
-    components.add<LevelTimer>("LevelTimer");
     components.add<MushroomEffect>("MushroomEffect");
     components.add<PauseDialog>("PauseDialog");
     components.add<PetUnlockedDialog>("PetUnlockedDialog");

@@ -5,10 +5,9 @@
 #include "engine/core/Log.hpp"
 #include "engine/ui/Selectable.hpp"
 #include "game/core/GameManager.hpp"
+#include "game/level/LevelAttempt.hpp"
 #include "game/pets/PetAwakeController.hpp"
 #include "game/ui/level/DialogSupport.hpp"
-#include "game/ui/level/GameUI.hpp"
-#include "game/ui/level/LevelTimer.hpp"
 #include "game/ui/meta/Shop.hpp"
 
 namespace game {
@@ -28,11 +27,11 @@ void PauseDialog::Start() {
     PauseLevelObjects();
     dialogs::HoldHero(this);
     anim = GetComponent<eng::Animator>();
-    gameUI = scene().FindObjectOfType<GameUI>();
+    attempt = scene().FindObjectOfType<LevelAttempt>();
     currentLevel = GameManager::Level::level;
     if (petAwakeControllerScript) petAwakeControllerScript->PausePetXP();
     if (GameManager::Level::isBonus && replyButton) replyButton->interactable = false;
-    if (gameUI && gameUI->levelBackgroundTimer) gameUI->levelBackgroundTimer->PauseTimer();
+    if (attempt) attempt->PauseLevelTimer();
 }
 
 void PauseDialog::OnResumeClick() {
@@ -42,7 +41,7 @@ void PauseDialog::OnResumeClick() {
     // The pet's period ran on the clock meanwhile: place it again if still awake.
     if (petAwakeControllerScript) petAwakeControllerScript->CheckForActivePet();
     if (anim) anim->Play("PauseDialogHide");
-    if (gameUI && gameUI->levelBackgroundTimer) gameUI->levelBackgroundTimer->ResumeTimer();
+    if (attempt) attempt->ResumeLevelTimer();
     if (!anim) OnHideAnimationEnd();
 }
 

@@ -10,7 +10,7 @@ class Button;
 
 namespace game {
 
-class GameUI;
+class LevelAttempt;
 class PetAwakeController;
 
 // Covers the level while the player takes a break: every enemy freezes and
@@ -20,7 +20,7 @@ public:
     eng::Ref<eng::Button> replyButton;
     eng::Ref<eng::Animator> anim;
     int currentLevel = 0;
-    eng::Ref<GameUI> gameUI;
+    eng::Ref<LevelAttempt> attempt;
     eng::PrefabRef shopPrifab;
     eng::Ref<PetAwakeController> petAwakeControllerScript;
 

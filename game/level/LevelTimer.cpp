@@ -1,4 +1,4 @@
-#include "game/ui/level/LevelTimer.hpp"
+#include "game/level/LevelTimer.hpp"
 
 #include "engine/core/Time.hpp"
 
