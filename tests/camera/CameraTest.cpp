@@ -450,20 +450,20 @@ TEST(FollowCamera, FullScreenKeysLayTheLevelOutAgainAtOnce) {
     for (const Case& c : {Case{"F11", SDLK_F11, KMOD_NONE}, Case{"Alt+Enter", SDLK_RETURN, KMOD_LALT},
                           Case{"F11 again", SDLK_F11, KMOD_NONE}, Case{"Alt+Enter again", SDLK_RETURN, KMOD_LALT}}) {
         SCOPED_TRACE(c.what);
-        const int before = eng::Screen::width() * 100000 + eng::Screen::height();
+        const int before = eng::Screen::width(e) * 100000 + eng::Screen::height(e);
         press(c.key, c.mod);
         // The window system takes its moment; the layout may not.
         int frames = 0;
         do e.step();
-        while (eng::Screen::width() * 100000 + eng::Screen::height() == before && ++frames < 120);
-        ASSERT_NE(eng::Screen::width() * 100000 + eng::Screen::height(), before) << "the window kept its size";
-        const float w = float(eng::Screen::width()), h = float(eng::Screen::height());
+        while (eng::Screen::width(e) * 100000 + eng::Screen::height(e) == before && ++frames < 120);
+        ASSERT_NE(eng::Screen::width(e) * 100000 + eng::Screen::height(e), before) << "the window kept its size";
+        const float w = float(eng::Screen::width(e)), h = float(eng::Screen::height(e));
         const float k = std::min(w / 1920, h / 1080);
         const eng::Rect r = pause->gameObject().GetComponent<eng::RectTransform>()->worldRect();
         EXPECT_NEAR(r.xMax(), w - 26 * k, 2) << "pause keeps its corner, " << w << "x" << h;
         EXPECT_NEAR(r.yMax(), h - 13 * k, 2);
-        ASSERT_NE(eng::Camera::main(), nullptr);
-        EXPECT_NEAR(eng::Camera::main()->aspect(), w / h, 1e-3f);
+        ASSERT_NE(eng::Camera::main(e.scene()), nullptr);
+        EXPECT_NEAR(eng::Camera::main(e.scene())->aspect(), w / h, 1e-3f);
     }
     GameManager::Reset();
 }
