@@ -37,6 +37,9 @@ nlohmann::json Assets::parseJson(const std::string& text, const std::string& fil
         std::string what = e.what();
         if (auto p = what.find("syntax error"); p != std::string::npos) what = what.substr(p);
         throw LoadError(file, "line " + std::to_string(line) + " column " + std::to_string(col), what);
+    } catch (const nlohmann::json::out_of_range&) {
+        // A literal such as 1e999 parses as a number no double can hold.
+        throw LoadError(file, "", "a number too large for the game");
     }
 }
 

@@ -62,6 +62,8 @@ TEST(SoundDefinitions, ABadFileNamesTheFileAndThePlace) {
         {R"({"type":"sound"})", "audio/bad.json: type: unknown type \"sound\""},
         {R"({"voices":[]})", "audio/bad.json: missing \"type\""},
         {R"({"type":"effect", "voices":[{"wave":"sine",}]})", "audio/bad.json: line 1 column 45: syntax error"},
+        {R"({"type":"effect","voices":[{"start":888e8888888}]})",
+         "audio/bad.json: a number too large for the game"},
         {R"({"type":"music","instruments":{"a":{}},"patterns":{"p":"C4 - Q4 ."},"channels":[]})",
          "audio/bad.json: patterns.p: step 3 \"Q4\" is not a note"},
         {R"({"type":"music","instruments":{"a":{}},"patterns":{"p":"C4"},

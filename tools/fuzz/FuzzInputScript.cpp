@@ -8,9 +8,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static fuzz::Scratch scratch("input");
-    static std::unique_ptr<eng::Engine> engine = [] {
+    // Never destroyed: at exit the statics it would still use are already gone.
+    static eng::Engine* engine = [] {
         eng::log::setSink([](eng::LogLevel, std::string_view) {});
-        return fuzz::gameEngine(TAMBERLO_DATA_DIR, scratch.path());
+        return fuzz::gameEngine(TAMBERLO_DATA_DIR, scratch.path()).release();
     }();
     // An input system of its own for each script, so nothing one script left
     // pending carries over to the next.

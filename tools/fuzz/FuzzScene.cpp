@@ -7,11 +7,12 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static fuzz::Scratch scratch("scene");
-    static std::unique_ptr<eng::Engine> engine = [] {
+    // Never destroyed: at exit the statics it would still use are already gone.
+    static eng::Engine* engine = [] {
         eng::log::setSink([](eng::LogLevel, std::string_view) {});
         fuzz::mirrorData(scratch.path(), "scenes");
         fuzz::fs::create_directories(scratch.path() / "saves");
-        return fuzz::gameEngine(scratch.path(), scratch.path() / "saves");
+        return fuzz::gameEngine(scratch.path(), scratch.path() / "saves").release();
     }();
     const std::string relative = "scenes/FuzzScene.json";
     fuzz::writeFile(scratch.path() / relative, data, size);

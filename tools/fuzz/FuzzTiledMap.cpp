@@ -7,11 +7,12 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static fuzz::Scratch scratch("tiled");
-    static std::unique_ptr<eng::Engine> engine = [] {
+    // Never destroyed: at exit the statics it would still use are already gone.
+    static eng::Engine* engine = [] {
         eng::log::setSink([](eng::LogLevel, std::string_view) {});
         fuzz::mirrorData(scratch.path(), "levels");
         fuzz::fs::create_directories(scratch.path() / "saves");
-        return fuzz::gameEngine(scratch.path(), scratch.path() / "saves");
+        return fuzz::gameEngine(scratch.path(), scratch.path() / "saves").release();
     }();
     const std::string relative = "levels/Level_1.tmj";
     fuzz::fs::path file = scratch.path() / relative;
