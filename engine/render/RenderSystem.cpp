@@ -80,6 +80,18 @@ bool rasterisesOnCpu(SDL_Renderer* r) {
 }
 }  // namespace
 
+bool gpuPresent(const std::filesystem::path& devices) {
+#if defined(__linux__)
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(devices / "dri", ec))
+        if (e.path().filename().string().starts_with("renderD")) return true;
+    return std::filesystem::exists(devices / "nvidia0", ec);
+#else
+    (void)devices;
+    return true;  // no cheap way to tell: the driver is asked instead
+#endif
+}
+
 namespace {
 // The picture cache's budget from data/settings.json ("render": {"textureBudgetMB"}).
 size_t budgetFromSettings(Assets& assets) {
@@ -113,15 +125,30 @@ RenderSystem::RenderSystem(Engine& engine) : engine_(engine) {
                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         }
         if (window_) {
-            SDL_Renderer* r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
             // An OpenGL driver that rasterises on the CPU (no GPU) costs far more
             // than SDL's own software renderer presenting through shared memory.
-            if (r && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && rasterisesOnCpu(r)) {
-                log::info("render: OpenGL runs on the CPU here; drawing with the software renderer");
-                SDL_DestroyRenderer(r);
-                r = nullptr;
+            // Without a GPU device that is known before any GL context is made:
+            // making one only to ask loads the CPU rasteriser (libLLVM, ~60 MB).
+            // SDL_RENDER_DRIVER still chooses the renderer when it is set.
+            const bool forced = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+            SDL_Renderer* r = nullptr;
+            if (forced || gpuPresent()) {
+                r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+                if (r && !forced && rasterisesOnCpu(r)) {
+                    log::info("render: OpenGL runs on the CPU here; drawing with the software renderer");
+                    SDL_DestroyRenderer(r);
+                    r = nullptr;
+                }
+            } else {
+                log::info("render: no GPU here; drawing with the software renderer");
             }
-            if (!r) r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+            if (!r) {
+                // Straight into the window's shared-memory surface: SDL would
+                // otherwise make a GL context to decide whether to go through a
+                // texture instead (SDL_FRAMEBUFFER_ACCELERATION still overrides).
+                SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+                r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+            }
             if (r) {
                 renderer_ = std::make_unique<Renderer>(r, engine_.assets());
                 renderer_->setRasteriseAside(true);

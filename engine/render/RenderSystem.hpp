@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -13,6 +14,10 @@ struct SDL_Surface;
 namespace eng {
 
 class Camera;
+
+// Whether `devices` (/dev) shows a GPU OpenGL could draw with: a DRM render
+// node or NVIDIA's device. Without one, OpenGL is a CPU rasteriser.
+bool gpuPresent(const std::filesystem::path& devices = "/dev");
 
 // Owns the window (or, headless, an off-screen frame) and draws every frame:
 // the world as the main camera sees it, then the screen-space overlays.

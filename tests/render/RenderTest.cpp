@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -545,4 +548,36 @@ TEST(Render, APictureDeclaringAHugeSizeIsDrawnNoLargerThanItIsRasterised) {
     w.sprite("art/huge.svg", {0, 0, 0});
     w.frame();
     EXPECT_EQ(w.pixelAtWorld({0, 0}), 0xff0000u);
+}
+
+// A window's renderer is chosen from the devices alone when there is no GPU:
+// asking OpenGL would load its CPU rasteriser into the process.
+TEST(Render, AGpuIsSeenByItsRenderNodeOrNvidiaDevice) {
+#if !defined(__linux__)
+    GTEST_SKIP() << "devices are only read on Linux";
+#endif
+    struct Case {
+        std::vector<std::string> files;
+        bool gpu;
+    } cases[] = {
+        {{}, false},
+        {{"dri/card0"}, false},  // a display without rendering (simpledrm in a VM)
+        {{"dri/card0", "dri/renderD128"}, true},
+        {{"nvidia0"}, true},
+        {{"null", "shm/x"}, false},
+    };
+    const auto root = std::filesystem::temp_directory_path() / ("gpu_devices_" + std::to_string(::getpid()));
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root);
+        std::string what;
+        for (const auto& f : c.files) {
+            std::filesystem::create_directories((root / f).parent_path());
+            std::ofstream(root / f).put('\n');
+            what += f + " ";
+        }
+        EXPECT_EQ(eng::gpuPresent(root), c.gpu) << what;
+    }
+    std::filesystem::remove_all(root);
+    EXPECT_FALSE(eng::gpuPresent(root / "missing"));
 }
