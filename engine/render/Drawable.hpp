@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Math.hpp"
@@ -48,7 +49,8 @@ struct DrawItem {
 
 // Anything the world pass draws. Components that show pictures (sprite
 // renderers, tile layers) derive from it as well as from Component; the
-// render system asks every active, enabled one for its items each frame.
+// render system asks the active, enabled ones near the view for their items
+// each frame.
 class Drawable {
 public:
     Drawable();
@@ -59,13 +61,21 @@ public:
     // Appends what to draw; `view` is what the camera sees (items outside it are dropped anyway).
     virtual void collectDrawItems(const WorldRect& view, std::vector<DrawItem>& out) = 0;
 
+    // The world rectangle around everything it draws, so that the draw list
+    // skips it while it is off screen; std::nullopt when it cannot tell (it
+    // is then asked for its items every frame). Asked every frame: keep it
+    // cheap while nothing changed.
+    virtual std::optional<WorldRect> drawBounds() { return std::nullopt; }
+
     uint64_t drawableSequence() const { return sequence_; }
     static const std::vector<Drawable*>& all();
     // The component this drawable is (nullptr when it is none); looked up once.
     Component* drawableComponent();
 
 private:
+    friend class DrawableIndex;
     uint64_t sequence_;
+    uint32_t indexSlot_ = UINT32_MAX;  // where the draw list's index last kept it
     size_t index_;
     Component* component_ = nullptr;
     bool componentKnown_ = false;

@@ -311,9 +311,10 @@ void RenderSystem::drawPlaced(const Camera& cam, const DrawItem& d, const Placed
 
 void RenderSystem::collect(const Camera& cam, const WorldRect& view, std::vector<DrawItem>& out) {
     Scene* scene = &engine_.scene();
-    for (Drawable* d : Drawable::all()) {
-        Component* c = d->drawableComponent();
-        if (!c || &c->scene() != scene || !c->isActiveAndEnabled()) continue;
+    index_.update(*scene);
+    near_.clear();
+    index_.query(view, near_);
+    for (Drawable* d : near_) {
         size_t before = out.size();
         d->collectDrawItems(view, out);
         for (size_t i = before; i < out.size(); ++i) out[i].sequence = (d->drawableSequence() << 20) + (i - before);
@@ -348,6 +349,7 @@ void RenderSystem::drawWorld(Camera& cam) {
     items_.clear();
     stats_ = {};
     collect(cam, view, items_);
+    stats_.asked = near_.size();
     // Drop what the camera cannot see (drawables may hand over more than that).
     auto keep = std::remove_if(items_.begin(), items_.end(),
                                [&](const DrawItem& d) { return !d.sprite || !d.bounds().overlaps(view); });

@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.hpp"
 #include "engine/render/Drawable.hpp"
+#include "engine/render/DrawableIndex.hpp"
 #include "engine/render/MapLayers.hpp"
 #include "engine/render/Renderer.hpp"
 
@@ -38,6 +39,7 @@ public:
     struct Stats {
         size_t items = 0;  // drawn in the last frame
         size_t culled = 0;
+        size_t asked = 0;  // drawables asked for their items (those near the view)
         double listSeconds = 0;  // gathering and sorting the world's draw list (no pixels)
     };
     const Stats& stats() const { return stats_; }
@@ -81,6 +83,8 @@ private:
     std::vector<TexturePtr> stretched_;
     std::vector<Renderer::Want> wants_;
     MapLayerDrawing mapLayers_;
+    DrawableIndex index_;
+    std::vector<Drawable*> near_;
     Stats stats_;
     float rasterScale_ = 0, lastExactScale_ = 0;
     int framesAtScale_ = 0;  // frames the view's scale has held, up to settling

@@ -38,6 +38,16 @@ DrawItem SpriteRenderer::item() const {
 
 WorldRect SpriteRenderer::bounds() const { return item().bounds(); }
 
+std::optional<WorldRect> SpriteRenderer::drawBounds() {
+    const BoundsFrom from{transform().worldChangeStamp(), sprite.asset.get(), size, pivot, pixelsPerUnit};
+    if (!boundsKnown_ || !(from == boundsFrom_)) {
+        bounds_ = bounds();
+        boundsFrom_ = from;
+        boundsKnown_ = true;
+    }
+    return bounds_;
+}
+
 void SpriteRenderer::collectDrawItems(const WorldRect& view, std::vector<DrawItem>& out) {
     if (!sprite || color.a <= 0) return;
     DrawItem d = item();

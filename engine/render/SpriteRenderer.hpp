@@ -29,9 +29,21 @@ public:
     WorldRect bounds() const;
 
     void collectDrawItems(const WorldRect& view, std::vector<DrawItem>& out) override;
+    std::optional<WorldRect> drawBounds() override;
 
 private:
     DrawItem item() const;
+    // What the bounds were last worked out from.
+    struct BoundsFrom {
+        uint64_t stamp = 0;
+        const SpriteAsset* asset = nullptr;
+        Vec2 size, pivot;
+        float pixelsPerUnit = 0;
+        bool operator==(const BoundsFrom&) const = default;
+    };
+    BoundsFrom boundsFrom_;
+    WorldRect bounds_;
+    bool boundsKnown_ = false;
 };
 
 }  // namespace eng

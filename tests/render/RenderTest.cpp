@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "engine/assets/TileMap.hpp"
@@ -439,6 +440,54 @@ public:
         }
     }
 };
+
+// The draw list asks only the drawables near the view, and still finds
+// each one once it has moved, grown, come back or been replaced there.
+TEST(Render, OnlyDrawablesNearTheViewAreAskedAndMovesAreFollowed) {
+    World w;
+    std::vector<SpriteRenderer*> far;
+    for (int i = 1; i <= 400; ++i) far.push_back(w.sprite("art/red.svg", {float(i) * 10, 0, 0}));
+    GameObject* holder = w.engine->scene().CreateObject("Holder");
+    holder->transform.setPosition({-500, 0, 0});
+    SpriteRenderer* child = w.sprite("art/green.svg", {-500, 0, 0});
+    child->transform().SetParent(&holder->transform);
+    w.frame();
+    EXPECT_EQ(w.render().stats().items, 0u);
+    EXPECT_LE(w.render().stats().asked, 4u);
+    EXPECT_EQ(w.pixelAtWorld({0, 0}), 0x000000u);
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        uint32_t atOrigin;
+        size_t items;
+    } steps[] = {
+        {"a far sprite moved into view", [&] { far[200]->transform().setPosition({0, 0, 0}); }, 0xff0000u, 1},
+        {"switched off", [&] { far[200]->setEnabled(false); }, 0x000000u, 0},
+        {"switched on again", [&] { far[200]->setEnabled(true); }, 0xff0000u, 1},
+        {"moved away again", [&] { far[200]->transform().setPosition({3000, 0, 0}); }, 0x000000u, 0},
+        {"its parent moved into view", [&] { holder->transform.setPosition({0, 0, 0}); }, 0x00ff00u, 1},
+        {"its parent moved away", [&] { holder->transform.setPosition({-500, 0, 0}); }, 0x000000u, 0},
+        {"a far sprite grown over the view", [&] { far[0]->size = {40, 1}; }, 0xff0000u, 1},
+        {"shrunk again", [&] { far[0]->size = {}; }, 0x000000u, 0},
+        {"removed, a new one put in view",
+         [&] {
+             w.engine->scene().Destroy(&far[1]->gameObject());
+             w.frame();
+             w.sprite("art/green.svg", {0, 0, 0});
+         },
+         0x00ff00u, 1},
+        {"the camera moved over the far ones", [&] { w.camera->transform().setPosition({2000, 0, -10}); }, 0xff0000u, 1},
+    };
+    for (const auto& st : steps) {
+        SCOPED_TRACE(st.what);
+        st.change();
+        w.frame();
+        EXPECT_EQ(w.pixelAtWorld(w.camera->transform().position().xy()), st.atOrigin);
+        EXPECT_EQ(w.render().stats().items, st.items);
+        EXPECT_LE(w.render().stats().asked, 6u);
+    }
+}
 
 TEST(Render, DrawablesOfOtherModulesAreDrawnToo) {
     World w;
