@@ -12,6 +12,10 @@ from svglib import (OUTLINE, SW, Svg, circle, darken, ellipse, eye, highlight, l
 W, H = 176, 168
 FOOT_Y = 164  # feet rest here; the pivot
 PIVOT = (0.5, FOOT_Y / H)
+# He is drawn this much narrower than round, so that every pose stays within his
+# body collider (0.3 world units, 38 px, to each side of the pivot, plus the outline):
+# pressed against a wall, his picture meets it instead of reaching into the tiles.
+SLIM = 0.68
 
 BODY = "#ff9f43"
 BELLY = "#ffe2ae"
@@ -28,9 +32,12 @@ def limb(svg, x, y, rx, ry, rot, base):
 
 
 def arm(svg, angle, side, length=22):
-    """Arm hanging from a shoulder (side -1 back, +1 front); angle 0 points down, positive swings forward."""
+    """Arm hanging from a shoulder (side -1 back, +1 front); angle 0 points down, positive swings forward.
+
+    The shoulders sit inside the body's outline, so even an arm held straight out stays within
+    the width of his collider and never reaches into a wall he stands against."""
     a = math.radians(angle)
-    sx, sy = side * 44, -62
+    sx, sy = side * 32, -62
     ex, ey = sx + math.sin(a) * length, sy + math.cos(a) * length
     limb(svg, (sx + ex) / 2, (sy + ey) / 2, 9, 15, -angle, BODY)
 
@@ -71,15 +78,16 @@ def pimbo(svg, sx=1.0, sy=1.0, lean=0.0, bob=0.0, feet=((-20, 0), (20, 0)), arms
           eyes="open", mouth="smile", look=(0.3, 0.0), spin=0.0, tumble=0.0, lift=0.0):
     """Draws Pimbo with his feet at (W/2, FOOT_Y - lift).
 
-    sx, sy squash the body about the feet; lean tilts him; spin turns him about
-    his middle (double jump); tumble turns everything (death).
+    sx, sy squash the body about the feet; lean tilts him about his middle, so the
+    body stays over the pivot (and inside his collider) when he runs; spin turns him
+    about his middle (double jump); tumble turns everything (death).
     """
-    outer = f"translate({n(W / 2)} {n(FOOT_Y - lift)})"
+    outer = f"translate({n(W / 2)} {n(FOOT_Y - lift)}) scale({n(SLIM)} 1)"
     if tumble:
         outer += f" rotate({n(tumble)} 0 -70)"
     with svg.g(transform=outer):
         with svg.g(transform=(f"rotate({n(spin)} 0 -70) " if spin else "") +
-                   f"rotate({n(lean)}) scale({n(sx)} {n(sy)}) translate(0 {n(bob)})"):
+                   f"rotate({n(lean)} 0 -70) scale({n(sx)} {n(sy)}) translate(0 {n(bob)})"):
             # back foot and arm sit behind the body
             (bfx, bfy), (ffx, ffy) = feet
             limb(svg, bfx, -11 + bfy, 19, 11, 0, darken(FEET, 0.1))
@@ -173,7 +181,7 @@ def main():
         frame(f"pimbo_idle_{i}", "idle, 4 frames, loop", sx=2 - sy, sy=sy,
               eyes="blink" if blink else "open")
     run_cycle()
-    frame("pimbo_jump_start", "jump take-off (squash)", sx=1.14, sy=0.84, feet=((-26, 0), (26, 0)),
+    frame("pimbo_jump_start", "jump take-off (squash)", sx=1.03, sy=0.86, feet=((-26, 0), (26, 0)),
           arms=(-40, -30), mouth="grin")
     frame("pimbo_jump_rise", "rising", sx=0.92, sy=1.1, feet=((-10, -8), (12, -4)), arms=(-160, 160),
           mouth="grin", look=(0.2, -0.3), lift=4)
@@ -181,7 +189,7 @@ def main():
           eyes="wide", mouth="o", look=(0.2, 0.35))
     frame("pimbo_fire_0", "fire 1/2: draws breath (the bubble appears at the end of fire_1)", sx=0.96, sy=1.04,
           arms=(-30, 10), mouth="smile", eyes="squeeze")
-    frame("pimbo_fire_1", "fire 2/2: blows the bubble forward", sx=1.04, sy=0.97, lean=-4, arms=(-20, 100),
+    frame("pimbo_fire_1", "fire 2/2: blows the bubble forward", sx=1.0, sy=0.97, lean=-4, arms=(-20, 100),
           mouth="o", look=(0.45, 0.0))
     frame("pimbo_float", "floating inside the balloon bubble", arms=(-110, 110), feet=((-14, -6), (14, -6)),
           mouth="grin", look=(0.3, -0.2), lift=4)
@@ -190,7 +198,7 @@ def main():
               feet=((-8, -14), (10, -14)), arms=(-60, 60), eyes="squeeze" if i % 2 else "open", mouth="grin",
               lift=10)
     frame("pimbo_hurt", "hurt: a life lost, knocked back for a moment (the next pose takes over after it)",
-          sx=1.06, sy=0.94, lean=-12, feet=((-26, 0), (16, -6)), arms=(-140, 75), eyes="squeeze", mouth="o",
+          sx=1.06, sy=0.94, lean=-12, feet=((-26, 0), (16, -6)), arms=(-140, 50), eyes="squeeze", mouth="o",
           look=(-0.2, 0.0), lift=3)
     frame("pimbo_death_0", "death 1/4: hit", sx=1.1, sy=0.9, arms=(-150, 150), eyes="squeeze", mouth="o")
     frame("pimbo_death_1", "death 2/4: knocked up", arms=(-160, 160), eyes="x", mouth="o", lift=6)
