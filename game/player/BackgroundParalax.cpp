@@ -40,8 +40,17 @@ void BackgroundParalax::Start() {
     for (auto& layer : levels)
         if (layer) LoadTiles(*layer);
     lastScreenPosition = transform().position();
-    for (auto& far : farObjects)
-        if (far) far->transform.Translate({lastScreenPosition.x, 0, 0});
+    farHalfWidth_ = ViewHalfWidth();
+    farShares_.clear();
+    for (auto& far : farObjects) {
+        const float share = far ? far->transform.position().x : 0;
+        farShares_.push_back(share);
+        if (far) far->transform.Translate({lastScreenPosition.x + share * farHalfWidth_ - share, 0, 0});
+    }
+}
+
+float BackgroundParalax::ViewHalfWidth() const {
+    return camera_ ? camera_->orthographicSize * camera_->aspect() : 0;
 }
 
 void BackgroundParalax::LoadTiles(eng::GameObject& layer) {
@@ -91,12 +100,16 @@ void BackgroundParalax::LateUpdate() {
         const float f = ParallaxFactor(cam.z, layer->transform.position().z);
         layer->transform.Translate({(cam.x - lastScreenPosition.x) * f, 0, 0});
     }
-    for (auto& ref : farObjects) {
-        eng::GameObject* far = ref.get();
+    // A wider or narrower view (a resize, the idle zoom) keeps each far
+    // object at its share of the width.
+    const float halfWidth = ViewHalfWidth();
+    for (size_t i = 0; i < farObjects.size() && i < farShares_.size(); ++i) {
+        eng::GameObject* far = farObjects[i].get();
         if (!far) continue;
         const float f = ParallaxFactor(cam.z, far->transform.position().z);
-        far->transform.Translate({(cam.x - lastScreenPosition.x) * f, 0, 0});
+        far->transform.Translate({(cam.x - lastScreenPosition.x) * f + farShares_[i] * (halfWidth - farHalfWidth_), 0, 0});
     }
+    farHalfWidth_ = halfWidth;
     lastScreenPosition = cam;
 }
 

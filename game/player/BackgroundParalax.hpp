@@ -18,7 +18,9 @@ class BackgroundParalax : public eng::Component {
 public:
     std::vector<eng::Ref<eng::GameObject>> levels;
     // One-off pictures far away (the sun): moved by the parallax like the
-    // layers but never repeated; their x in data counts from the camera's start.
+    // layers but never repeated. Their x in data is a share of the view's
+    // half-width from its middle (-0.5: half way to the left edge), so they
+    // show at every aspect, and keep that place when the view's width changes.
     std::vector<eng::Ref<eng::GameObject>> farObjects;
     float choke = 0;
     float scrollSpeed = 0;
@@ -38,6 +40,9 @@ public:
 
 private:
     void LoadTiles(eng::GameObject& layer);
+    float ViewHalfWidth() const;
+    std::vector<float> farShares_;  // each far object's x from the data
+    float farHalfWidth_ = 0;        // the view's half-width they were last placed for
     void Recycle(eng::GameObject& layer);
     static float SpriteWidth(const eng::GameObject& o);
 

@@ -262,24 +262,32 @@ TEST(Backdrop, TilesSitOneWidthApartAndARecycledTileLandsOneWidthPastTheEnd) {
 }
 
 // The sun is one picture: it keeps to the sky at the parallax of its depth
-// and is never repeated, however wide the view (the sky layer is).
+// and is never repeated, however wide the view (the sky layer is). It starts
+// at its share of the view's half-width and keeps that share when the view
+// narrows or widens (a portrait window once left it off screen).
 TEST(Backdrop, AFarObjectMovesWithItsDepthAndIsNeverRepeated) {
     BackdropWorld w;
     w.cam->transform.setPosition({10, 0, -10});
     eng::GameObject* sky = w.layer("Sky", 40);
     eng::GameObject* sun = w.layer("Sun", 40);
-    sun->transform.setPosition({-3, 4, 40});  // from the camera's start
+    sun->transform.setPosition({-0.5f, 4, 40});  // half way to the view's left edge
     auto* b = w.cam->AddComponent<game::BackgroundParalax>();
     b->levels = {sky};
     b->farObjects = {sun};
     w.engine.frames(1);
-    EXPECT_NEAR(sun->transform.position().x, 7, 1e-4);
+    const float half = w.camera->orthographicSize * w.camera->aspect();
+    EXPECT_NEAR(sun->transform.position().x, 10 - 0.5f * half, 1e-4);
     EXPECT_EQ(sun->transform.childCount(), 0);
     EXPECT_TRUE(sun->GetComponent<eng::SpriteRenderer>()->sprite) << "it draws itself";
     w.cam->transform.setPosition({18, 0, -10});
     w.engine.frames(1);
-    EXPECT_NEAR(sun->transform.position().x, 7 + 8 * 0.75f, 1e-4);
+    const float moved = 10 - 0.5f * half + 8 * 0.75f;
+    EXPECT_NEAR(sun->transform.position().x, moved, 1e-4);
     EXPECT_NEAR(sun->transform.position().y, 4, 1e-5);
+    // A view a third as wide again (zoomed out) has it a third farther out.
+    w.camera->orthographicSize *= 1.5f;
+    w.engine.frames(1);
+    EXPECT_NEAR(sun->transform.position().x, moved - 0.5f * 0.5f * half, 1e-4);
 }
 
 TEST(Backdrop, FartherLayersTravelFartherWithTheCamera) {
@@ -385,6 +393,12 @@ TEST(FollowCamera, KeepsItsRulesAfterTheWindowIsResized) {
         auto* follow = cam->GetComponent<FollowPlayer>();
         ASSERT_NE(follow, nullptr);
         EXPECT_LE(c.y + halfH, map->size.y + follow->topBand * 2 * halfH + 1e-3f);
+        // The backdrop's sun shows at every aspect.
+        auto* backdrop = cam->GetComponent<game::BackgroundParalax>();
+        ASSERT_NE(backdrop, nullptr);
+        ASSERT_EQ(backdrop->farObjects.size(), 1u);
+        const float sun = cam->WorldToViewportPoint(backdrop->farObjects[0]->transform.position()).x;
+        EXPECT_TRUE(sun > 0.1f && sun < 0.9f) << "sun at viewport x " << sun;
     };
     auto* pc = hero->GetComponent<PlayerController>();
     ASSERT_NE(pc, nullptr);
