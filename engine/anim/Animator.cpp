@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/anim/AnimatedProperty.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"

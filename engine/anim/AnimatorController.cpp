@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/anim/StateBehaviour.hpp"
 #include "engine/core/Assets.hpp"
 #include "engine/core/Error.hpp"

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <regex>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/TileMap.hpp"
 #include "engine/assets/AssetsModule.hpp"
 #include "engine/core/Engine.hpp"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/audio/AudioSystem.hpp"
+#include "engine/core/Registry.hpp"
 
 namespace eng {
 

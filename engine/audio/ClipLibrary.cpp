@@ -6,6 +6,8 @@
 #include <sstream>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/audio/Synth.hpp"
 #include "engine/core/Assets.hpp"
 #include "engine/core/Error.hpp"

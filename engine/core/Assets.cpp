@@ -4,6 +4,8 @@
 #include <sstream>
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Error.hpp"
 #include "engine/core/Loader.hpp"
 

@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Layers.hpp"
 #include "engine/core/Loader.hpp"
 #include "engine/core/Registry.hpp"

@@ -1,5 +1,7 @@
 #include "engine/core/Layers.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Error.hpp"
 
 namespace eng {

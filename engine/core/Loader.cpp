@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Assets.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Layers.hpp"
@@ -107,6 +109,29 @@ void readField(const Json& j, Ref<GameObject>& v, LoadContext& ctx) {
                            },
                            "object"});
 }
+
+int readEnumIndex(const Json& j, const std::span<const char* const>* names, LoadContext& ctx) {
+    if (j.is_number_integer()) return j.get<int>();
+    if (names && j.is_string()) {
+        std::string s = j.get<std::string>();
+        for (size_t i = 0; i < names->size(); ++i)
+            if (s == (*names)[i]) return int(i);
+        ctx.fail("unknown value \"" + s + "\"");
+    }
+    ctx.fail("expected an enumeration value");
+}
+bool readReferencePath(const Json& j, std::string& path, LoadContext& ctx) {
+    if (j.is_null()) return false;
+    if (!j.is_string()) ctx.fail("expected an object path");
+    if (!ctx.fixups) ctx.fail("references are not allowed here");
+    path = j.get<std::string>();
+    return true;
+}
+size_t readListSize(const Json& j, LoadContext& ctx) {
+    if (!j.is_array()) ctx.fail("expected a list");
+    return j.size();
+}
+const Json& listItem(const Json& j, size_t i) { return j[i]; }
 
 void readField(const Json& j, LayerMask& v, LoadContext& ctx) {
     if (j.is_number_integer()) {

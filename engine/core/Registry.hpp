@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Error.hpp"
@@ -66,38 +66,34 @@ void readField(const Json& j, LayerMask& v, LoadContext& ctx);
 template <class E>
 concept NamedEnum = std::is_enum_v<E> && requires(E e) { { enumNames(e) } -> std::convertible_to<std::span<const char* const>>; };
 
+// The value of an enumeration given by number, or by one of `names` when
+// the enumeration has names (`names` null: numbers only).
+int readEnumIndex(const Json& j, const std::span<const char* const>* names, LoadContext& ctx);
+// The path of an object reference; false for null (no reference).
+bool readReferencePath(const Json& j, std::string& path, LoadContext& ctx);
+size_t readListSize(const Json& j, LoadContext& ctx);  // fails unless `j` is a list
+const Json& listItem(const Json& j, size_t i);
+
 template <class E>
     requires std::is_enum_v<E>
 void readField(const Json& j, E& v, LoadContext& ctx) {
-    if (j.is_number_integer()) {
-        v = static_cast<E>(j.get<int>());
-        return;
-    }
     if constexpr (NamedEnum<E>) {
-        if (j.is_string()) {
-            auto names = enumNames(E{});
-            std::string s = j.get<std::string>();
-            for (size_t i = 0; i < names.size(); ++i)
-                if (s == names[i]) {
-                    v = static_cast<E>(i);
-                    return;
-                }
-            ctx.fail("unknown value \"" + s + "\"");
-        }
+        const std::span<const char* const> names = enumNames(E{});
+        v = static_cast<E>(readEnumIndex(j, &names, ctx));
+    } else {
+        v = static_cast<E>(readEnumIndex(j, nullptr, ctx));
     }
-    ctx.fail("expected an enumeration value");
 }
 
 template <class T>
     requires std::is_base_of_v<Component, T>
 void readField(const Json& j, Ref<T>& v, LoadContext& ctx) {
-    if (j.is_null()) {
+    std::string path;
+    if (!readReferencePath(j, path, ctx)) {
         v = nullptr;
         return;
     }
-    if (!j.is_string()) ctx.fail("expected an object path");
-    if (!ctx.fixups) ctx.fail("references are not allowed here");
-    ctx.fixups->push_back({j.get<std::string>(), ctx.where(), ctx.root,
+    ctx.fixups->push_back({std::move(path), ctx.where(), ctx.root,
                            [&v](GameObject& target) {
                                T* c = target.GetComponent<T>();
                                v = c;
@@ -108,13 +104,13 @@ void readField(const Json& j, Ref<T>& v, LoadContext& ctx) {
 
 template <class T>
 void readField(const Json& j, std::vector<T>& v, LoadContext& ctx) {
-    if (!j.is_array()) ctx.fail("expected a list");
+    const size_t n = readListSize(j, ctx);
     v.clear();
-    v.resize(j.size());
+    v.resize(n);
     std::string base = ctx.place;
-    for (size_t i = 0; i < j.size(); ++i) {
+    for (size_t i = 0; i < n; ++i) {
         ctx.place = base + "[" + std::to_string(i) + "]";
-        readField(j[i], v[i], ctx);
+        readField(listItem(j, i), v[i], ctx);
     }
     ctx.place = base;
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Engine.hpp"
 #include "engine/core/Loader.hpp"
 #include "engine/core/Log.hpp"

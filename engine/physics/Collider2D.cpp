@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Loader.hpp"
+#include "engine/core/Registry.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 
 namespace eng {

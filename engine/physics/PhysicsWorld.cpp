@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Layers.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Registry.hpp"

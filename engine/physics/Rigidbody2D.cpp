@@ -1,6 +1,9 @@
 #include "engine/physics/Rigidbody2D.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Loader.hpp"
+#include "engine/core/Registry.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 
 namespace eng {

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <tuple>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Assets.hpp"
 #include "engine/core/Error.hpp"
 #include "engine/core/Log.hpp"

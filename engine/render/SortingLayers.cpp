@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Assets.hpp"
 #include "engine/core/Error.hpp"
 #include "engine/core/Registry.hpp"

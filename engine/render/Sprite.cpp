@@ -7,6 +7,8 @@
 #include <map>
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Assets.hpp"
 #include "engine/core/Error.hpp"
 #include "engine/core/Log.hpp"

@@ -5,6 +5,8 @@
 
 #include <filesystem>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Assets.hpp"
 #include "engine/core/Log.hpp"
 

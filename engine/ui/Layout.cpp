@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Registry.hpp"
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/Lookup.hpp"

@@ -1,5 +1,7 @@
 #include "engine/ui/RectTransform.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Registry.hpp"
 #include "engine/ui/Canvas.hpp"
 

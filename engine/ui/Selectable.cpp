@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Registry.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/ui/Canvas.hpp"

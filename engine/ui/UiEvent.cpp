@@ -1,5 +1,7 @@
 #include "engine/ui/UiEvent.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Registry.hpp"
@@ -93,6 +95,19 @@ void PersistentCall::invoke(const void* value, std::type_index valueType) const 
         return;
     }
     if (m->argType == valueType) m->call(*comp, value);
+}
+
+void readPersistentCalls(const nlohmann::json& j, std::vector<PersistentCall>& calls, LoadContext& ctx,
+                         std::type_index eventArg) {
+    calls.clear();
+    if (j.is_object()) {
+        calls.resize(1);
+        readPersistentCall(j, calls[0], ctx, eventArg);
+        return;
+    }
+    if (!j.is_array()) ctx.fail("expected a list of calls");
+    calls.resize(j.size());  // sized once: references to the targets are filled in later
+    for (size_t i = 0; i < j.size(); ++i) readPersistentCall(j[i], calls[i], ctx, eventArg);
 }
 
 }  // namespace eng

@@ -5,7 +5,7 @@
 #include <variant>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Object.hpp"
@@ -29,6 +29,9 @@ struct PersistentCall {
 };
 // Reads one call; `eventArg` is the event's argument type (void for none).
 void readPersistentCall(const nlohmann::json& j, PersistentCall& call, LoadContext& ctx, std::type_index eventArg);
+// Reads one call or a list of them into `calls`.
+void readPersistentCalls(const nlohmann::json& j, std::vector<PersistentCall>& calls, LoadContext& ctx,
+                         std::type_index eventArg);
 
 // What a control raises (onClick, onValueChanged): listeners added in code and
 // calls declared in data, in that order.
@@ -70,16 +73,7 @@ template <class... A>
 void readField(const nlohmann::json& j, UiEvent<A...>& ev, LoadContext& ctx) {
     std::type_index arg = typeid(void);
     if constexpr (sizeof...(A) == 1) arg = typeid(std::remove_cvref_t<std::tuple_element_t<0, std::tuple<A...>>>);
-    auto& calls = ev.persistentCalls();
-    calls.clear();
-    if (j.is_object()) {
-        calls.resize(1);
-        readPersistentCall(j, calls[0], ctx, arg);
-        return;
-    }
-    if (!j.is_array()) ctx.fail("expected a list of calls");
-    calls.resize(j.size());  // sized once: references to the targets are filled in later
-    for (size_t i = 0; i < j.size(); ++i) readPersistentCall(j[i], calls[i], ctx, arg);
+    readPersistentCalls(j, ev.persistentCalls(), ctx, arg);
 }
 
 }  // namespace eng

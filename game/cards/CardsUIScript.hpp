@@ -2,10 +2,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Component.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Object.hpp"
-#include "engine/core/Registry.hpp"
 #include "engine/core/Routine.hpp"
+#include "engine/core/Scene.hpp"
 #include "engine/render/Sprite.hpp"
 #include "game/core/AllPetsDefaultData.hpp"
 #include "game/core/CardsData.hpp"

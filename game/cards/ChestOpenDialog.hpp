@@ -4,10 +4,11 @@
 #include <vector>
 
 #include "engine/anim/AnimationCurve.hpp"
+#include "engine/core/Component.hpp"
 #include "engine/core/Event.hpp"
 #include "engine/core/Object.hpp"
-#include "engine/core/Registry.hpp"
 #include "engine/core/Routine.hpp"
+#include "engine/core/Scene.hpp"
 #include "engine/render/Sprite.hpp"
 #include "game/core/AllChestsDefaultData.hpp"
 #include "game/core/AllSetsDefaultData.hpp"

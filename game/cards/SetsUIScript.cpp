@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/Registry.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/Text.hpp"

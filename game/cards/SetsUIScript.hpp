@@ -1,7 +1,10 @@
 #pragma once
+#include <vector>
+
+#include "engine/core/Component.hpp"
 #include "engine/core/Event.hpp"
 #include "engine/core/Object.hpp"
-#include "engine/core/Registry.hpp"
+#include "engine/core/Scene.hpp"
 #include "engine/render/Sprite.hpp"
 #include "engine/ui/PointerEvents.hpp"
 #include "game/core/AllSetsDefaultData.hpp"

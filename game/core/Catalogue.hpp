@@ -55,16 +55,17 @@ template <class T>
 T ParseCatalogue(const eng::Json& j, const std::string& file, eng::Assets& assets);
 
 // Prefab and scene fields name a catalogue by its path: "catalogues/pets.json".
+// False for null (no catalogue).
+bool readCataloguePath(const eng::Json& j, std::string& path, eng::LoadContext& ctx);
 template <class T>
 void readField(const eng::Json& j, CatalogueRef<T>& v, eng::LoadContext& ctx) {
-    if (j.is_null()) {
+    std::string path;
+    if (!readCataloguePath(j, path, ctx)) {
         v = {};
         return;
     }
-    if (!j.is_string()) ctx.fail("expected the path of a catalogue");
-    if (!ctx.assets) ctx.fail("catalogues cannot be referenced here");
     try {
-        v = LoadCatalogue<T>(*ctx.assets, j.get<std::string>());
+        v = LoadCatalogue<T>(*ctx.assets, path);
     } catch (const CatalogueNotFound& e) {
         ctx.fail(e.what());
     }

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "game/core/Catalogue.hpp"
 #include "game/core/CatalogueValidator.hpp"
 
@@ -254,6 +256,14 @@ struct FolderCheck {
 constexpr const char* kCatalogueFolder = "catalogues/";
 
 }  // namespace
+
+bool readCataloguePath(const eng::Json& j, std::string& path, eng::LoadContext& ctx) {
+    if (j.is_null()) return false;
+    if (!j.is_string()) ctx.fail("expected the path of a catalogue");
+    if (!ctx.assets) ctx.fail("catalogues cannot be referenced here");
+    path = j.get<std::string>();
+    return true;
+}
 
 void CheckCatalogueFolder(eng::Assets& assets) {
     if (auto done = assets.findShared<FolderCheck>(kCatalogueFolder)) {

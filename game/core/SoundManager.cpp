@@ -1,5 +1,6 @@
 #include "game/core/SoundManager.hpp"
 
+#include "engine/core/Registry.hpp"
 #include "game/core/GameManager.hpp"
 
 void SoundManager::Fields(eng::FieldSet& f) {

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/audio/AudioSource.hpp"
-#include "engine/core/Registry.hpp"
+#include "engine/core/Component.hpp"
 
 // The one long-lived player of the background music and of every sound
 // effect. Created with the first scene that holds it, it survives scene loads;

@@ -1,5 +1,6 @@
 #include "game/enemies/BugCrawler.hpp"
 
+#include "engine/core/Registry.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/physics/Collider2D.hpp"
 #include "engine/physics/Physics2D.hpp"

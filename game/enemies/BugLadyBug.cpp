@@ -1,6 +1,7 @@
 #include "game/enemies/BugLadyBug.hpp"
 
 #include "engine/audio/AudioSource.hpp"
+#include "engine/core/Registry.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/enemies/AmbientMotion.hpp"
 

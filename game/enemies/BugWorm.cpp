@@ -1,4 +1,5 @@
 #include "game/enemies/BugWorm.hpp"
+#include "engine/core/Registry.hpp"
 
 namespace game {
 

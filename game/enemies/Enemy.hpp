@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/Component.hpp"
-#include "engine/core/Registry.hpp"
+#include "engine/core/Scene.hpp"
 #include "engine/render/Sprite.hpp"
 
 namespace game {

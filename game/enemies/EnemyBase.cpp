@@ -1,5 +1,6 @@
 #include "game/enemies/EnemyBase.hpp"
 
+#include "engine/core/Registry.hpp"
 #include "engine/physics/Collider2D.hpp"
 #include "engine/physics/Physics2D.hpp"
 #include "engine/physics/Rigidbody2D.hpp"

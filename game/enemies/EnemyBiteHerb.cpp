@@ -1,6 +1,7 @@
 #include "game/enemies/EnemyBiteHerb.hpp"
 
 #include "engine/anim/Animator.hpp"
+#include "engine/core/Registry.hpp"
 #include "engine/core/Scene.hpp"
 
 namespace game {

@@ -1,6 +1,7 @@
 #include "game/enemies/EnemyFlameThrower.hpp"
 
 #include "engine/anim/Animator.hpp"
+#include "engine/core/Registry.hpp"
 #include "engine/core/Time.hpp"
 #include "game/enemies/FlameThrowerFire.hpp"
 

@@ -1,5 +1,6 @@
 #include "game/enemies/EnemyFlyer.hpp"
 
+#include "engine/core/Registry.hpp"
 #include "engine/physics/Rigidbody2D.hpp"
 
 namespace game {

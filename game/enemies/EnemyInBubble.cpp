@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/anim/Animator.hpp"
+#include "engine/core/Registry.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/physics/Collider2D.hpp"

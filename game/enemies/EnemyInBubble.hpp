@@ -3,7 +3,7 @@
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Object.hpp"
-#include "engine/core/Registry.hpp"
+#include "engine/core/Scene.hpp"
 
 namespace eng {
 class Animator;

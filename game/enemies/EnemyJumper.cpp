@@ -3,6 +3,7 @@
 #include "engine/anim/Animator.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Random.hpp"
+#include "engine/core/Registry.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/physics/Physics2D.hpp"
 #include "engine/physics/Rigidbody2D.hpp"

@@ -1,5 +1,6 @@
 #include "game/enemies/EnemySlimeFly.hpp"
 
+#include "engine/core/Registry.hpp"
 #include "engine/core/Time.hpp"
 
 namespace game {

@@ -1,5 +1,6 @@
 #include "game/enemies/FlyingBugs.hpp"
 
+#include "engine/core/Registry.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/physics/Collider2D.hpp"
 #include "game/enemies/AmbientMotion.hpp"

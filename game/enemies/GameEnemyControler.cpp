@@ -1,6 +1,7 @@
 #include "game/enemies/GameEnemyControler.hpp"
 
 #include "engine/core/GameObject.hpp"
+#include "engine/core/Registry.hpp"
 #include "engine/core/Scene.hpp"
 #include "game/enemies/Enemy.hpp"
 

@@ -1,6 +1,5 @@
 #pragma once
 #include "engine/core/Component.hpp"
-#include "engine/core/Registry.hpp"
 
 namespace game {
 

@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Layers.hpp"
+#include "engine/core/Registry.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/physics/Collider2D.hpp"
 #include "engine/physics/Rigidbody2D.hpp"

@@ -1,6 +1,7 @@
 #include "game/enemies/SlimeFire.hpp"
 
 #include "engine/core/Layers.hpp"
+#include "engine/core/Registry.hpp"
 #include "engine/physics/Collider2D.hpp"
 #include "engine/physics/Rigidbody2D.hpp"
 

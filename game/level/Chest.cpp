@@ -1,6 +1,7 @@
 #include "game/level/Chest.hpp"
 
 #include "engine/core/Log.hpp"
+#include "engine/core/Registry.hpp"
 #include "engine/physics/Collider2D.hpp"
 #include "game/player/Player.hpp"
 

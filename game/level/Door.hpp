@@ -1,7 +1,8 @@
 #pragma once
+#include "engine/core/Component.hpp"
 #include "engine/core/Event.hpp"
 #include "engine/core/Object.hpp"
-#include "engine/core/Registry.hpp"
+#include "engine/core/Scene.hpp"
 #include "game/core/AllSetsDefaultData.hpp"
 #include "game/core/Catalogue.hpp"
 #include "game/core/GameData.hpp"

@@ -1,7 +1,7 @@
 #pragma once
+#include "engine/core/Component.hpp"
 #include "engine/core/Event.hpp"
 #include "engine/core/Object.hpp"
-#include "engine/core/Registry.hpp"
 #include "game/level/HeroContacts.hpp"
 
 namespace game {

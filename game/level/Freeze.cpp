@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Registry.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/core/Time.hpp"
 #include "game/enemies/Enemy.hpp"

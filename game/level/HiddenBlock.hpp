@@ -1,8 +1,8 @@
 #pragma once
 #include <span>
 
+#include "engine/core/Component.hpp"
 #include "engine/core/Object.hpp"
-#include "engine/core/Registry.hpp"
 #include "engine/render/Sprite.hpp"
 
 namespace eng {

@@ -1,6 +1,7 @@
 #include "game/level/HorizontalPlatform.hpp"
 
 #include "engine/audio/AudioSource.hpp"
+#include "engine/core/Registry.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/physics/Rigidbody2D.hpp"
 #include "game/level/PlatformRules.hpp"

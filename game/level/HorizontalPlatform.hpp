@@ -1,8 +1,8 @@
 #pragma once
 #include <vector>
 
+#include "engine/core/Component.hpp"
 #include "engine/core/Object.hpp"
-#include "engine/core/Registry.hpp"
 #include "game/level/HeroContacts.hpp"
 
 namespace eng {

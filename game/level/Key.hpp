@@ -1,6 +1,6 @@
 #pragma once
+#include "engine/core/Component.hpp"
 #include "engine/core/Event.hpp"
-#include "engine/core/Registry.hpp"
 #include "game/level/PickupRules.hpp"
 
 namespace game {

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "engine/core/Registry.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/core/Time.hpp"
 #include "game/core/Counter.hpp"

@@ -1,9 +1,9 @@
 #pragma once
 #include <span>
 
+#include "engine/core/Component.hpp"
 #include "engine/core/Event.hpp"
 #include "engine/core/Object.hpp"
-#include "engine/core/Registry.hpp"
 #include "game/core/PlayerData.hpp"
 #include "game/core/SaveFileSystem.hpp"
 

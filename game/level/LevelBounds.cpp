@@ -2,6 +2,7 @@
 
 #include "engine/assets/TileMap.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/Registry.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/physics/Collider2D.hpp"
 

@@ -1,5 +1,6 @@
 #include "game/level/Mushroom.hpp"
 
+#include "engine/core/Registry.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/physics/Collider2D.hpp"

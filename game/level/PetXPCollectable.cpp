@@ -1,4 +1,5 @@
 #include "game/level/PetXPCollectable.hpp"
+#include "engine/core/Registry.hpp"
 
 namespace game {
 

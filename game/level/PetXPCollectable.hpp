@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/core/Component.hpp"
 #include "engine/core/Event.hpp"
-#include "engine/core/Registry.hpp"
 #include "game/level/PickupRules.hpp"
 
 namespace game {

@@ -1,6 +1,7 @@
 #include "game/level/PickupEffect.hpp"
 
 #include "engine/core/GameObject.hpp"
+#include "engine/core/Registry.hpp"
 #include "engine/core/Scene.hpp"
 
 namespace game {

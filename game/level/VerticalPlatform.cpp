@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/audio/AudioSource.hpp"
+#include "engine/core/Registry.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/physics/Rigidbody2D.hpp"
 #include "game/level/PlatformRules.hpp"

@@ -1,6 +1,7 @@
 #include "game/level/Vulcano.hpp"
 
 #include "engine/audio/AudioSource.hpp"
+#include "engine/core/Registry.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/physics/Collider2D.hpp"
 #include "game/core/SoundManager.hpp"

@@ -1,6 +1,6 @@
 #pragma once
+#include "engine/core/Component.hpp"
 #include "engine/core/Object.hpp"
-#include "engine/core/Registry.hpp"
 #include "game/enemies/Enemy.hpp"
 
 namespace eng {

@@ -1,5 +1,6 @@
 #include "game/pets/Pet.hpp"
 
+#include "engine/core/Registry.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/core/Time.hpp"
 #include "game/player/PlayerController.hpp"

@@ -1,7 +1,7 @@
 #pragma once
+#include "engine/core/Component.hpp"
 #include "engine/core/DateTime.hpp"
 #include "engine/core/Object.hpp"
-#include "engine/core/Registry.hpp"
 #include "game/core/AllPetsDefaultData.hpp"
 #include "game/core/Catalogue.hpp"
 #include "game/core/PetsData.hpp"

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/anim/Animator.hpp"
+#include "engine/core/Registry.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/core/Time.hpp"
 #include "game/level/Chest.hpp"

@@ -4,7 +4,6 @@
 #include "engine/core/Component.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Object.hpp"
-#include "engine/core/Registry.hpp"
 
 namespace eng {
 class Camera;

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/core/Layers.hpp"
+#include "engine/core/Registry.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/physics/Collision2D.hpp"
 #include "engine/physics/Physics2D.hpp"

@@ -1,4 +1,5 @@
 #include "game/player/CameraVisibilityCheck.hpp"
+#include "engine/core/Registry.hpp"
 
 namespace game {
 

@@ -1,5 +1,6 @@
 #include "game/player/DiePlayer.hpp"
 
+#include "engine/core/Registry.hpp"
 #include "engine/core/Scene.hpp"
 
 namespace game {

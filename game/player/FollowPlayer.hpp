@@ -3,7 +3,6 @@
 #include "engine/core/Event.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Object.hpp"
-#include "engine/core/Registry.hpp"
 
 namespace eng {
 class Animator;

@@ -1,6 +1,7 @@
 #include "game/player/Player.hpp"
 
 #include "engine/anim/Animator.hpp"
+#include "engine/core/Registry.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/physics/Rigidbody2D.hpp"

@@ -5,10 +5,10 @@
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Event.hpp"
+#include "engine/core/Layers.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Object.hpp"
-#include "engine/core/Registry.hpp"
-#include "engine/core/Layers.hpp"
+#include "engine/core/Scene.hpp"
 
 namespace eng {
 class Rigidbody2D;

@@ -2,7 +2,6 @@
 #include "engine/core/Component.hpp"
 #include "engine/core/Event.hpp"
 #include "engine/core/Object.hpp"
-#include "engine/core/Registry.hpp"
 
 namespace eng {
 class BoxCollider2D;

@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Component.hpp"
 #include "engine/core/Object.hpp"
-#include "engine/core/Registry.hpp"
 
 namespace eng {
 class Engine;

@@ -2,8 +2,10 @@
 // The components that start the outside services. Each lives on its own
 // object of the first scene and is kept across scene loads, so a service is
 // started once per run; a copy in a scene loaded later removes itself.
+#include <string>
+
+#include "engine/core/Component.hpp"
 #include "engine/core/Object.hpp"
-#include "engine/core/Registry.hpp"
 #include "engine/platform/SocialServices.hpp"
 
 // Reports app activation to the social network SDK when created and each

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/anim/Animator.hpp"
 #include "engine/core/Error.hpp"
 #include "engine/core/Registry.hpp"

@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/anim/AnimationCurve.hpp"
 
 using eng::AnimationCurve;

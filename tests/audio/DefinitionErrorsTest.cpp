@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/audio/ClipLibrary.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Error.hpp"

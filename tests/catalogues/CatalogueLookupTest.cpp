@@ -2,6 +2,8 @@
 
 #include <set>
 
+#include <nlohmann/json.hpp>
+
 #include "catalogues/CatalogueFixture.hpp"
 #include "engine/core/Loader.hpp"
 #include "game/core/CatalogueValidator.hpp"

@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include <nlohmann/json.hpp>
+
 #include "catalogues/CatalogueFixture.hpp"
 #include "engine/core/Error.hpp"
 #include "game/core/CatalogueValidator.hpp"

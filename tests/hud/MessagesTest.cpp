@@ -2,6 +2,8 @@
 // the shipped templates and run headless at 60 frames a second.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/anim/Animator.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Time.hpp"

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "HudFixture.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/physics/Collider2D.hpp"

@@ -3,10 +3,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/TileMap.hpp"
 #include "engine/core/Error.hpp"
 #include "engine/core/Layers.hpp"
 #include "engine/core/Loader.hpp"
+#include "engine/core/Registry.hpp"
 #include "engine/physics/Physics2D.hpp"
 #include "support/TestEngine.hpp"
 

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Error.hpp"
 #include "engine/core/Layers.hpp"
 #include "engine/core/Time.hpp"

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Time.hpp"
 #include "engine/anim/Animator.hpp"
 #include "engine/input/Input.hpp"

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Engine.hpp"
 #include "engine/platform/DurableFile.hpp"
 #include "engine/platform/Notifications.hpp"

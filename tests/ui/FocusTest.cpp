@@ -1,5 +1,7 @@
 #include <SDL.h>
 
+#include <nlohmann/json.hpp>
+
 #include "UiFixture.hpp"
 
 using namespace uitest;

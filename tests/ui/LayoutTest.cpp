@@ -1,5 +1,7 @@
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "UiFixture.hpp"
 
 using namespace uitest;

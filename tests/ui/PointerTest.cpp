@@ -1,3 +1,5 @@
+#include <nlohmann/json.hpp>
+
 #include "UiFixture.hpp"
 #include "engine/input/Input.hpp"
 

@@ -2,10 +2,11 @@
 #include <memory>
 #include <string_view>
 
+#include "engine/core/Component.hpp"
 #include "engine/core/Event.hpp"
 #include "engine/core/Object.hpp"
-#include "engine/core/Registry.hpp"
 #include "engine/core/Routine.hpp"
+#include "engine/core/Scene.hpp"
 
 namespace eng {
 class Animator;

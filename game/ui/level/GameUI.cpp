@@ -5,6 +5,7 @@
 
 #include "engine/anim/Animator.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/core/Registry.hpp"
 #include "engine/physics/Collider2D.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Scene.hpp"

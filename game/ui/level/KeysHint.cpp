@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/Registry.hpp"
+#include "engine/core/Scene.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/platform/Preferences.hpp"
 #include "engine/ui/Canvas.hpp"

@@ -2,9 +2,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Component.hpp"
 #include "engine/core/Event.hpp"
 #include "engine/core/Object.hpp"
-#include "engine/core/Registry.hpp"
+#include "engine/core/Scene.hpp"
 #include "engine/render/Sprite.hpp"
 #include "game/core/AllChestsDefaultData.hpp"
 #include "game/core/Catalogue.hpp"

@@ -1,6 +1,7 @@
 #include "game/ui/level/MushroomEffect.hpp"
 
 #include "engine/anim/Animator.hpp"
+#include "engine/core/Registry.hpp"
 #include "engine/core/Time.hpp"
 
 namespace game {

@@ -3,6 +3,7 @@
 #include "engine/anim/Animator.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/Registry.hpp"
 #include "engine/ui/Selectable.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/level/LevelAttempt.hpp"

@@ -1,6 +1,7 @@
 #pragma once
+#include "engine/core/Component.hpp"
 #include "engine/core/Object.hpp"
-#include "engine/core/Registry.hpp"
+#include "engine/core/Scene.hpp"
 #include "game/enemies/GameEnemyControler.hpp"
 
 namespace eng {

@@ -1,5 +1,6 @@
 #include "game/ui/level/ToastMessage.hpp"
 
+#include "engine/core/Registry.hpp"
 #include "engine/ui/Text.hpp"
 
 namespace game {

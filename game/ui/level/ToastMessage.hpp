@@ -3,7 +3,6 @@
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Object.hpp"
-#include "engine/core/Registry.hpp"
 
 namespace eng {
 class Text;

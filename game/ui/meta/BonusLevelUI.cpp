@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
+#include "engine/core/Registry.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/ui/meta/Dashboard.hpp"
 

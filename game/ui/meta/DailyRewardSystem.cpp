@@ -6,6 +6,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/Registry.hpp"
 #include "engine/platform/Preferences.hpp"
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/Text.hpp"

@@ -2,11 +2,12 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/Component.hpp"
 #include "engine/core/DateTime.hpp"
 #include "engine/core/Event.hpp"
 #include "engine/core/Object.hpp"
-#include "engine/core/Registry.hpp"
 #include "engine/core/Routine.hpp"
+#include "engine/core/Scene.hpp"
 #include "game/core/Catalogue.hpp"
 #include "game/core/DailyRewardItems.hpp"
 #include "game/core/PetsData.hpp"

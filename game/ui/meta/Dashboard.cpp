@@ -4,10 +4,13 @@
 #include <exception>
 #include <functional>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Math.hpp"
+#include "engine/core/Registry.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/platform/GamingServices.hpp"
 #include "engine/platform/Preferences.hpp"

@@ -3,17 +3,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Assets.hpp"
+#include "engine/core/Component.hpp"
 #include "engine/core/Event.hpp"
-#include "engine/core/Registry.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/render/Sprite.hpp"
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
-#include "engine/core/Assets.hpp"
 #include "game/core/AllPetsDefaultData.hpp"
-#include "game/core/GameManager.hpp"
 #include "game/core/Catalogue.hpp"
+#include "game/core/GameManager.hpp"
 #include "game/core/PetsData.hpp"
 #include "game/core/PlayerData.hpp"
 #include "game/ui/meta/BonusLevelUI.hpp"

@@ -4,7 +4,7 @@
 #include <span>
 
 #include "engine/audio/AudioClip.hpp"
-#include "engine/core/Registry.hpp"
+#include "engine/core/Component.hpp"
 #include "engine/core/Routine.hpp"
 #include "engine/render/Sprite.hpp"
 #include "engine/ui/Graphic.hpp"

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "engine/core/GameObject.hpp"
+#include "engine/core/Registry.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/Transform.hpp"
 #include "game/ui/meta/BonusLevelUI.hpp"

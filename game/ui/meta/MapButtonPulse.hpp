@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/core/Registry.hpp"
+#include "engine/core/Component.hpp"
 
 // Makes a map button that can be played now (the next level, an open bonus
 // level) breathe gently, so the eye finds it among the others.

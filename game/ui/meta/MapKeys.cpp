@@ -1,5 +1,6 @@
 #include "game/ui/meta/MapKeys.hpp"
 
+#include "engine/core/Registry.hpp"
 #include "engine/ui/Selectable.hpp"
 #include "engine/ui/UiSystem.hpp"
 #include "game/ui/meta/BonusLevelUI.hpp"

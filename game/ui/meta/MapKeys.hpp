@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/core/Registry.hpp"
+#include "engine/core/Component.hpp"
 #include "engine/ui/Slider.hpp"
 
 // The map without a pointer: it opens with the focus on what can be played

@@ -1,8 +1,8 @@
 #pragma once
 #include <optional>
 
+#include "engine/core/Component.hpp"
 #include "engine/core/Object.hpp"
-#include "engine/core/Registry.hpp"
 #include "engine/core/Routine.hpp"
 #include "engine/platform/Review.hpp"
 #include "engine/render/Sprite.hpp"

@@ -4,6 +4,7 @@
 #include "engine/core/DateTime.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
+#include "engine/core/Registry.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/core/Constants.hpp"

@@ -3,6 +3,7 @@
 #include "engine/anim/Animator.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/GameObject.hpp"
+#include "engine/core/Registry.hpp"
 #include "engine/platform/Preferences.hpp"
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/Slider.hpp"

@@ -3,6 +3,7 @@
 #include "engine/anim/Animator.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/Registry.hpp"
 #include "game/core/SaveFileSystem.hpp"
 #include "game/services/AnalyticsLogger.hpp"
 #include "game/ui/level/DialogSupport.hpp"

@@ -1,9 +1,9 @@
 #pragma once
 #include <string>
 
+#include "engine/core/Component.hpp"
 #include "engine/core/Event.hpp"
 #include "engine/core/Object.hpp"
-#include "engine/core/Registry.hpp"
 #include "engine/core/Scene.hpp"
 #include "game/core/Catalogue.hpp"
 #include "game/core/PetsData.hpp"
