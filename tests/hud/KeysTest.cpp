@@ -4,7 +4,11 @@
 #include "engine/ui/Selectable.hpp"
 #include "engine/ui/Text.hpp"
 
+#include <optional>
+
 #include <SDL.h>
+
+#include "support/VirtualPad.hpp"
 
 using namespace hudtest;
 using Src = eng::InputSystem::Source;
@@ -84,53 +88,35 @@ TEST_F(KeysTest, TheKeysHintShowsOnceOnTheFirstPlayOfLevelOne) {
     for (const char* key : {"Space", "Z", "arrows"}) EXPECT_NE(text.find(key), std::string::npos) << key;
 }
 
-// A gamepad the way SDL reports a real one: a virtual joystick with the
-// standard controller layout, so the events come through SDL's own queue.
+// A gamepad the way SDL reports a real one (test::VirtualPad).
 class GamepadTest : public KeysTest {
 protected:
-    SDL_Joystick* pad = nullptr;
+    std::optional<test::VirtualPad> pad;
 
     void SetUp() override {
         KeysTest::SetUp();
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
-        SDL_VirtualJoystickDesc desc{};
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        desc.name = "Test pad";
-        const int index = SDL_JoystickAttachVirtualEx(&desc);
-        ASSERT_GE(index, 0) << SDL_GetError();
-        ASSERT_TRUE(SDL_IsGameController(index));
-        pad = SDL_JoystickOpen(index);
-        ASSERT_NE(pad, nullptr) << SDL_GetError();
-        instance_ = SDL_JoystickInstanceID(pad);
+        pad.emplace();
+        ASSERT_TRUE(pad->ready());
     }
     void TearDown() override {
-        if (pad) SDL_JoystickClose(pad);
-        for (int i = 0; i < SDL_NumJoysticks(); ++i)
-            if (SDL_JoystickGetDeviceInstanceID(i) == instance_) SDL_JoystickDetachVirtual(i);
+        pad.reset();
         engine.frames(1);  // the game closes its side of the pad
-        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
         KeysTest::TearDown();
     }
     void button(SDL_GameControllerButton b) {
-        SDL_JoystickSetVirtualButton(pad, b, 1);
+        pad->set(b, true);
         engine.frames(1);
-        SDL_JoystickSetVirtualButton(pad, b, 0);
+        pad->set(b, false);
         engine.frames(1);
     }
     void stickX(Sint16 v) {
-        SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, v);
+        pad->stickX(v);
         engine.frames(1);
     }
     std::string focusName() {
         auto* f = eng::UiSystem::of(*engine)->focused();
         return f ? f->gameObject().name : "";
     }
-
-private:
-    SDL_JoystickID instance_ = -1;
 };
 
 TEST_F(GamepadTest, StartPausesTheDpadWalksTheDialogAndAResumes) {
