@@ -51,6 +51,7 @@ void Animator::Rebind() {
     values_.clear();
     behaviours_.clear();
     targets_.clear();
+    framesAnnounced_ = false;
     current_ = -1;
     time_ = 0;
     pending_ = {};
@@ -184,9 +185,21 @@ GameObject* Animator::target(const std::string& path) {
     return t ? &t->gameObject() : nullptr;
 }
 
+void Animator::announceFrames() {
+    framesAnnounced_ = true;
+    for (const C::State& st : controller.controller->states) {
+        if (st.frames.empty()) continue;
+        GameObject* o = target(st.spriteTarget);
+        auto* sr = o ? o->GetComponent<SpriteRenderer>() : nullptr;
+        if (!sr) continue;
+        for (const auto& f : st.frames) sr->mayShow(f.sprite);
+    }
+}
+
 void Animator::sample() {
     const C::State* s = state();
     if (!s) return;
+    if (!framesAnnounced_) announceFrames();
     float t = time_;
     if (s->length > 0) t = s->loop ? std::fmod(time_, s->length) : std::min(time_, s->length);
     if (!s->frames.empty()) {

@@ -82,6 +82,8 @@ private:
     float effectiveSpeed() const;
 
     void ensureBound();  // fresh state for a controller set by data or changed
+    // Tells the sprite renderers every frame of every state, so they are rasterised ahead.
+    void announceFrames();
 
     const AnimatorController* bound_ = nullptr;
     std::vector<float> values_;
@@ -90,6 +92,7 @@ private:
     Pending pending_;
     uint64_t stateSerial_ = 0;  // raised by every state change
     bool resetOnEnable_ = false;
+    bool framesAnnounced_ = false;
     std::vector<std::vector<std::unique_ptr<StateBehaviour>>> behaviours_;
     std::vector<std::pair<std::string, Ref<GameObject>>> targets_;
     std::vector<std::string> reported_;  // log each missing receiver once

@@ -60,6 +60,9 @@ public:
 
     // Appends what to draw; `view` is what the camera sees (items outside it are dropped anyway).
     virtual void collectDrawItems(const WorldRect& view, std::vector<DrawItem>& out) = 0;
+    // The same, and what it may switch to later (an animation's other
+    // frames), for rasterising ahead.
+    virtual void collectUpcomingItems(const WorldRect& view, std::vector<DrawItem>& out) { collectDrawItems(view, out); }
 
     // The world rectangle around everything it draws, so that the draw list
     // skips it while it is off screen; std::nullopt when it cannot tell (it

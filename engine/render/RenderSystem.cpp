@@ -265,12 +265,13 @@ bool RenderSystem::place(const Camera& cam, const DrawItem& d, float s, Placed& 
         return true;
     }
     // A picture moving by fractions of a pixel covers one pixel more or less
-    // now and then. Small ones are kept at both sizes; a big one (a backdrop)
-    // is rasterised once at the larger size and its last column or row is
-    // left out when it covers one less.
+    // now and then. It is rasterised once at the larger size and its last
+    // column or row is left out when it covers one less: a walker would
+    // otherwise be rasterised again at every other step. Small atlas tiles
+    // (on the grid, so of one size anyway) keep the size they cover.
     constexpr float kTwoSizesArea = 256.0f * 256.0f;
     const float fullW = p.worldW * s / du, fullH = p.worldH * s / dv;
-    if (fullW * fullH <= kTwoSizesArea) {
+    if (p.part && fullW * fullH <= kTwoSizesArea) {
         p.rw = std::max(1, int(std::lround(float(p.px.w) / du)));
         p.rh = std::max(1, int(std::lround(float(p.px.h) / dv)));
         return true;
@@ -311,14 +312,15 @@ void RenderSystem::drawPlaced(const Camera& cam, const DrawItem& d, const Placed
     renderer_->draw(*tex, RectF{c.x - w / 2, c.y - h / 2, w, h}, d.color, srcp, -p.angle);
 }
 
-void RenderSystem::collect(const Camera& cam, const WorldRect& view, std::vector<DrawItem>& out) {
+void RenderSystem::collect(const Camera& cam, const WorldRect& view, std::vector<DrawItem>& out, bool upcoming) {
     Scene* scene = &engine_.scene();
     index_.update(*scene);
     near_.clear();
     index_.query(view, near_);
     for (Drawable* d : near_) {
         size_t before = out.size();
-        d->collectDrawItems(view, out);
+        if (upcoming) d->collectUpcomingItems(view, out);
+        else d->collectDrawItems(view, out);
         for (size_t i = before; i < out.size(); ++i) out[i].sequence = (d->drawableSequence() << 20) + (i - before);
     }
     mapLayers_.collect(*scene, engine_.assets(), cam, view, out);
@@ -335,7 +337,7 @@ void RenderSystem::warm(const Camera& cam, const WorldRect& view, float s) {
     const WorldRect around{view.xMin - kScreensAside * w, view.yMin - kScreensAbove * h, view.xMax + kScreensAside * w,
                            view.yMax + kScreensAbove * h};
     std::vector<DrawItem> items;
-    collect(cam, around, items);
+    collect(cam, around, items, true);
     wants_.clear();
     Placed p;
     for (const DrawItem& d : items)

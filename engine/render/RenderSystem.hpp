@@ -57,7 +57,8 @@ private:
     void updateOutputSize();
     void drawWorld(Camera& cam);
     // What the drawables and map layers of the scene show inside `view`.
-    void collect(const Camera& cam, const WorldRect& view, std::vector<DrawItem>& out);
+    // `upcoming`: also what the drawables may show later (to rasterise ahead).
+    void collect(const Camera& cam, const WorldRect& view, std::vector<DrawItem>& out, bool upcoming = false);
     void warm(const Camera& cam, const WorldRect& view, float screenScale);
     // Where and at what picture size an item lands on screen.
     struct Placed {

@@ -338,16 +338,20 @@ TexturePtr Renderer::spriteTexture(const Sprite& sprite, int w, int h, bool flip
     auto it = cache_.find(k);
     if (it != cache_.end()) {
         it->second.lastUsed = frame_;
+        it->second.drawn = true;
         return it->second.tex;
     }
     if (nearestMeanwhile && aside_)
         if (Entry* n = nearest(k)) {
             queueAside(k, *sprite.asset);
             n->lastUsed = frame_;
+            n->drawn = true;
             return n->tex;
         }
     remember(k, rasterise(*sprite.asset, w, h, flipX, flipY));
-    return cache_.find(k)->second.tex;
+    Entry& e = cache_.find(k)->second;
+    e.drawn = true;
+    return e.tex;
 }
 
 TexturePtr Renderer::nearestCached(const SpriteAsset& a, int w, int h, bool flipX, bool flipY, float maxRatio) {
@@ -360,6 +364,7 @@ TexturePtr Renderer::nearestCached(const SpriteAsset& a, int w, int h, bool flip
     const float rw = float(n->tex->width()) / float(k.w), rh = float(n->tex->height()) / float(k.h);
     if (std::max(rw, 1 / rw) > maxRatio || std::max(rh, 1 / rh) > maxRatio) return nullptr;
     n->lastUsed = frame_;
+    n->drawn = true;
     return n->tex;
 }
 
@@ -456,14 +461,24 @@ void Renderer::trimEntries(size_t budget) {
     });
     std::erase_if(tintSeen_, [&](const auto& kv) { return kv.second.last + kTintKeepFrames < frame_; });
     if (cacheBytes_ <= budget) return;
-    std::vector<std::pair<uint64_t, Key>> old;
+    // Least recently used first; pictures rasterised ahead and not drawn yet
+    // only after all the others, or warming would be undone before the
+    // player gets there.
+    struct Old {
+        bool ahead;
+        uint64_t used;
+        Key key;
+    };
+    std::vector<Old> old;
     for (auto& [k, e] : cache_)
-        if (e.lastUsed + 1 < frame_) old.push_back({e.lastUsed, k});
-    std::sort(old.begin(), old.end(), [](auto& a, auto& b) {
-        if (a.first != b.first) return a.first < b.first;
-        return a.second.sprite < b.second.sprite;
+        if (e.lastUsed + 1 < frame_) old.push_back({!e.drawn, e.lastUsed, k});
+    std::sort(old.begin(), old.end(), [](const Old& a, const Old& b) {
+        if (a.ahead != b.ahead) return b.ahead;
+        if (a.used != b.used) return a.used < b.used;
+        return a.key.sprite < b.key.sprite;
     });
-    for (auto& [used, k] : old) {
+    for (const Old& o : old) {
+        const Key& k = o.key;
         if (cacheBytes_ <= budget) break;
         auto it = cache_.find(k);
         cacheBytes_ -= it->second.bytes;

@@ -175,6 +175,7 @@ private:
         TexturePtr tex;
         uint64_t lastUsed = 0;
         size_t bytes = 0;
+        bool drawn = false;  // rasterised ahead and not drawn yet: evicted last
     };
     struct OverlayEntry {
         int id, order;

@@ -1,5 +1,7 @@
 #include "engine/render/SpriteRenderer.hpp"
 
+#include <algorithm>
+
 #include "engine/core/Registry.hpp"
 
 namespace eng {
@@ -11,15 +13,19 @@ void SpriteRenderer::Fields(FieldSet& f) {
         "sortingOrder", &SpriteRenderer::sortingOrder);
 }
 
-Vec2 SpriteRenderer::localSize() const {
+namespace {
+Vec2 sizeOf(const Sprite& sprite, Vec2 size, float pixelsPerUnit) {
     if (size.x > 0 && size.y > 0) return size;
     return sprite.worldSize(pixelsPerUnit > 0 ? pixelsPerUnit : 128);
 }
+}  // namespace
 
-DrawItem SpriteRenderer::item() const {
+Vec2 SpriteRenderer::localSize() const { return sizeOf(sprite, size, pixelsPerUnit); }
+
+DrawItem SpriteRenderer::item(const Sprite& shown) const {
     DrawItem d;
-    d.sprite = sprite.asset.get();
-    Vec2 s = localSize();
+    d.sprite = shown.asset.get();
+    Vec2 s = sizeOf(shown, size, pixelsPerUnit);
     const Transform& t = transform();
     Vec3 o = t.TransformPoint({-pivot.x * s.x, -pivot.y * s.y, 0});
     Vec3 x = t.TransformPoint({(1 - pivot.x) * s.x, -pivot.y * s.y, 0});
@@ -36,7 +42,7 @@ DrawItem SpriteRenderer::item() const {
     return d;
 }
 
-WorldRect SpriteRenderer::bounds() const { return item().bounds(); }
+WorldRect SpriteRenderer::bounds() const { return item(sprite).bounds(); }
 
 std::optional<WorldRect> SpriteRenderer::drawBounds() {
     const BoundsFrom from{transform().worldChangeStamp(), sprite.asset.get(), size, pivot, pixelsPerUnit};
@@ -50,8 +56,21 @@ std::optional<WorldRect> SpriteRenderer::drawBounds() {
 
 void SpriteRenderer::collectDrawItems(const WorldRect& view, std::vector<DrawItem>& out) {
     if (!sprite || color.a <= 0) return;
-    DrawItem d = item();
+    DrawItem d = item(sprite);
     if (d.bounds().overlaps(view)) out.push_back(d);
+}
+
+void SpriteRenderer::mayShow(const Sprite& s) {
+    if (s && std::find(upcoming_.begin(), upcoming_.end(), s) == upcoming_.end()) upcoming_.push_back(s);
+}
+
+void SpriteRenderer::collectUpcomingItems(const WorldRect& view, std::vector<DrawItem>& out) {
+    // Hidden ones too: a pop-in starts transparent.
+    for (const Sprite& s : upcoming_)
+        if (s && !(s == sprite))
+            if (DrawItem d = item(s); d.bounds().overlaps(view)) out.push_back(d);
+    if (sprite)
+        if (DrawItem d = item(sprite); d.bounds().overlaps(view)) out.push_back(d);
 }
 
 }  // namespace eng

@@ -30,9 +30,13 @@ public:
 
     void collectDrawItems(const WorldRect& view, std::vector<DrawItem>& out) override;
     std::optional<WorldRect> drawBounds() override;
+    void collectUpcomingItems(const WorldRect& view, std::vector<DrawItem>& out) override;
+    // A picture an animation will show here later.
+    void mayShow(const Sprite& s);
 
 private:
-    DrawItem item() const;
+    DrawItem item(const Sprite& s) const;
+    std::vector<Sprite> upcoming_;
     // What the bounds were last worked out from.
     struct BoundsFrom {
         uint64_t stamp = 0;

@@ -8,6 +8,8 @@
 #include <functional>
 #include <sstream>
 
+#include "engine/anim/Animator.hpp"
+#include "engine/anim/AnimatorController.hpp"
 #include "engine/assets/TileMap.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Error.hpp"
@@ -281,6 +283,48 @@ TEST(Render, PicturesAroundTheSettledViewAreRasterisedAhead) {
     w.camera->transform().setPosition({12, 0, -10});
     w.frame();
     EXPECT_EQ(w.render().renderer().rasterisations(), ahead);
+    EXPECT_EQ(w.pixelAtWorld({12, 0}), 0x00ff00u);
+}
+
+// Once the view has settled, playing rasterises nothing in the frame: the
+// other frames of an animation were rasterised with the one shown, and a
+// small picture moving by fractions of a pixel keeps its one size.
+TEST(Render, AnimationFramesAndPicturesMovingByFractionsRasteriseNothingInPlay) {
+    World w;
+    auto* sr = w.sprite("art/red.svg", {0, 0, 0});
+    sr->transform().setLocalScale({1.01f, 1.01f, 1});  // 45.45 px: covers 45 or 46 as it moves
+    auto* a = sr->gameObject().AddComponent<Animator>();
+    a->setController(AnimatorController::parse(nlohmann::json::parse(R"({ "states": [ { "name": "Spin", "loop": true,
+        "frames": ["art/red.svg", "art/green.svg", "art/halves.svg"], "fps": 10 } ] })"),
+                                               "anim/spin.json", w.engine->assets()));
+    w.frame();
+    const size_t settled = w.render().renderer().rasterisations();
+    bool sawHalves = false;
+    for (int i = 0; i < 60; ++i) {
+        sr->transform().setPosition({0.013f * float(i), 0.007f * float(i), 0});
+        w.frame();
+        sawHalves = sawHalves || sr->sprite.path() == "art/halves.svg";
+    }
+    EXPECT_TRUE(sawHalves);
+    EXPECT_EQ(w.render().renderer().rasterisations(), settled);
+}
+
+// Pictures rasterised ahead stay cached until they are first drawn, even
+// when a pop-in pushes the cache over its budget meanwhile.
+TEST(Render, PicturesRasterisedAheadOutliveAPopInOverTheBudget) {
+    World w(320, 180, R"({ "render": { "textureBudgetMB": 0.1 } })");
+    w.sprite("art/red.svg", {0, 0, 0});
+    w.sprite("art/green.svg", {12, 0, 0});  // a few screens to the right
+    auto* pop = w.sprite("art/halves.svg", {1, 0, 0});
+    w.frame();
+    for (int i = 1; i <= 12; ++i) {
+        pop->transform().setLocalScale({1 + float(i) / 12, 1 + float(i) / 12, 1});
+        w.frame();
+    }
+    const size_t before = w.render().renderer().rasterisations();
+    w.camera->transform().setPosition({12, 0, -10});
+    w.frame();
+    EXPECT_EQ(w.render().renderer().rasterisations(), before);
     EXPECT_EQ(w.pixelAtWorld({12, 0}), 0x00ff00u);
 }
 
