@@ -46,6 +46,7 @@ Engine::Engine(EngineDefinition definition, EngineOptions options)
             systems_.push_back(std::move(system));
             systemNames_.push_back(s.name);
         }
+        systemsReady_ = true;
     } catch (...) {
         // A service or system that cannot start (bad data) leaves no half-built engine behind.
         for (auto it = systems_.rbegin(); it != systems_.rend(); ++it) it->reset();
@@ -57,6 +58,8 @@ Engine::Engine(EngineDefinition definition, EngineOptions options)
 
 Engine::~Engine() {
     scene_->destroyAllNow();
+    systemsReady_ = false;
+    systemLookups_.clear();
     for (auto it = systems_.rbegin(); it != systems_.rend(); ++it) it->reset();
     systems_.clear();
     scene_.reset();

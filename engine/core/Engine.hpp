@@ -93,9 +93,18 @@ public:
 
     template <class T>
     T* system() const {
+        // Asked many times a frame (the UI's screen size, the renderer): the
+        // answer is kept once every system is there, until they are torn down.
+        if (systemsReady_)
+            if (auto it = systemLookups_.find(typeid(T)); it != systemLookups_.end()) return static_cast<T*>(it->second);
+        T* found = nullptr;
         for (auto& s : systems_)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
-        return nullptr;
+            if (auto* t = dynamic_cast<T*>(s.get())) {
+                found = t;
+                break;
+            }
+        if (systemsReady_) systemLookups_.emplace(typeid(T), found);
+        return found;
     }
     void forEachSystem(const std::function<void(EngineSystem&)>& fn);
 
@@ -139,6 +148,8 @@ private:
     std::unique_ptr<Scene> scene_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     std::vector<std::string> systemNames_;
+    bool systemsReady_ = false;
+    mutable std::unordered_map<std::type_index, void*> systemLookups_;
     bool profiling_ = false;
     FrameProfile profile_;
     std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
