@@ -238,6 +238,7 @@ void EdgeCollider2D::buildPieces(const Affine2& m, std::vector<ShapePiece>& out)
 void TilemapCollider2D::setCells(const std::vector<std::vector<Vec2>>& polygons) {
     outlines_ = mergeOutlines(polygons);
     boxes_.clear();
+    columns_.clear();
     for (const auto& loop : outlines_) {
         Vec2 lo = loop.front(), hi = loop.front();
         for (Vec2 q : loop) {
@@ -245,21 +246,36 @@ void TilemapCollider2D::setCells(const std::vector<std::vector<Vec2>>& polygons)
             hi = {std::max(hi.x, q.x), std::max(hi.y, q.y)};
         }
         boxes_.push_back({lo, hi});
+        Columns cols;
+        cols.x0 = lo.x;
+        cols.edges.resize(size_t(std::floor((hi.x - lo.x) / kColumn)) + 1);
+        for (size_t i = 0; i < loop.size(); ++i) {
+            Vec2 a = loop[i], b = loop[(i + 1) % loop.size()];
+            if (a.x == b.x) continue;  // upright: never crossed by an upright ray
+            size_t c0 = size_t(std::floor((std::min(a.x, b.x) - lo.x) / kColumn));
+            size_t c1 = std::min(cols.edges.size() - 1, size_t(std::floor((std::max(a.x, b.x) - lo.x) / kColumn)));
+            for (size_t c = c0; c <= c1; ++c) cols.edges[c].push_back(uint32_t(i));
+        }
+        columns_.push_back(std::move(cols));
     }
     if (attached()) world()->rebuildCollider(*this);
 }
 
 bool TilemapCollider2D::containsLocal(Vec2 p) const {
     p -= offset();
-    // Even-odd over every outline: holes are outlines inside outlines.
+    // Even-odd over every outline (holes are outlines inside outlines),
+    // counting the edges an upright ray from the point crosses: only those
+    // in the point's column.
     bool inside = false;
     for (size_t k = 0; k < outlines_.size(); ++k) {
         auto [lo, hi] = boxes_[k];
-        if (p.x < lo.x || p.x > hi.x || p.y < lo.y || p.y > hi.y) continue;
+        if (!(p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y)) continue;
         const auto& loop = outlines_[k];
-        for (size_t i = 0, j = loop.size() - 1; i < loop.size(); j = i++) {
-            Vec2 a = loop[i], b = loop[j];
-            if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
+        const Columns& cols = columns_[k];
+        const size_t c = std::min(cols.edges.size() - 1, size_t(std::floor((p.x - cols.x0) / kColumn)));
+        for (uint32_t i : cols.edges[c]) {
+            Vec2 a = loop[i], b = loop[(i + 1) % loop.size()];
+            if ((a.x > p.x) != (b.x > p.x) && p.y < (b.y - a.y) * (p.x - a.x) / (b.x - a.x) + a.y) inside = !inside;
         }
     }
     return inside;

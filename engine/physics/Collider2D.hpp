@@ -151,6 +151,15 @@ public:
 private:
     std::vector<std::vector<Vec2>> outlines_;
     std::vector<std::pair<Vec2, Vec2>> boxes_;  // per outline, for quick rejection
+    // Per outline, its edges by the columns of width kColumn their x-range
+    // crosses, so that a point looks only at the edges above and below it
+    // (a level's ground is one outline as long as the level).
+    static constexpr float kColumn = 4;
+    struct Columns {
+        float x0 = 0;
+        std::vector<std::vector<uint32_t>> edges;  // edge i runs from point i to point i + 1
+    };
+    std::vector<Columns> columns_;
 };
 
 // Merges convex CCW polygons into their boundary loops (CCW outside, CW holes),

@@ -210,6 +210,36 @@ TEST(Physics, QueriesFindTheInsideOfTileAreas) {
     EXPECT_NEAR(hit.point.y, 0.0f, 1e-3f);
 }
 
+// A ground as long as a wide level, two cells deep, with a pit, a
+// notch in its underside and a slope on top: the inside is told
+// right along the whole length, not only near its start.
+TEST(Physics, TheInsideOfALongTileAreaIsToldAlongItsWholeLength) {
+    World w;
+    constexpr int kLength = 900;
+    std::vector<std::vector<Vec2>> cells;
+    for (int i = 0; i < kLength; ++i) {
+        if (i >= 500 && i < 503) continue;  // the pit
+        cells.push_back({{float(i), -1}, {float(i + 1), -1}, {float(i + 1), 0}, {float(i), 0}});
+        if (i != 700) cells.push_back({{float(i), -2}, {float(i + 1), -2}, {float(i + 1), -1}, {float(i), -1}});
+    }
+    cells.push_back({{800, 0}, {801, 0}, {801, 1}});  // a slope rising to the right
+    auto* area = w.scene().CreateObject("Ground")->AddComponent<TilemapCollider2D>();
+    area->setCells(cells);
+    struct Case {
+        Vec2 p;
+        bool inside;
+    } cases[] = {
+        {{0.5f, -0.5f}, true},     {{0.5f, 0.5f}, false},     {{450.5f, -1.5f}, true},  {{450.5f, -2.5f}, false},
+        {{501.5f, -0.5f}, false},  {{501.5f, -1.5f}, false},  {{503.5f, -1.5f}, true},  {{700.5f, -1.5f}, false},
+        {{700.5f, -0.5f}, true},   {{800.75f, 0.5f}, true},   {{800.25f, 0.5f}, false}, {{899.9f, -1.9f}, true},
+        {{900.1f, -0.5f}, false},  {{-0.1f, -0.5f}, false},   {{600.5f, -0.01f}, true},  {{600.5f, 0.01f}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.p.x << ", " << c.p.y);
+        EXPECT_EQ(area->containsLocal(c.p), c.inside);
+    }
+}
+
 TEST(Physics, BoxSlidesOverManyTilesWithoutCatching) {
     World w;
     w.floorOfTiles(30);
