@@ -5,6 +5,7 @@
 // and the process's peak resident memory. Times are wall clock.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <valgrind/callgrind.h>
 
 #include <algorithm>
 #include <chrono>
@@ -184,14 +185,21 @@ void BM_LevelFrame(benchmark::State& state) {
     const int copies = int(state.range(0));
     const fs::path data = wideData(copies);
     auto s = std::make_unique<Session>(data, 1280, 720);
-    for (int i = 0; i < 60; ++i) s->engine->step();  // pictures cached, the HUD settled
+    // Past the opening zoom and the level's title: pictures cached, the HUD settled.
+    for (int i = 0; i < 240; ++i) s->engine->step();
     const std::vector<std::string> names = s->engine->systemNames();
     std::vector<double> bySystem(names.size(), 0.0);
     double components = 0, list = 0, total = 0;
     auto* render = s->engine->system<eng::RenderSystem>();
+    // Under `valgrind --tool=callgrind --instr-atstart=no --collect-atstart=no`
+    // only these frames are counted: instructions per phase, whatever else
+    // the machine does.
+    CALLGRIND_START_INSTRUMENTATION;
     for (auto _ : state) {
         auto t0 = Clock::now();
+        CALLGRIND_TOGGLE_COLLECT;
         s->engine->step();
+        CALLGRIND_TOGGLE_COLLECT;
         total += seconds(t0);
         const auto& p = s->engine->lastFrameProfile();
         components += p.components;
