@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 #include <SDL2/SDL.h>
 
@@ -54,6 +55,33 @@ struct CameraWorld {
     }
     void seconds(float s) { engine.frames(int(s * 60 + 0.5f)); }
     eng::Vec3 pos() const { return cam->transform.position(); }
+};
+
+// The desktop game in a real window showing Level_1, on SDL's display-less
+// driver, or with `driverGiven` on the one SDL_VIDEODRIVER names (x11 under
+// Xvfb, with no window manager).
+struct WindowedLevel {
+    test::TempDir dir;
+    std::unique_ptr<eng::Engine> engine;
+    eng::RenderSystem* render = nullptr;
+
+    explicit WindowedLevel(bool driverGiven, int width = eng::EngineOptions{}.windowWidth,
+                           int height = eng::EngineOptions{}.windowHeight) {
+        setenv("SDL_VIDEODRIVER", "dummy", driverGiven ? 0 : 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        eng::EngineOptions o;
+        o.seeded = true;
+        o.seed = 1;
+        o.dataDir = dir.path();
+        o.windowWidth = width;
+        o.windowHeight = height;
+        GameManager::Reset();
+        engine = std::make_unique<eng::Engine>(test::gameDefinition(), o);
+        render = engine->system<eng::RenderSystem>();
+        if (render && render->window()) engine->loadSceneNow("Level_1");
+    }
+    ~WindowedLevel() { GameManager::Reset(); }
+    bool hasWindow() const { return render && render->window(); }
 };
 
 }  // namespace
@@ -358,18 +386,9 @@ TEST(FollowCamera, FramesAboveTheHeroAndClearsTheTopRowOfTheHudBar) {
 // left wall (at 800x600 he once walked off screen there; at 608x1080 he was
 // not on screen at all). A real window, on SDL's display-less driver.
 TEST(FollowCamera, KeepsItsRulesAfterTheWindowIsResized) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    test::TempDir dir;
-    eng::EngineOptions o;
-    o.seeded = true;
-    o.seed = 1;
-    o.dataDir = dir.path();
-    GameManager::Reset();
-    eng::Engine e(test::gameDefinition(), o);
-    auto* rs = e.system<eng::RenderSystem>();
-    ASSERT_TRUE(rs && rs->window()) << "no window on the dummy video driver";
-    e.loadSceneNow("Level_1");
+    WindowedLevel game(false);
+    ASSERT_TRUE(game.hasWindow()) << "no window on the dummy video driver";
+    eng::Engine& e = *game.engine;
     for (int i = 0; i < 120; ++i) e.step();
     auto* hero = e.scene().FindWithTag("Player");
     ASSERT_NE(hero, nullptr);
@@ -407,7 +426,7 @@ TEST(FollowCamera, KeepsItsRulesAfterTheWindowIsResized) {
         // He walks to the level's left wall and keeps pushing against it.
         pc->LeftPressed();
         for (int i = 0; i < 150; ++i) e.step();
-        SDL_SetWindowSize(rs->window(), w, h);
+        SDL_SetWindowSize(game.render->window(), w, h);
         e.step();
         ASSERT_EQ(eng::Screen::width(e), w);
         expectRules(size + ", at the wall, the first frame");
@@ -420,7 +439,6 @@ TEST(FollowCamera, KeepsItsRulesAfterTheWindowIsResized) {
         expectRules(size + ", walking right");
         pc->RightRelease();
     }
-    GameManager::Reset();
 }
 
 // F11 and Alt+Enter switch a real window to the whole screen and back, and
@@ -429,20 +447,9 @@ TEST(FollowCamera, KeepsItsRulesAfterTheWindowIsResized) {
 // window. Runs on SDL's display-less driver, or on the one given (x11 under
 // Xvfb, with no window manager).
 TEST(FollowCamera, FullScreenKeysLayTheLevelOutAgainAtOnce) {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    test::TempDir dir;
-    eng::EngineOptions o;
-    o.seeded = true;
-    o.seed = 1;
-    o.dataDir = dir.path();
-    o.windowWidth = 800;
-    o.windowHeight = 600;
-    GameManager::Reset();
-    eng::Engine e(test::gameDefinition(), o);
-    auto* rs = e.system<eng::RenderSystem>();
-    ASSERT_TRUE(rs && rs->window()) << "no window";
-    e.loadSceneNow("Level_1");
+    WindowedLevel game(true, 800, 600);
+    ASSERT_TRUE(game.hasWindow()) << "no window";
+    eng::Engine& e = *game.engine;
     for (int i = 0; i < 30; ++i) e.step();
     auto* hud = e.scene().FindObjectOfType<game::GameUI>();
     ASSERT_NE(hud, nullptr);
@@ -479,5 +486,4 @@ TEST(FollowCamera, FullScreenKeysLayTheLevelOutAgainAtOnce) {
         ASSERT_NE(eng::Camera::main(e.scene()), nullptr);
         EXPECT_NEAR(eng::Camera::main(e.scene())->aspect(), w / h, 1e-3f);
     }
-    GameManager::Reset();
 }

@@ -55,30 +55,47 @@ LevelUI* MapButton(test::TestEngine& e, int level) {
     return nullptr;
 }
 
+void ShowTheMap(test::TestEngine& e) {
+    e->loadSceneNow("DashboardScene");
+    e.frames(30);
+}
+
+// Clicks the map's button of `level`; false when the map has none.
+bool PlayFromTheMap(test::TestEngine& e, int level) {
+    LevelUI* button = MapButton(e, level);
+    if (!button) return false;
+    button->OnLevelClick();
+    e.frames(2);
+    return true;
+}
+
+// The hero loses both his lives a second into the level; returns the extra
+// life offer that follows, or null.
+game::ExtraLifeDialog* LoseBothLives(test::TestEngine& e) {
+    game::GameUI* hud = WaitFor<game::GameUI>(e, 1);
+    if (!hud) return nullptr;
+    e.frames(60);
+    hud->OnPlayerLostLife();
+    e.frames(30);
+    hud->OnPlayerLostLife();
+    return WaitFor<game::ExtraLifeDialog>(e, 5);
+}
+
 }  // namespace
 
 TEST(EndToEnd, FailThenPassLevelOneFromTheMap) {
     GameManager::Reset();
     TwoLevels data;
     test::TestEngine e(data.dir.path());
-    e->loadSceneNow("DashboardScene");
-    e.frames(30);
-    LevelUI* level1 = MapButton(e, 1);
-    ASSERT_TRUE(level1);
-    EXPECT_EQ(level1->state, LevelUI::State::Next);
-    level1->OnLevelClick();
-    e.frames(2);
+    ShowTheMap(e);
+    ASSERT_TRUE(MapButton(e, 1));
+    EXPECT_EQ(MapButton(e, 1)->state, LevelUI::State::Next);
+    ASSERT_TRUE(PlayFromTheMap(e, 1));
     ASSERT_EQ(e.scene().name(), "Level_1");
     EXPECT_EQ(GameManager::Level::level, 1);
 
     // Both lives lost on purpose, the offer declined with its close button.
-    game::GameUI* hud = WaitFor<game::GameUI>(e, 1);
-    ASSERT_TRUE(hud);
-    e.frames(60);
-    hud->OnPlayerLostLife();
-    e.frames(30);
-    hud->OnPlayerLostLife();
-    game::ExtraLifeDialog* offer = WaitFor<game::ExtraLifeDialog>(e, 5);
+    game::ExtraLifeDialog* offer = LoseBothLives(e);
     ASSERT_TRUE(offer);
     e.frames(int(3.2 * 60));
     ASSERT_TRUE(offer->closeButton && offer->closeButton->activeSelf());
@@ -97,8 +114,7 @@ TEST(EndToEnd, FailThenPassLevelOneFromTheMap) {
     failed->OnReplyClick();
     e.frames(2);
     ASSERT_EQ(e.scene().name(), "Level_1");
-    hud = WaitFor<game::GameUI>(e, 1);
-    ASSERT_TRUE(hud);
+    ASSERT_TRUE(WaitFor<game::GameUI>(e, 1));
     e.frames(60);
     game::Door* door = e.scene().FindObjectOfType<game::Door>();
     if (!door) {
@@ -131,23 +147,13 @@ TEST(EndToEnd, TheExtraLifeAdvertIsReadyWhenTheOfferShows) {
         GameManager::Reset();
         test::TestEngine e;
         if (fromTheMap) {
-            e->loadSceneNow("DashboardScene");
-            e.frames(30);
-            LevelUI* level1 = MapButton(e, 1);
-            ASSERT_TRUE(level1);
-            level1->OnLevelClick();
-            e.frames(2);
+            ShowTheMap(e);
+            ASSERT_TRUE(PlayFromTheMap(e, 1));
         } else {
             e->loadSceneNow("Level_1");
         }
         ASSERT_EQ(e.scene().name(), "Level_1");
-        game::GameUI* hud = WaitFor<game::GameUI>(e, 1);
-        ASSERT_TRUE(hud);
-        e.frames(60);
-        hud->OnPlayerLostLife();
-        e.frames(30);
-        hud->OnPlayerLostLife();
-        game::ExtraLifeDialog* offer = WaitFor<game::ExtraLifeDialog>(e, 5);
+        game::ExtraLifeDialog* offer = LoseBothLives(e);
         ASSERT_TRUE(offer);
         ASSERT_TRUE(AdsManager::instance);
         ASSERT_TRUE(AdsManager::instance->rewardedAd);

@@ -34,6 +34,21 @@ game::HorizontalPlatform* horizontal(LevelWorld& w, eng::Vec2 at, float left, fl
     return p;
 }
 
+// Ground with a one-cell pit at x 0..2 and a lift above it on its way down,
+// whose lowest point brings its top level with the ground.
+game::VerticalPlatform* liftInItsPit(LevelWorld& w) {
+    std::vector<herotest::Cell> cells;
+    herotest::HeroWorld::row(cells, -10, 0, 0);
+    herotest::HeroWorld::row(cells, 2, 12, 0);
+    herotest::HeroWorld::row(cells, -10, 12, -1);
+    w.ground(cells);
+    auto* lift = w.place("prefabs/level/VerticalPlatform.json", {1, 4})->GetComponent<game::VerticalPlatform>();
+    lift->posA = mark(w, {1, 6});
+    lift->posB = mark(w, {1, -0.34f});
+    lift->moveUp = false;
+    return lift;
+}
+
 }  // namespace
 
 TEST(HorizontalPlatforms, AWidthTwoPlatformTurnsWhenItsCentrePassesOneShortOfTheRightMark) {
@@ -118,15 +133,7 @@ TEST(VerticalPlatforms, TheLiftCarriesTheHeroUpAndDownWithoutLosingHim) {
 // into the floor when it comes down: it turns back, and he jumps out.
 TEST(VerticalPlatforms, ComingDownOntoTheHeroInItsPitTheLiftTurnsBackAndHeJumpsOut) {
     LevelWorld w;
-    std::vector<herotest::Cell> cells;
-    herotest::HeroWorld::row(cells, -10, 0, 0);
-    herotest::HeroWorld::row(cells, 2, 12, 0);
-    herotest::HeroWorld::row(cells, -10, 12, -1);
-    w.ground(cells);
-    auto* lift = w.place("prefabs/level/VerticalPlatform.json", {1, 4})->GetComponent<game::VerticalPlatform>();
-    lift->posA = mark(w, {1, 6});
-    lift->posB = mark(w, {1, -0.34f});
-    lift->moveUp = false;
+    auto* lift = liftInItsPit(w);
     w.standingHero({1, -0.99f});
     ASSERT_LT(w.pos().y, -0.9f);  // in the pit
     float lowest = w.pos().y, liftLowest = 100;
@@ -159,15 +166,7 @@ TEST(VerticalPlatforms, AHeroWaitingAtTheEdgeOfItsPitDoesNotTurnTheLiftBack) {
     for (const float at : {-0.25f, -0.6f}) {
         SCOPED_TRACE("hero at x " + std::to_string(at));
         LevelWorld w;
-        std::vector<herotest::Cell> cells;
-        herotest::HeroWorld::row(cells, -10, 0, 0);
-        herotest::HeroWorld::row(cells, 2, 12, 0);
-        herotest::HeroWorld::row(cells, -10, 12, -1);
-        w.ground(cells);
-        auto* lift = w.place("prefabs/level/VerticalPlatform.json", {1, 4})->GetComponent<game::VerticalPlatform>();
-        lift->posA = mark(w, {1, 6});
-        lift->posB = mark(w, {1, -0.34f});
-        lift->moveUp = false;
+        auto* lift = liftInItsPit(w);
         w.standingHero({at, 0.01f});
         float liftLowest = 100;
         for (int i = 0; i < 3 * 60; ++i) {

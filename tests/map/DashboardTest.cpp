@@ -214,6 +214,25 @@ public:
     Dashboard* map = nullptr;
 };
 
+// The game on a fresh game state and data folder (the shipped data, or that
+// without levels), on a full-HD screen, for the shipped map scene.
+class MapEngine : public test::TestEngine {
+public:
+    explicit MapEngine(std::filesystem::path assets = {}) : TestEngine(resetFirst(std::move(assets)), addLevelSource) {
+        eng::UiSystem::of(**this)->setScreenSize(eng::Vec2{1920, 1080});
+    }
+    void openMap(int settleFrames = 2) {
+        (*this)->loadSceneNow("DashboardScene");
+        frames(settleFrames);
+    }
+
+private:
+    static std::filesystem::path resetFirst(std::filesystem::path assets) {
+        GameManager::Reset();
+        return assets;
+    }
+};
+
 class MapTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -440,10 +459,8 @@ TEST_F(MapTest, GamingServicesStartInProductionAndTheirFailureIsIgnored) {
     }
     // A platform that refuses to start leaves the map as it is.
     shipLevels(40, 10);
-    GameManager::Reset();
-    test::TestEngine engine{addLevelSource};
+    MapEngine engine;
     engine->provide<eng::GamingServices>(std::make_shared<FailingGamingServices>());
-    eng::UiSystem::of(*engine)->setScreenSize(eng::Vec2{1920, 1080});
     eng::GameObject* root = engine->buildObject(mapJson(3, {}), "map test");
     engine.frames(2);
     EXPECT_EQ(root->transform.Find("Map/Content/Level 1")->gameObject().GetComponent<LevelUI>()->state,
@@ -453,11 +470,8 @@ TEST_F(MapTest, GamingServicesStartInProductionAndTheirFailureIsIgnored) {
 // The shipped scene: every level and bonus button, the managers, scrolling.
 TEST_F(MapTest, ShippedMapStartsWithItsManagersAndIsPlayedByKeys) {
     shipLevels(36, 6);
-    GameManager::Reset();
-    test::TestEngine engine{addLevelSource};
-    eng::UiSystem::of(*engine)->setScreenSize(eng::Vec2{1920, 1080});
-    engine->loadSceneNow("DashboardScene");
-    engine.frames(2);
+    MapEngine engine;
+    engine.openMap();
     EXPECT_EQ(GameManager::totalNormalLevels, 36);
     ASSERT_EQ(GameManager::bonusLevels.size(), 6u);
     std::vector<int> after;
@@ -531,11 +545,8 @@ TEST_F(MapTest, ShippedMapStartsWithItsManagersAndIsPlayedByKeys) {
 
 TEST_F(MapTest, AClosedLevelShakesAndKnocksOnceOnATapAndStaysClosed) {
     shipLevels(36, 6);
-    GameManager::Reset();
-    test::TestEngine engine{addLevelSource};
-    eng::UiSystem::of(*engine)->setScreenSize(eng::Vec2{1920, 1080});
-    engine->loadSceneNow("DashboardScene");
-    engine.frames(2);
+    MapEngine engine;
+    engine.openMap();
     LevelUI* closed = nullptr;
     for (auto* l : engine.scene().FindObjectsOfType<LevelUI>())
         if (l->level == 2) closed = l;
@@ -583,9 +594,7 @@ TEST_F(MapTest, ConfirmKeyPicksTheOpenBonusBeforeTheNextLevel) {
 // with no copy left started again; OK closes it and it does not come back.
 TEST_F(MapTest, DamagedSavesAreToldOnceOnTheMap) {
     shipLevels(3, 0);
-    GameManager::Reset();
-    test::TestEngine engine{addLevelSource};
-    eng::UiSystem::of(*engine)->setScreenSize(eng::Vec2{1920, 1080});
+    MapEngine engine;
     engine->clock().setLocalOffset(0);
     CardsData older{{{4, 2, eng::DateTime(2026, 12, 1, 9, 0, 0, eng::DateTimeKind::Local)}}};
     SaveFileSystem::SaveCardData(older);
@@ -599,8 +608,7 @@ TEST_F(MapTest, DamagedSavesAreToldOnceOnTheMap) {
 
     game::startGameState(*engine);  // what start does: every record on disk is read
     EXPECT_EQ(SaveFileSystem::LoadCardData(), older);
-    engine->loadSceneNow("DashboardScene");
-    engine.frames(2);
+    engine.openMap();
     auto* notice = engine.scene().FindObjectOfType<game::SaveNotice>();
     ASSERT_NE(notice, nullptr);
     EXPECT_EQ(notice->messageText->text,
@@ -617,8 +625,7 @@ TEST_F(MapTest, DamagedSavesAreToldOnceOnTheMap) {
     engine.frames(2);
     EXPECT_EQ(engine.scene().FindObjectOfType<game::SaveNotice>(), nullptr);
 
-    engine->loadSceneNow("DashboardScene");
-    engine.frames(2);
+    engine.openMap();
     EXPECT_EQ(engine.scene().FindObjectOfType<game::SaveNotice>(), nullptr);
 }
 
@@ -626,11 +633,8 @@ TEST_F(MapTest, DamagedSavesAreToldOnceOnTheMap) {
 // on its button, and Cancel clicks it from anywhere.
 TEST_F(MapTest, TheTopBarOpensOneDialogAtATime) {
     shipLevels(3, 0);
-    GameManager::Reset();
-    test::TestEngine engine{addLevelSource};
-    eng::UiSystem::of(*engine)->setScreenSize(eng::Vec2{1920, 1080});
-    engine->loadSceneNow("DashboardScene");
-    engine.frames(2);
+    MapEngine engine;
+    engine.openMap();
     auto* map = engine.scene().FindObjectOfType<Dashboard>();
     ASSERT_NE(map, nullptr);
     struct Case {
@@ -670,13 +674,10 @@ TEST_F(MapTest, TheSaveNoticeClosesByKeys) {
     shipLevels(3, 0);
     for (auto key : {eng::InputSystem::Source::Return, eng::InputSystem::Source::Escape}) {
         SCOPED_TRACE(int(key));
-        GameManager::Reset();
-        test::TestEngine engine{addLevelSource};
-        eng::UiSystem::of(*engine)->setScreenSize(eng::Vec2{1920, 1080});
+        MapEngine engine;
         std::ofstream(engine.dataDir() / "carddt") << "damaged";
         game::startGameState(*engine);
-        engine->loadSceneNow("DashboardScene");
-        engine.frames(60);
+        engine.openMap(60);
         ASSERT_NE(engine.scene().FindObjectOfType<game::SaveNotice>(), nullptr);
         auto* input = engine->system<eng::InputSystem>();
         input->setSource(key, true);
@@ -725,8 +726,7 @@ TEST_F(MapTest, TheShippedMapSaysSoWhenEveryShippedLevelIsPassed) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         shipLevels(6, 1);
-        GameManager::Reset();
-        test::TestEngine engine{dataWithoutLevels(), addLevelSource};
+        MapEngine engine(dataWithoutLevels());
         GameManager::EnsureInitialized();
         GameData data;
         for (int i = 1; i <= c.passed; ++i) {
@@ -739,9 +739,7 @@ TEST_F(MapTest, TheShippedMapSaysSoWhenEveryShippedLevelIsPassed) {
         }
         data.bonusLevels.push_back({1});
         GameManager::gameData = data;
-        eng::UiSystem::of(*engine)->setScreenSize(eng::Vec2{1920, 1080});
-        engine->loadSceneNow("DashboardScene");
-        engine.frames(2);
+        engine.openMap();
         auto* map = engine.scene().FindObjectOfType<Dashboard>();
         ASSERT_NE(map, nullptr);
         ASSERT_TRUE(map->allLevelsPassedMessage);

@@ -9,7 +9,9 @@
 
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "SavesFixture.hpp"
@@ -74,38 +76,45 @@ bool waitUntilSaving(int fd) {
     return ::poll(&p, 1, 10000) == 1 && (p.revents & POLLIN);
 }
 
+// One round: the helper saves `what` in a loop and is killed at a random
+// moment of it. Even rounds save without fsync (many replacements per
+// millisecond), odd ones with the flush handed to the background worker, so
+// kills land inside both. `returned` is the last state whose saves returned.
+void killWhileSaving(const std::filesystem::path& dir, std::mt19937& rng, int round, const char* what, int& returned) {
+    std::uniform_int_distribution<int> shortDelay(0, 1500), longDelay(0, 15000);
+    const bool background = round % 2 == 1;
+    Loop loop = startLoop(dir, background ? "background" : "none", what);
+    ASSERT_GT(loop.pid, 0);
+    ASSERT_TRUE(waitUntilSaving(loop.returned));
+    ::usleep(useconds_t(background ? longDelay(rng) : shortDelay(rng)));
+    ::kill(loop.pid, SIGKILL);
+    int status = 0;
+    ::waitpid(loop.pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the helper ended by itself";
+    returned = lastReturned(loop.returned);
+    ASSERT_GT(returned, 0);
+}
+
 }  // namespace
 
 TEST_F(SavesTest, AKillNeverLosesASaveThatHasReturned) {
     std::mt19937 rng(20261223);
-    // Half the rounds save without fsync (many replacements per millisecond),
-    // half with the flush handed to the background worker, so kills land
-    // inside both.
-    std::uniform_int_distribution<int> shortDelay(0, 1500), longDelay(0, 15000);
     int lastCoins = 0;
     for (int round = 0; round < 200; ++round) {
-        bool background = round % 2 == 1;
-        Loop loop = startLoop(dir, background ? "background" : "none");
-        ASSERT_GT(loop.pid, 0) << "round " << round;
-        ASSERT_TRUE(waitUntilSaving(loop.returned)) << "round " << round;
-        ::usleep(useconds_t(background ? longDelay(rng) : shortDelay(rng)));
-        ::kill(loop.pid, SIGKILL);
-        int status = 0;
-        ::waitpid(loop.pid, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the helper ended by itself in round " << round;
-        const int returned = lastReturned(loop.returned);
-        ASSERT_GT(returned, 0) << "round " << round;
+        SCOPED_TRACE("round " + std::to_string(round));
+        int returned = -1;
+        ASSERT_NO_FATAL_FAILURE(killWhileSaving(dir, rng, round, nullptr, returned));
 
         // The files as they are, without any recovery: at least the last
         // returned state, at most the one that was being saved at the kill.
         PlayerData p = SaveFormat::ReadPlayerData(bytes("pldt"));
-        ASSERT_TRUE(isSavedPlayerState(p)) << "round " << round << ", coins " << p.coins;
-        ASSERT_GE(p.coins, returned) << "round " << round;
-        ASSERT_LE(p.coins, returned + 1) << "round " << round;
+        ASSERT_TRUE(isSavedPlayerState(p)) << "coins " << p.coins;
+        ASSERT_GE(p.coins, returned);
+        ASSERT_LE(p.coins, returned + 1);
         lastCoins = p.coins;
         GameData g = SaveFormat::ReadGameData(bytes("gdt"));
-        ASSERT_TRUE(isSavedGameState(g)) << "round " << round;
-        ASSERT_GE(g.levels[0].numPlayed, returned) << "round " << round;
+        ASSERT_TRUE(isSavedGameState(g));
+        ASSERT_GE(g.levels[0].numPlayed, returned);
     }
     EXPECT_GT(lastCoins, 200);
     EXPECT_TRUE(damagedCopies().empty());
@@ -113,76 +122,60 @@ TEST_F(SavesTest, AKillNeverLosesASaveThatHasReturned) {
     EXPECT_FALSE(SaveFileSystem::HasRecoveryNotices());
 }
 
-// A purchase takes the coins and gives the goods in two files; killed at any
-// moment, the next start finds both changed or neither, and never less than
-// the last purchase that returned.
-TEST_F(SavesTest, KilledInTheMiddleOfAPurchaseLeavesCoinsAndGoodsTogether) {
-    std::mt19937 rng(20261225);
-    std::uniform_int_distribution<int> shortDelay(0, 1500), longDelay(0, 15000);
-    int lastXp = 0;
-    for (int round = 0; round < 100; ++round) {
-        bool background = round % 2 == 1;
-        Loop loop = startLoop(dir, background ? "background" : "none", "purchase");
-        ASSERT_GT(loop.pid, 0) << "round " << round;
-        ASSERT_TRUE(waitUntilSaving(loop.returned)) << "round " << round;
-        ::usleep(useconds_t(background ? longDelay(rng) : shortDelay(rng)));
-        ::kill(loop.pid, SIGKILL);
-        int status = 0;
-        ::waitpid(loop.pid, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the helper ended by itself in round " << round;
-        const int returned = lastReturned(loop.returned);
-        ASSERT_GT(returned, 0) << "round " << round;
-
-        // As the game's next start reads them.
-        PlayerData p = SaveFileSystem::LoadPlayerData();
-        PetsData pets = SaveFileSystem::LoadPetData();
-        ASSERT_EQ(p.coins + pets.totalUnusedXP, 1000000) << "round " << round << ", xp " << pets.totalUnusedXP;
-        ASSERT_GE(pets.totalUnusedXP, returned) << "round " << round;
-        ASSERT_LE(pets.totalUnusedXP, returned + 1) << "round " << round;
-        lastXp = pets.totalUnusedXP;
-        ASSERT_FALSE(std::filesystem::exists(file("pldt+petdt.journal"))) << "round " << round;
+// The saves of one event go to two files: a purchase takes the coins and
+// gives the goods, a level's end writes its record and the wallet. Killed at
+// any moment, the next start finds both changed or neither, and never less
+// than the last event whose saves returned.
+TEST_F(SavesTest, KilledInTheMiddleOfATwoFileSaveTheNextStartFindsBothOrNeither) {
+    struct Case {
+        const char* what;  // what the helper saves in its loop
+        uint32_t seed;
+        // As the game's next start reads them: the count of events saved,
+        // checked against the other file.
+        std::function<void(int& events)> load;
+    };
+    const Case cases[] = {
+        {"purchase", 20261225,
+         [](int& events) {
+             PlayerData p = SaveFileSystem::LoadPlayerData();
+             PetsData pets = SaveFileSystem::LoadPetData();
+             events = pets.totalUnusedXP;
+             ASSERT_EQ(p.coins + pets.totalUnusedXP, 1000000) << "xp " << pets.totalUnusedXP;
+         }},
+        {"levelend", 20261226,
+         [](int& events) {
+             GameData g = SaveFileSystem::LoadGameData();
+             PlayerData p = SaveFileSystem::LoadPlayerData();
+             ASSERT_FALSE(g.levels.empty());
+             events = g.levels[0].numPassed;
+             ASSERT_EQ(p.coins, events * 10) << "passes " << events;
+             ASSERT_EQ(g.levels[0].numPlayed, events);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Each case on an empty data directory.
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        SaveFileSystem::TakeRecoveryNotices();
+        std::mt19937 rng(c.seed);
+        int last = 0;
+        for (int round = 0; round < 100; ++round) {
+            SCOPED_TRACE("round " + std::to_string(round));
+            int returned = -1;
+            ASSERT_NO_FATAL_FAILURE(killWhileSaving(dir, rng, round, c.what, returned));
+            int events = -1;
+            ASSERT_NO_FATAL_FAILURE(c.load(events));
+            ASSERT_GE(events, returned);
+            ASSERT_LE(events, returned + 1);
+            ASSERT_GE(events, last);
+            last = events;
+            ASSERT_FALSE(std::filesystem::exists(file("pldt+petdt.journal")));
+        }
+        EXPECT_GT(last, 100);
+        EXPECT_TRUE(damagedCopies().empty());
+        EXPECT_FALSE(SaveFileSystem::HasRecoveryNotices());
     }
-    EXPECT_GT(lastXp, 100);
-    EXPECT_TRUE(damagedCopies().empty());
-    EXPECT_FALSE(SaveFileSystem::HasRecoveryNotices());
-}
-
-// A level's end writes its record and the wallet in two files; killed at any
-// moment, the next start finds the pass counted with its coins or neither,
-// and never less than the last pass that returned.
-TEST_F(SavesTest, KilledInTheMiddleOfALevelEndLeavesThePassAndItsCoinsTogether) {
-    std::mt19937 rng(20261226);
-    std::uniform_int_distribution<int> shortDelay(0, 1500), longDelay(0, 15000);
-    int lastPasses = 0;
-    for (int round = 0; round < 100; ++round) {
-        bool background = round % 2 == 1;
-        Loop loop = startLoop(dir, background ? "background" : "none", "levelend");
-        ASSERT_GT(loop.pid, 0) << "round " << round;
-        ASSERT_TRUE(waitUntilSaving(loop.returned)) << "round " << round;
-        ::usleep(useconds_t(background ? longDelay(rng) : shortDelay(rng)));
-        ::kill(loop.pid, SIGKILL);
-        int status = 0;
-        ::waitpid(loop.pid, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the helper ended by itself in round " << round;
-        const int returned = lastReturned(loop.returned);
-        ASSERT_GT(returned, 0) << "round " << round;
-
-        // As the game's next start reads them.
-        GameData g = SaveFileSystem::LoadGameData();
-        PlayerData p = SaveFileSystem::LoadPlayerData();
-        ASSERT_FALSE(g.levels.empty());
-        const int passes = g.levels[0].numPassed;
-        ASSERT_EQ(p.coins, passes * 10) << "round " << round << ", passes " << passes;
-        ASSERT_EQ(g.levels[0].numPlayed, passes) << "round " << round;
-        ASSERT_GE(passes, returned) << "round " << round;
-        ASSERT_LE(passes, returned + 1) << "round " << round;
-        ASSERT_GE(passes, lastPasses) << "round " << round;
-        lastPasses = passes;
-        ASSERT_FALSE(std::filesystem::exists(file("pldt+petdt.journal"))) << "round " << round;
-    }
-    EXPECT_GT(lastPasses, 100);
-    EXPECT_TRUE(damagedCopies().empty());
-    EXPECT_FALSE(SaveFileSystem::HasRecoveryNotices());
 }
 
 // A journal that a crash left half written never got its name; one damaged
