@@ -6,8 +6,11 @@
 # sanitizer report. The saves stay in one data folder for the whole soak, so
 # what one run saved is what the next one loads. Prints the resident memory
 # of each run a second after its start and at its end.
+# The scenes take turns, so every one of them is visited within the minutes:
+# each run gets an equal share of the time left for the scenes still to come
+# in the round, turned into frames by the speed of the runs so far.
 #   tools/soak.sh MINUTES [SEED]
-# SOAK_FRAMES sets the frames of one run (default 3000); SOAK_JOBS the build's
+# SOAK_FRAMES fixes the frames of one run instead; SOAK_JOBS sets the build's
 # parallelism (default 3). Logs of failed runs stay in build/fuzz/soak/.
 set -uo pipefail
 minutes="${1:?usage: tools/soak.sh MINUTES [SEED]}"
@@ -57,18 +60,52 @@ EOF
 
 rss() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status" 2>/dev/null; }
 
-deadline=$((SECONDS + minutes * 60))
+now() { date +%s%N; }
+deadline=$(( $(now) + minutes * 60 * 1000000000 ))
 runs=0
 failed=0
+visited=0
 firstRss=""
 lastRss=""
-while [ $SECONDS -lt $deadline ]; do
+# The frames and nanoseconds of each clean run so far: a run costs its
+# start-up and the script's making and checking (the same for every run)
+# plus its frames, and the line fitted through them turns a run's share of
+# the time into frames. The first run's guess is short, and no run gets more
+# than four times the longest clean one.
+costs="$out/costs"
+: >"$costs"
+longest=300
+framesFor() {  # framesFor SCENES_LEFT_IN_THE_ROUND
+  if [ -n "${SOAK_FRAMES:-}" ]; then echo "$SOAK_FRAMES"; return; fi
+  local share=$(( (deadline - $(now)) / $1 ))
+  awk -v share="$share" -v longest="$longest" '
+    { n++; sf += $1; st += $2; sff += $1 * $1; sft += $1 * $2 }
+    END {
+      f = 300
+      if (n > 0) {
+        d = n * sff - sf * sf
+        b = d > 0 ? (n * sft - sf * st) / d : 0
+        a = d > 0 ? (st - b * sf) / n : 0
+        if (b <= 0) { b = st / sf; a = 0 }  # one length of run only: all of it counts as frames
+        f = (share - a) / b
+      }
+      if (f > longest * 4) f = longest * 4
+      if (f < 60) f = 60
+      printf "%d\n", f
+    }' "$costs"
+}
+while [ "$(now)" -lt $deadline ]; do
+  left=${#scenes[@]}
   for scene in "${scenes[@]}"; do
-    [ $SECONDS -lt $deadline ] || break
+    [ "$(now)" -lt $deadline ] || break
     runs=$((runs + 1))
+    [ $runs -gt ${#scenes[@]} ] || visited=$runs
     n=$((seed * 100000 + runs))
-    script "$out/input.json" "$n" "${SOAK_FRAMES:-3000}"
-    "$game" --headless --scene "$scene" --frames "${SOAK_FRAMES:-3000}" --input "$out/input.json" \
+    frames=$(framesFor $left)
+    left=$((left - 1))
+    began=$(now)
+    script "$out/input.json" "$n" "$frames"
+    "$game" --headless --scene "$scene" --frames "$frames" --input "$out/input.json" \
       --data-dir "$out/data" --seed "$n" >"$out/run.log" 2>&1 &
     pid=$!
     sleep 1
@@ -87,11 +124,16 @@ while [ $SECONDS -lt $deadline ]; do
       failed=$((failed + 1))
       cp "$out/run.log" "$out/failed-$runs-$scene.log"
       cp "$out/input.json" "$out/failed-$runs-$scene.input.json"
-      printf 'FAILED  %-16s seed %-9s status %s (see %s)\n' "$scene" "$n" "$status" "$out/failed-$runs-$scene.log"
+      printf 'FAILED  %-16s seed %-9s %5s frames, status %s (see %s)\n' "$scene" "$n" "$frames" "$status" \
+        "$out/failed-$runs-$scene.log"
     else
-      printf 'ok      %-16s seed %-9s RSS %6s kB at 1 s, %6s kB at the end\n' "$scene" "$n" "${start:-?}" "${end:-?}"
+      echo "$frames $(( $(now) - began ))" >>"$costs"
+      [ $frames -le $longest ] || longest=$frames
+      printf 'ok      %-16s seed %-9s %5s frames, RSS %6s kB at 1 s, %6s kB at the end\n' "$scene" "$n" "$frames" \
+        "${start:-?}" "${end:-?}"
     fi
   done
 done
-echo "$runs runs in $minutes min, $failed failed; RSS ${firstRss:-?} kB in the first run, ${lastRss:-?} kB at the end of the last"
-[ $failed -eq 0 ]
+echo "$runs runs in $minutes min, $visited of ${#scenes[@]} scenes visited, $failed failed;" \
+  "RSS ${firstRss:-?} kB in the first run, ${lastRss:-?} kB at the end of the last"
+[ $failed -eq 0 ] && [ $visited -eq ${#scenes[@]} ]
