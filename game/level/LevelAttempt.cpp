@@ -9,10 +9,20 @@
 #include "game/core/GameManager.hpp"
 #include "game/core/SaveFileSystem.hpp"
 #include "game/enemies/Enemy.hpp"
+#include "game/level/Baloon.hpp"
+#include "game/level/Chest.hpp"
 #include "game/level/Coin.hpp"
+#include "game/level/Door.hpp"
+#include "game/level/FallZone.hpp"
+#include "game/level/HiddenBlockCollectable.hpp"
+#include "game/level/Key.hpp"
 #include "game/level/LevelTimer.hpp"
+#include "game/level/Life.hpp"
+#include "game/level/PetXPCollectable.hpp"
 #include "game/level/SecretAreaTileMap.hpp"
+#include "game/level/Shield.hpp"
 #include "game/player/Player.hpp"
+#include "game/player/PlayerEnemyCollision.hpp"
 
 namespace game {
 
@@ -27,6 +37,39 @@ void LevelAttempt::Fields(eng::FieldSet& f) {
 }
 
 void LevelAttempt::Start() { Begin(); }
+
+// Switched off and on again, a begun play takes up its events again.
+void LevelAttempt::OnEnable() {
+    if (begun_) Subscribe();
+}
+
+void LevelAttempt::OnDisable() { subscriptions_.clear(); }
+
+void LevelAttempt::Subscribe() {
+    if (!subscriptions_.empty()) return;
+    subscriptions_ += Coin::PlayerCollectCoin.Listen([this] { CollectCoin(); });
+    subscriptions_ += PetXPCollectable::PlayerCollectPetXP.Listen(
+        [this](int32_t) { SaveCollectableCollected(UniqueCollectable::PET_XP); });
+    subscriptions_ += Baloon::PlayerCollectBaloon.Listen([this] { CollectPowerUp(PowerUp::BALOON); });
+    subscriptions_ += Shield::PlayerCollectShield.Listen([this] { CollectPowerUp(PowerUp::SHIELD); });
+    subscriptions_ += HiddenBlockCollectable::PlayerCollectHiddenBlock.Listen(
+        [this] { CollectPowerUp(PowerUp::HIDDEN_BLOCK); });
+    subscriptions_ += Chest::PlayerCollectChest.Listen([this] { isChestCollectd = true; });
+    subscriptions_ += Life::PlayerCollectLife.Listen([this] { AddLife(); });
+    subscriptions_ += SecretAreaTileMap::PlayerFindSecretArea.Listen([this] { FindSecretArea(); });
+    subscriptions_ += PlayerEnemyCollision::PlayerLostLife.Listen([this] { LoseLife(); });
+    subscriptions_ += FallZone::PlayerLostLife.Listen([this] { LoseLife(); });
+    // The door opens for a hero who holds the key and stands at it.
+    subscriptions_ += Key::PlayerCollectKey.Listen([this] {
+        if (player) player->isKeyCollectd = true;
+    });
+    subscriptions_ += Door::PlayerEnterDoor.Listen([this] {
+        if (player) player->isPlayerOnDoor = true;
+    });
+    subscriptions_ += Door::PlayerExitDoor.Listen([this] {
+        if (player) player->isPlayerOnDoor = false;
+    });
+}
 
 void LevelAttempt::Begin() {
     if (begun_) return;
@@ -51,6 +94,7 @@ void LevelAttempt::Begin() {
     if (player) player->numLives = 2;
     levelBackgroundTimer = scene().FindObjectOfType<LevelTimer>();
     if (levelBackgroundTimer) levelBackgroundTimer->StartBackgroundTimer();
+    if (isActiveAndEnabled()) Subscribe();
 }
 
 // --- counts ----------------------------------------------------------------------
@@ -102,7 +146,8 @@ bool LevelAttempt::TakePowerUp(PowerUp kind) {
 
 bool LevelAttempt::LoseLife() {
     if (!player) return false;
-    bool left = player->numLives > 1;
+    const int before = player->numLives;
+    bool left = before > 1;
     if (left) {
         player->numLives -= 1;
     } else {
@@ -110,6 +155,7 @@ bool LevelAttempt::LoseLife() {
         player->PlayDieAnimation();
     }
     Changed.Raise();
+    LifeLost.Raise(before, player ? player->numLives : 0);
     return left;
 }
 

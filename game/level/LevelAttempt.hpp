@@ -14,12 +14,13 @@ class Player;
 
 // One play of a level: the coins gathered, the wallet and its power-ups, the
 // hero's lives, the one-off pickups recorded in the level's record, the chest
-// and the secret area, and the play-time stopwatch. The door and the dialogs
-// of the level read and end it; the HUD shows it and hands it the pickups.
+// and the secret area, the hero's key and door state, and the play-time
+// stopwatch. The door and the dialogs of the level read and end it; the HUD
+// only shows it.
 //
-// It listens to nothing itself: whoever runs the play (the HUD, a test)
-// tells it what was picked up. `Changed` is raised after every change of a
-// count or of the lives, for whatever displays them.
+// Once begun it listens to the pickups, the hits and the door itself, while
+// enabled. `Changed` is raised after every change of a count or of the
+// lives, for whatever displays them; `LifeLost` after each life lost.
 class LevelAttempt : public eng::Component {
 public:
     enum class UniqueCollectable { CHEST = 0, SHIELD = 1, BALOON = 2, HIDDEN_BLOCK = 3, PET_XP = 4 };
@@ -41,6 +42,8 @@ public:
     eng::Ref<LevelTimer> levelBackgroundTimer;
 
     eng::Event<> Changed;
+    // The hero's lives before and after the loss (0 after: he is dying).
+    eng::Event<int, int> LifeLost;
 
     // Sets the attempt up for a new play; done once, by whichever of the
     // attempt and the HUD starts first.
@@ -82,10 +85,14 @@ public:
     void ResumeLevelTimer();
 
     void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
     static void Fields(eng::FieldSet& f);
 
 private:
+    void Subscribe();
+    eng::Subscriptions subscriptions_;
     int* count(PowerUp kind);
     bool begun_ = false;
     float startTime_ = 0;

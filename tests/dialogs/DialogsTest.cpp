@@ -19,6 +19,7 @@
 #include "game/core/GameManager.hpp"
 #include "game/core/SaveFileSystem.hpp"
 #include "game/enemies/Enemy.hpp"
+#include "game/level/FallZone.hpp"
 #include "game/player/Player.hpp"
 #include "game/services/AdsManager.hpp"
 #include "game/ui/level/BonusPassedDialog.hpp"
@@ -95,8 +96,8 @@ struct World {
     game::Player* player() { return game::Player::Instance; }
     // Both lives lost at once, then the death animation plays out.
     void die() {
-        hud->OnPlayerLostLife();
-        hud->OnPlayerLostLife();
+        game::FallZone::PlayerLostLife.Raise();
+        game::FallZone::PlayerLostLife.Raise();
         for (int i = 0; i < 600 && !find<game::ExtraLifeDialog>(); ++i) frames(1);
     }
     game::LevelFailed* openLevelFailed() {
@@ -327,7 +328,7 @@ TEST(ExtraLifeDialog, AdvertWatchedToTheEndRevivesWithOneLifeAndAShield) {
     EXPECT_EQ(w.hero->GetComponent<eng::Rigidbody2D>()->bodyType(), eng::RigidbodyType2D::Dynamic);
     // The next death offers the advert again.
     w.seconds(1);
-    w.hud->OnPlayerLostLife();
+    game::FallZone::PlayerLostLife.Raise();
     for (int i = 0; i < 600 && !w.find<game::ExtraLifeDialog>(); ++i) w.frames(1);
     EXPECT_TRUE(w.find<game::ExtraLifeDialog>());
 }

@@ -12,6 +12,7 @@
 #include "game/core/SaveFileSystem.hpp"
 #include "engine/platform/Ads.hpp"
 #include "game/level/Door.hpp"
+#include "game/level/FallZone.hpp"
 #include "game/services/AdsManager.hpp"
 #include "game/ui/level/ExtraLifeDialog.hpp"
 #include "game/ui/level/GameUI.hpp"
@@ -75,9 +76,9 @@ game::ExtraLifeDialog* LoseBothLives(test::TestEngine& e) {
     game::GameUI* hud = WaitFor<game::GameUI>(e, 1);
     if (!hud) return nullptr;
     e.frames(60);
-    hud->OnPlayerLostLife();
+    game::FallZone::PlayerLostLife.Raise();
     e.frames(30);
-    hud->OnPlayerLostLife();
+    game::FallZone::PlayerLostLife.Raise();
     return WaitFor<game::ExtraLifeDialog>(e, 5);
 }
 

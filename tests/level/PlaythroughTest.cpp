@@ -5,10 +5,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/level/Chest.hpp"
-#include "game/level/Coin.hpp"
-#include "game/level/Door.hpp"
-#include "game/level/Key.hpp"
 #include "game/level/LevelAttempt.hpp"
 #include "game/player/Player.hpp"
 #include "game/player/PlayerController.hpp"
@@ -73,22 +69,16 @@ TEST(Playthrough, CoinsKeyAndChestThenTheDoorPassesTheLevel) {
     e->loadSceneNow("Level_1");
     auto* attempt = e.scene().CreateObject("HUD")->AddComponent<game::LevelAttempt>();
 
-    // The HUD's part, as far as this play needs it.
+    // No HUD: the attempt hears of the pickups, the key and the door itself.
     game::Player* player = game::Player::Instance;
     ASSERT_NE(player, nullptr);
-    int coins = 0;
-    eng::Subscriptions hud;
-    hud += game::Coin::PlayerCollectCoin.Listen([&] { ++coins; });
-    hud += game::Key::PlayerCollectKey.Listen([&] { player->isKeyCollectd = true; });
-    hud += game::Chest::PlayerCollectChest.Listen([&] { attempt->isChestCollectd = true; });
-    hud += game::Door::PlayerEnterDoor.Listen([&] { player->isPlayerOnDoor = true; });
-    hud += game::Door::PlayerExitDoor.Listen([&] { player->isPlayerOnDoor = false; });
 
     e.frames(30);
     EXPECT_EQ(attempt->totalCoinsOnLevel, 3);
     player->playerController->RightPressed();
     for (int i = 0; i < 300 && !player->isPlayerOnDoor; ++i) e.frames(1);
-    EXPECT_EQ(coins, 3);
+    EXPECT_EQ(attempt->coinsCollectedInLevel, 3);
+    EXPECT_TRUE(attempt->isChestCollectd);
     EXPECT_TRUE(player->isKeyCollectd);
     EXPECT_EQ(player->collectedChestID, 1);
     ASSERT_TRUE(player->isPlayerOnDoor);
@@ -97,8 +87,6 @@ TEST(Playthrough, CoinsKeyAndChestThenTheDoorPassesTheLevel) {
     ASSERT_TRUE(player->isPlayerOnDoor);
     player->playerController->FireBubblePressed();
     e.frames(60);
-
-    hud.clear();
 
     GameData saved = SaveFileSystem::LoadGameData();
     ASSERT_EQ(saved.levels.size(), 1u);

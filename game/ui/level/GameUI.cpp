@@ -24,7 +24,6 @@
 #include "game/level/Chest.hpp"
 #include "game/level/Coin.hpp"
 #include "game/level/Door.hpp"
-#include "game/level/FallZone.hpp"
 #include "game/level/HiddenBlock.hpp"
 #include "game/level/HiddenBlockCollectable.hpp"
 #include "game/level/Key.hpp"
@@ -38,7 +37,6 @@
 #include "game/player/DiePlayer.hpp"
 #include "game/player/Player.hpp"
 #include "game/player/PlayerController.hpp"
-#include "game/player/PlayerEnemyCollision.hpp"
 #include "game/services/AnalyticsLogger.hpp"
 #include "game/pets/PetGameUI.hpp"
 #include "game/ui/level/ExtraLifeDialog.hpp"
@@ -185,15 +183,14 @@ void GameUI::Subscribe() {
     subscriptions_ += attempt->Changed.Listen([this] { ShowAttempt(); });
     subscriptions_ += PetGameUI::ShowMessage.Listen([this](const std::string& m) { ShowToastMessage(m); });
     subscriptions_ += ExtraLifeDialog::PlayerRevived.Listen([this] { ShowControlButtons(); });
-    subscriptions_ += PlayerEnemyCollision::PlayerLostLife.Listen([this] { OnPlayerLostLife(); });
-    subscriptions_ += FallZone::PlayerLostLife.Listen([this] { OnPlayerLostLife(); });
+    subscriptions_ += attempt->LifeLost.Listen([this](int before, int after) { OnPlayerLostLife(before, after); });
     subscriptions_ += Coin::PlayerCollectCoin.Listen([this] { OnCoinCollected(); });
     subscriptions_ += PetXPCollectable::PlayerCollectPetXP.Listen([this](int32_t xp) { PetXPCollected(xp); });
     subscriptions_ += Freeze::PlayerCollectFreeze.Listen([this] { OnCollectFreeze(); });
     subscriptions_ += Mushroom::PlayerCollectBadMushrom.Listen([this] { OnCollectBadMushrom(); });
-    subscriptions_ += Baloon::PlayerCollectBaloon.Listen([this] { OnCollectBaloonPowerUp(); });
-    subscriptions_ += Shield::PlayerCollectShield.Listen([this] { OnCollectShieldPowerUp(); });
-    subscriptions_ += HiddenBlockCollectable::PlayerCollectHiddenBlock.Listen([this] { OnCollectHiddenBlockPowerUp(); });
+    subscriptions_ += Baloon::PlayerCollectBaloon.Listen([this] { OnCollectPowerUp(); });
+    subscriptions_ += Shield::PlayerCollectShield.Listen([this] { OnCollectPowerUp(); });
+    subscriptions_ += HiddenBlockCollectable::PlayerCollectHiddenBlock.Listen([this] { OnCollectPowerUp(); });
     subscriptions_ += Chest::PlayerCollectChest.Listen([this] { OnPlayerCollectChest(); });
     subscriptions_ += Key::PlayerCollectKey.Listen([this] { OnCollectKey(); });
     subscriptions_ += Door::PlayerEnterDoor.Listen([this] { OnPlayerEnterDoor(); });
@@ -290,25 +287,19 @@ std::string GameUI::FormatTime(int seconds) {
 
 // --- event handlers ------------------------------------------------------------
 
-void GameUI::OnPlayerLostLife() {
-    if (!attempt || !player) return;
-    const int lives = attempt->Lives();
+void GameUI::OnPlayerLostLife(int before, int after) {
     // The heart that empties now flies off; started again on a later loss.
-    const eng::Ref<eng::GameObject>& lost = lives >= 2 ? lostLife2 : lostLife1;
-    if (lost && lives >= 1) {
+    const eng::Ref<eng::GameObject>& lost = before >= 2 ? lostLife2 : lostLife1;
+    if (lost && before >= 1) {
         lost->SetActive(false);
         lost->SetActive(true);
     }
-    if (lives <= 1) HideControlButtons();
-    if (attempt->LoseLife()) Play(&SoundManager::lostLife, 0.5f);
+    if (before <= 1) HideControlButtons();
+    if (after > 0) Play(&SoundManager::lostLife, 0.5f);
     else Play(&SoundManager::levelFailed, 0.5f);
 }
 
-void GameUI::OnCoinCollected() {
-    if (!attempt) return;
-    attempt->CollectCoin();
-    Play(&SoundManager::coinCollect, 0.2f);
-}
+void GameUI::OnCoinCollected() { Play(&SoundManager::coinCollect, 0.2f); }
 
 void GameUI::ShowLevelCoins() {
     if (levelCoinsText && attempt)
@@ -316,10 +307,7 @@ void GameUI::ShowLevelCoins() {
             std::to_string(attempt->coinsCollectedInLevel) + "/" + std::to_string(attempt->totalCoinsOnLevel);
 }
 
-void GameUI::PetXPCollected(int /*amount*/) {
-    Play(&SoundManager::powerupCollect, 0.5f);
-    if (attempt) attempt->SaveCollectableCollected(LevelAttempt::UniqueCollectable::PET_XP);
-}
+void GameUI::PetXPCollected(int /*amount*/) { Play(&SoundManager::powerupCollect, 0.5f); }
 
 eng::GameObject* GameUI::AddOverlay(const eng::PrefabRef& prefab) {
     if (!prefab) return nullptr;
@@ -343,49 +331,24 @@ void GameUI::OnCollectBadMushrom() {
     Play(&SoundManager::mushroomCollect, 0.5f);
 }
 
-void GameUI::OnCollectBaloonPowerUp() {
-    if (!attempt) return;
-    attempt->CollectPowerUp(LevelAttempt::PowerUp::BALOON);
-    Play(&SoundManager::powerupCollect, 0.5f);
-}
+void GameUI::OnCollectPowerUp() { Play(&SoundManager::powerupCollect, 0.5f); }
 
-void GameUI::OnCollectShieldPowerUp() {
-    if (!attempt) return;
-    attempt->CollectPowerUp(LevelAttempt::PowerUp::SHIELD);
-    Play(&SoundManager::powerupCollect, 0.5f);
-}
-
-void GameUI::OnCollectHiddenBlockPowerUp() {
-    if (!attempt) return;
-    attempt->CollectPowerUp(LevelAttempt::PowerUp::HIDDEN_BLOCK);
-    Play(&SoundManager::powerupCollect, 0.5f);
-}
-
-void GameUI::OnPlayerCollectChest() {
-    Play(&SoundManager::chestCollect, 0.5f);
-    if (attempt) attempt->isChestCollectd = true;
-}
+void GameUI::OnPlayerCollectChest() { Play(&SoundManager::chestCollect, 0.5f); }
 
 void GameUI::OnCollectKey() {
     Play(&SoundManager::keyCollect, 0.5f);
     if (imageKey) imageKey->sprite = colectedKeySprite;
-    if (player) player->isKeyCollectd = true;
 }
 
 void GameUI::OnPlayerEnterDoor() {
     if (buttonShot) buttonShot->sprite = spriteOpenDoorButton;
-    if (player) player->isPlayerOnDoor = true;
 }
 
 void GameUI::OnPlayerExitDoor() {
     if (buttonShot) buttonShot->sprite = spriteFireButton;
-    if (player) player->isPlayerOnDoor = false;
 }
 
-void GameUI::OnPlayerCollectLife() {
-    if (attempt) attempt->AddLife();
-    Play(&SoundManager::powerupCollect, 0.5f);
-}
+void GameUI::OnPlayerCollectLife() { Play(&SoundManager::powerupCollect, 0.5f); }
 
 void GameUI::OnPlayerDieAnimationEnd() {
     OpenDialog(extraLifeDialogPrifab, "extra-life");
@@ -393,10 +356,7 @@ void GameUI::OnPlayerDieAnimationEnd() {
     if (GameManager::Audio::isMusicOn) StopMusic();
 }
 
-void GameUI::OnPlayerFindSecretArea() {
-    DisplayScreenMessage("Secret Area!", true);
-    if (attempt) attempt->FindSecretArea();
-}
+void GameUI::OnPlayerFindSecretArea() { DisplayScreenMessage("Secret Area!", true); }
 
 void GameUI::OnShopValuesChanged() { UpdateTextValues(); }
 

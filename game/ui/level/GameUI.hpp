@@ -23,10 +23,10 @@ class Player;
 
 // The heads-up display of a level. It shows the play's LevelAttempt (the
 // component beside it, which counts coins, lives and power-ups and records
-// the one-off pickups) and hands it what the hero picks up; it plays the
-// pickups' sounds and effects, uses power-ups on the buttons, opens the
-// dialogs of the level, shows toasts and screen messages and runs the
-// countdown that ends a bonus level.
+// the one-off pickups, listening to them itself); it plays the pickups'
+// sounds and effects, uses power-ups on the buttons, opens the dialogs of
+// the level, shows toasts and screen messages and runs the countdown that
+// ends a bonus level.
 class GameUI : public eng::Component {
 public:
     // --- designer-set ---
@@ -56,15 +56,13 @@ public:
     int levelTime = 0;
     int64_t timeLevelStarted = 0;  // local clock, microseconds
 
-    // --- event handlers ---
-    void OnPlayerLostLife();
+    // --- event handlers: what the player sees and hears ---
+    void OnPlayerLostLife(int livesBefore, int livesAfter);
     void OnCoinCollected();
     void PetXPCollected(int amount);
     void OnCollectFreeze();
     void OnCollectBadMushrom();
-    void OnCollectBaloonPowerUp();
-    void OnCollectShieldPowerUp();
-    void OnCollectHiddenBlockPowerUp();
+    void OnCollectPowerUp();
     void OnPlayerCollectChest();
     void OnCollectKey();
     void OnPlayerEnterDoor();
