@@ -34,11 +34,9 @@ public:
     float nearClipPlane = 0.3f, farClipPlane = 1000;
 
     static void Fields(FieldSet& f);
-    Camera();
-    ~Camera() override;
-
-    // The enabled camera tagged "MainCamera"; nullptr when there is none.
-    // The oldest enabled camera tagged "MainCamera" in the scene.
+    // The oldest enabled camera tagged "MainCamera" in the scene; nullptr
+    // when there is none. The scene's own components are searched: each
+    // engine's scene sees only its cameras.
     static Camera* main(const Scene& scene);
 
     int pixelWidth() const;
@@ -68,7 +66,6 @@ private:
     // The position moved to the nearest whole output pixel, so the world
     // shifts by whole pixels as the camera glides.
     Vec3 pixelCentre() const;
-    size_t index_;
 };
 
 // Screen size in output pixels (the window, or the off-screen frame when headless).

@@ -122,11 +122,21 @@ TEST(Camera, FrustumPlanesTellWhatIsInView) {
     for (auto& c : cases) EXPECT_EQ(TestPlanesAABB(planes, c.box), c.visible) << c.name;
 }
 
-TEST(Camera, MainIsTheEnabledOneTaggedMainCamera) {
+TEST(Camera, MainIsTheOldestEnabledOneTaggedMainCameraOfItsOwnScene) {
     World w;
+    World other;  // a second engine: its camera is not a candidate here
     EXPECT_EQ(Camera::main(w.engine->scene()), w.camera);
+    EXPECT_EQ(Camera::main(other.engine->scene()), other.camera);
+    w.engine->scene().CreateObject("Untagged")->AddComponent<Camera>();
+    GameObject* newer = w.engine->scene().CreateObject("Newer Camera");
+    newer->tag = "MainCamera";
+    Camera* second = newer->AddComponent<Camera>();
+    EXPECT_EQ(Camera::main(w.engine->scene()), w.camera) << "the oldest first";
     w.camera->setEnabled(false);
-    EXPECT_EQ(Camera::main(w.engine->scene()), nullptr);
+    EXPECT_EQ(Camera::main(w.engine->scene()), second);
+    newer->SetActive(false);
+    EXPECT_EQ(Camera::main(w.engine->scene()), nullptr) << "the untagged one is never the main camera";
+    EXPECT_EQ(Camera::main(other.engine->scene()), other.camera);
 }
 
 TEST(Render, SortingLayersOrderAndDepthDecideWhatIsOnTop) {
