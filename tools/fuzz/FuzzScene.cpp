@@ -1,6 +1,8 @@
 // libFuzzer target for the scene and template loader: a scene file
 // ({ "objects": [...] }) or a template (one object tree) is built in the
 // game's engine and runs a frame, or is a load error naming the file.
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Error.hpp"
 #include "engine/core/Log.hpp"
 #include "tools/fuzz/FuzzSupport.hpp"
