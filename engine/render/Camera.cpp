@@ -2,12 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/Registry.hpp"
 #include "engine/render/Renderer.hpp"
 
 namespace eng {
+
+namespace {
+std::vector<Camera*>& cameras() {
+    static std::vector<Camera*> c;
+    return c;
+}
+}  // namespace
 
 int Screen::width(const Engine& e) {
     if (auto* r = Renderer::of(e); r && r->width() > 0) return r->width();
@@ -34,11 +42,24 @@ void Camera::Fields(FieldSet& f) {
         "nearClipPlane", &Camera::nearClipPlane)("farClipPlane", &Camera::farClipPlane);
 }
 
+Camera::Camera() {
+    index_ = cameras().size();
+    cameras().push_back(this);
+}
+
+Camera::~Camera() {
+    auto& c = cameras();
+    c[index_] = c.back();
+    c[index_]->index_ = index_;
+    c.pop_back();
+}
+
 Camera* Camera::main(const Scene& scene) {
     Camera* best = nullptr;
-    for (Camera* c : scene.FindObjectsOfType<Camera>()) {
-        if (!c->gameObject().CompareTag("MainCamera")) continue;
-        // Oldest first, whatever order the scene keeps its components in.
+    for (Camera* c : cameras()) {
+        if (&c->scene() != &scene) continue;
+        if (!c->isActiveAndEnabled() || !c->gameObject().CompareTag("MainCamera")) continue;
+        // Oldest first, so the choice does not depend on the registry's order.
         if (!best || c->handleSlot() < best->handleSlot()) best = c;
     }
     return best;

@@ -34,9 +34,12 @@ public:
     float nearClipPlane = 0.3f, farClipPlane = 1000;
 
     static void Fields(FieldSet& f);
+    Camera();
+    ~Camera() override;
+
     // The oldest enabled camera tagged "MainCamera" in the scene; nullptr
-    // when there is none. The scene's own components are searched: each
-    // engine's scene sees only its cameras.
+    // when there is none. One short list of every camera, filtered by scene:
+    // a search of the scene's components would walk all of them each frame.
     static Camera* main(const Scene& scene);
 
     int pixelWidth() const;
@@ -66,6 +69,7 @@ private:
     // The position moved to the nearest whole output pixel, so the world
     // shifts by whole pixels as the camera glides.
     Vec3 pixelCentre() const;
+    size_t index_;
 };
 
 // Screen size in output pixels (the window, or the off-screen frame when headless).
