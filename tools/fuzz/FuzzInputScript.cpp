@@ -1,5 +1,7 @@
 // libFuzzer target for --input scripts: any file is a script replayed frame
 // by frame or a load error, never a crash.
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Assets.hpp"
 #include "engine/core/Error.hpp"
 #include "engine/core/Log.hpp"
