@@ -13,6 +13,7 @@
 #include "engine/input/Input.hpp"
 #include "engine/physics/Collider2D.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/render/SpriteRenderer.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/anim/Animator.hpp"
@@ -33,6 +34,7 @@
 #include "game/player/Player.hpp"
 #include "game/player/PlayerController.hpp"
 #include "game/ui/level/BonusPassedDialog.hpp"
+#include "game/ui/level/GameUI.hpp"
 #include "support/TestEngine.hpp"
 
 namespace fs = std::filesystem;
@@ -637,6 +639,55 @@ INSTANTIATE_TEST_SUITE_P(Shipped, BonusCountdown,
                                          Countdown{3, true, false}, Countdown{4, true, false},
                                          Countdown{5, true, false}, Countdown{6, true, false},
                                          Countdown{1, false, false}, Countdown{2, false, true}));
+
+// With the hero on the floor where he starts, the camera at rest, no coin
+// is even partly behind the HUD's top row of buttons: the player would grab
+// coins he cannot see. Coins above the view come into it below the bar as
+// the camera follows him up.
+class BonusCoinsClearOfTheTopBar : public testing::TestWithParam<int> {};
+
+TEST_P(BonusCoinsClearOfTheTopBar, FromTheStartFloor) {
+    const int bonus = GetParam();
+    GameManager::Reset();
+    GameManager::Level::level = bonus;
+    GameManager::Level::isBonus = true;
+    GameManager::Level::levelTime = 30;
+    test::TestEngine e;
+    e->loadSceneNow("Bonus_Level_" + std::to_string(bonus));
+    e.frames(120);
+    eng::Camera* cam = eng::Camera::main(e.scene());
+    ASSERT_NE(cam, nullptr);
+    auto* hud = e.scene().FindObjectOfType<game::GameUI>();
+    ASSERT_NE(hud, nullptr);
+    // The lowest edge of the row along the top, in screen pixels (y up).
+    float barBottom = float(cam->pixelHeight());
+    for (const char* path : {"Canvas/TopElements/Life1", "Canvas/TopElements/Coins", "Canvas/TopElements/Pause",
+                             "Canvas/Controls/Balloon", "Canvas/Controls/Shield", "Canvas/Controls/HiddenBlock"}) {
+        eng::Transform* t = hud->transform().Find(path);
+        ASSERT_NE(t, nullptr) << path;
+        auto* rt = t->gameObject().GetComponent<eng::RectTransform>();
+        ASSERT_NE(rt, nullptr) << path;
+        barBottom = std::min(barBottom, rt->worldRect().yMin());
+    }
+    ASSERT_LT(barBottom, float(cam->pixelHeight()));
+    auto coins = e.scene().FindObjectsOfType<game::Coin>();
+    ASSERT_FALSE(coins.empty());
+    const float viewTop = float(cam->pixelHeight());
+    for (game::Coin* coin : coins) {
+        // The coin sits on a child of the pickup, beside its art.
+        auto* sprite = coin->transform().parent()->gameObject().GetComponentInChildren<eng::SpriteRenderer>();
+        ASSERT_NE(sprite, nullptr);
+        const eng::WorldRect b = sprite->bounds();
+        const float top = cam->WorldToScreenPoint({b.xMin, b.yMax, 0}).y;
+        const float bottom = cam->WorldToScreenPoint({b.xMin, b.yMin, 0}).y;
+        const eng::Vec3 at = coin->transform().position();
+        EXPECT_FALSE(bottom < viewTop && top > barBottom)
+            << "Bonus_Level_" << bonus << ": the coin at (" << at.x << ", " << at.y << ") is under the top bar";
+    }
+    GameManager::Reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, BonusCoinsClearOfTheTopBar, testing::Range(1, 7));
 
 // The layouts' reachability check takes the hero's jump from data/levels/hero_reach.json;
 // the hero must jump at least that high and far, or the check passes levels he cannot play.
