@@ -394,6 +394,7 @@ private:
 
     std::vector<uint32_t> cellsOf(const Json& layer, const std::string& place, int w, int h) {
         if (layer.contains("chunks")) fail(place, "chunked (infinite) layers are not supported");
+        if (!layer.contains("data")) fail(place + ".data", "expected the layer's tile ids");
         std::vector<uint32_t> cells;
         const Json& data = layer["data"];
         std::string enc = strOf(layer, "encoding");

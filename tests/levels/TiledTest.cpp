@@ -160,6 +160,8 @@ TEST(TiledLevel, ErrorsNameTheFileAndTheObject) {
          {"tilesets[0]", "missing tile set \"levels/nothere.tsj\""}},
         {"tile outside every tile set", [](nlohmann::json& m) { m["layers"][0]["data"][0] = 40; },
          {"layers[\"Ground\"].data", "tile id 40"}},
+        {"tile layer without its data", [](nlohmann::json& m) { m["layers"][0].erase("data"); },
+         {"layers[\"Ground\"].data", "expected the layer's tile ids"}},
         {"layer property of the wrong type",
          [](nlohmann::json& m) { m["layers"][0]["properties"][0] = {{"name", "solid"}, {"type", "string"}, {"value", "yes"}}; },
          {"layers[\"Ground\"].properties.solid", "expected true or false"}},
