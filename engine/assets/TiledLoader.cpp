@@ -70,6 +70,9 @@ public:
             build();
         } catch (const BadNumber& e) {
             fail(at_.empty() ? e.key : at_ + "." + e.key, "expected a finite number no larger than 1e7");
+        } catch (const Json::exception& e) {
+            // A value of the wrong kind where the reads above did not ask first.
+            fail(at_, std::string("unexpected value: ") + e.what());
         }
     }
 

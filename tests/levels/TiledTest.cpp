@@ -162,6 +162,8 @@ TEST(TiledLevel, ErrorsNameTheFileAndTheObject) {
          {"layers[\"Ground\"].data", "tile id 40"}},
         {"tile layer without its data", [](nlohmann::json& m) { m["layers"][0].erase("data"); },
          {"layers[\"Ground\"].data", "expected the layer's tile ids"}},
+        {"object that is a number", [](nlohmann::json& m) { m["layers"][2]["objects"].push_back(5); },
+         {"unexpected value"}},
         {"layer property of the wrong type",
          [](nlohmann::json& m) { m["layers"][0]["properties"][0] = {{"name", "solid"}, {"type", "string"}, {"value", "yes"}}; },
          {"layers[\"Ground\"].properties.solid", "expected true or false"}},
